@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+// The four number sources. The raw value of each is its configured base URL; the order matters
+// because an unknown stored value falls back to the first case.
+enum class ServerType { sim7 = 0, onlineSim = 1, smsOnline = 2, receiveSms = 3 };
+
+inline constexpr std::array<ServerType, 4> kAllServerTypes = {ServerType::sim7, ServerType::onlineSim,
+                                                              ServerType::smsOnline, ServerType::receiveSms};
+
+std::string rawValue(ServerType type);
+std::optional<ServerType> serverTypeFromRawValue(std::string_view rawValue);
+// The case name ("sim7", "onlineSim", ...), for tools and logs.
+std::string caseName(ServerType type);
+std::optional<ServerType> serverTypeFromCaseName(std::string_view name);
+
+// The configured list of sources the numbers list asks.
+struct ServerTypeDataProvider {
+  explicit ServerTypeDataProvider(std::vector<ServerType> serverTypes) : serverTypes(std::move(serverTypes)) {}
+
+  // receiveSms, onlineSim, smsOnline, sim7: the order the application registers.
+  static ServerTypeDataProvider standard();
+
+  std::vector<ServerType> serverTypes;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,42 @@
+#include "support/TestEnvironment.h"
+
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include <unistd.h>
+
+namespace nimbrel::test {
+
+ScopedConfigHome::ScopedConfigHome() {
+  if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+    hadPrevious_ = true;
+    previous_ = old;
+  }
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() /
+          ("nimbrel-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+  ::setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+}
+
+ScopedConfigHome::~ScopedConfigHome() {
+  if (hadPrevious_) {
+    ::setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+}  // namespace nimbrel::test

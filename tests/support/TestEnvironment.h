@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace nimbrel::test {
+
+// Points XDG_CONFIG_HOME at a fresh temporary folder for the lifetime of the object, so that
+// preference stores of a test never touch the user's own.
+class ScopedConfigHome {
+ public:
+  ScopedConfigHome();
+  ~ScopedConfigHome();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+// Polls a condition until it holds or the limit passes; true when it held. For waiting on
+// asynchronous completions without fixed sleeps.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+
+}  // namespace nimbrel::test
