@@ -74,7 +74,6 @@ struct HttpEngine {
   HttpEngine() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
     std::thread([this] { run(); }).detach();
   }
 

@@ -10,6 +10,9 @@
 namespace nimbrel::test {
 
 LoopbackServer::LoopbackServer() {
+  // One request per connection: an idle keep-alive connection would hold a server thread and
+  // make stop() wait for its time-out.
+  server_.set_keep_alive_max_count(1);
   server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "sources/ServerType.h"
+
+namespace {
+
+struct Run {
+  int status;
+  std::string out;
+};
+
+// Runs the command-line tool with arguments; standard error is dropped.
+Run runCli(const std::string& args) {
+  const std::string command = std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (auto n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace
+
+TEST(Cli, ConfigPrintsTheCompiledInAddresses) {
+  const auto run = runCli("config");
+  ASSERT_EQ(run.status, 0);
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json.at("sim7"), tolvane::rawValue(tolvane::ServerType::sim7));
+  EXPECT_EQ(json.at("onlineSim"), tolvane::rawValue(tolvane::ServerType::onlineSim));
+  EXPECT_EQ(json.at("smsOnline"), tolvane::rawValue(tolvane::ServerType::smsOnline));
+  EXPECT_EQ(json.at("receiveSms"), tolvane::rawValue(tolvane::ServerType::receiveSms));
+  EXPECT_TRUE(json.at("sim7SiteAddress").is_string());
+  EXPECT_TRUE(json.at("mail").is_string());
+}
+
+TEST(Cli, UnknownCommandsExitWithUsage) {
+  EXPECT_EQ(runCli("no-such-command").status, 2);
+  EXPECT_EQ(runCli("").status, 2);
+}

@@ -1,0 +1,260 @@
+#include "platform/HttpSession.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "platform/Dispatch.h"
+#include "support/LoopbackServer.h"
+#include "support/TestEnvironment.h"
+
+using namespace tolvane::platform;
+using nimbrel::test::LoopbackServer;
+using nimbrel::test::waitUntil;
+
+namespace {
+
+// What a data task's completion saw.
+struct Outcome {
+  std::mutex mutex;
+  int calls = 0;
+  bool onSessionQueue = false;
+  std::thread::id thread;
+  std::optional<std::string> body;
+  std::optional<HttpResponse> response;
+  std::optional<HttpError> error;
+
+  DataTaskCompletion completion(const std::shared_ptr<HttpSession>& session) {
+    return [this, session](std::optional<std::string> b, std::optional<HttpResponse> r, std::optional<HttpError> e) {
+      std::lock_guard lock(mutex);
+      ++calls;
+      onSessionQueue = session->queue().isCurrent();
+      thread = std::this_thread::get_id();
+      body = std::move(b);
+      response = std::move(r);
+      error = std::move(e);
+    };
+  }
+  int callCount() {
+    std::lock_guard lock(mutex);
+    return calls;
+  }
+};
+
+}  // namespace
+
+TEST(HttpSession, TaskIsSuspendedUntilResumedAndCompletesOnceOnTheSessionQueue) {
+  LoopbackServer server;
+  server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("X-Answer", "42");
+    res.set_content("hi there", "text/plain");
+  });
+  server.start();
+
+  auto session = HttpSession::create();
+  Outcome outcome;
+  auto task = session->dataTask(server.url("/hello"), outcome.completion(session));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(server.requestCount(), 0);
+  EXPECT_EQ(task->state(), DataTask::State::suspended);
+
+  task->resume();
+  task->resume();  // a second resume does nothing
+  ASSERT_TRUE(waitUntil([&] { return outcome.callCount() == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::lock_guard lock(outcome.mutex);
+  EXPECT_EQ(outcome.calls, 1);
+  EXPECT_TRUE(outcome.onSessionQueue);
+  EXPECT_NE(outcome.thread, std::this_thread::get_id());
+  ASSERT_TRUE(outcome.body);
+  EXPECT_EQ(*outcome.body, "hi there");
+  ASSERT_TRUE(outcome.response);
+  EXPECT_EQ(outcome.response->statusCode, 200);
+  EXPECT_NE(outcome.response->description().find("X-Answer: 42"), std::string::npos);
+  EXPECT_FALSE(outcome.error);
+  EXPECT_EQ(task->state(), DataTask::State::completed);
+}
+
+TEST(HttpSession, SendsMethodUpperCaseWithTheCallersHeadersAndBody) {
+  LoopbackServer server;
+  std::mutex m;
+  std::string seenMethod, seenHeader, seenBody, seenContentType;
+  auto record = [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(m);
+    seenMethod = req.method;
+    seenHeader = req.get_header_value("X-Token");
+    seenContentType = req.get_header_value("Content-Type");
+    seenBody = req.body;
+    res.set_content("{}", "application/json");
+  };
+  server.server().Post("/p", record);
+  server.start();
+
+  auto session = HttpSession::create();
+  Outcome outcome;
+  HttpRequest request;
+  request.url = server.url("/p");
+  request.method = "post";
+  request.headers = {{"X-Token", "abc"}};
+  request.body = R"({"a":1})";
+  session->dataTask(request, outcome.completion(session))->resume();
+  ASSERT_TRUE(waitUntil([&] { return outcome.callCount() == 1; }));
+  std::lock_guard lock(m);
+  EXPECT_EQ(seenMethod, "POST");
+  EXPECT_EQ(seenHeader, "abc");
+  EXPECT_EQ(seenBody, R"({"a":1})");
+  EXPECT_EQ(seenContentType, "");  // no content type unless the caller sets one
+}
+
+TEST(HttpSession, FailuresReachTheCompletionWithoutBody) {
+  const int deadPort = nimbrel::test::unusedLoopbackPort();
+  struct Case {
+    std::string url;
+    HttpError::Kind kind;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:" + std::to_string(deadPort) + "/x", HttpError::Kind::transport},
+      {"not a url", HttpError::Kind::invalidUrl},
+      {"ftp://127.0.0.1/file", HttpError::Kind::invalidUrl},
+  };
+  for (const auto& c : cases) {
+    auto session = HttpSession::create(HttpSession::Configuration::ephemeral);
+    Outcome outcome;
+    session->dataTask(c.url, outcome.completion(session))->resume();
+    ASSERT_TRUE(waitUntil([&] { return outcome.callCount() == 1; })) << c.url;
+    std::lock_guard lock(outcome.mutex);
+    EXPECT_FALSE(outcome.body) << c.url;
+    ASSERT_TRUE(outcome.error) << c.url;
+    EXPECT_EQ(outcome.error->kind, c.kind) << c.url;
+    EXPECT_TRUE(outcome.onSessionQueue) << c.url;
+  }
+}
+
+TEST(HttpSession, AnswerOverTheSizeLimitFailsLikeATransportError) {
+  LoopbackServer server;
+  server.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(200000, 'x'), "text/plain");
+  });
+  server.start();
+  const auto previous = responseSizeLimit();
+  setResponseSizeLimit(100000);
+  auto session = HttpSession::create();
+  Outcome outcome;
+  session->dataTask(server.url("/big"), outcome.completion(session))->resume();
+  ASSERT_TRUE(waitUntil([&] { return outcome.callCount() == 1; }));
+  std::string error;
+  EXPECT_FALSE(downloadString(server.url("/big"), &error));
+  EXPECT_NE(error.find("larger"), std::string::npos) << error;
+  setResponseSizeLimit(previous);
+  std::lock_guard lock(outcome.mutex);
+  EXPECT_FALSE(outcome.body);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->kind, HttpError::Kind::responseTooLarge);
+}
+
+TEST(HttpSession, DefaultSessionKeepsCookiesAndEphemeralDoesNot) {
+  LoopbackServer server;
+  server.server().Get("/set", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Set-Cookie", "visit=1; Path=/");
+    res.set_content("set", "text/plain");
+  });
+  server.server().Get("/get", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.get_header_value("Cookie"), "text/plain");
+  });
+  server.start();
+  for (auto config : {HttpSession::Configuration::defaultConfiguration, HttpSession::Configuration::ephemeral}) {
+    auto session = HttpSession::create(config);
+    Outcome first, second;
+    session->dataTask(server.url("/set"), first.completion(session))->resume();
+    ASSERT_TRUE(waitUntil([&] { return first.callCount() == 1; }));
+    session->dataTask(server.url("/get"), second.completion(session))->resume();
+    ASSERT_TRUE(waitUntil([&] { return second.callCount() == 1; }));
+    std::lock_guard lock(second.mutex);
+    ASSERT_TRUE(second.body);
+    EXPECT_EQ(*second.body, config == HttpSession::Configuration::ephemeral ? "" : "visit=1");
+  }
+}
+
+TEST(HttpSession, DroppingTheCallersReferencesDoesNotCancelARunningTask) {
+  LoopbackServer server;
+  server.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    res.set_content("late", "text/plain");
+  });
+  server.start();
+  auto outcome = std::make_shared<Outcome>();
+  {
+    auto session = HttpSession::create();
+    session->dataTask(server.url("/slow"), outcome->completion(session))->resume();
+  }
+  ASSERT_TRUE(waitUntil([&] { return outcome->callCount() == 1; }));
+  std::lock_guard lock(outcome->mutex);
+  ASSERT_TRUE(outcome->body);
+  EXPECT_EQ(*outcome->body, "late");
+}
+
+TEST(HttpSession, CancelEndsARunningTaskOnce) {
+  LoopbackServer server;
+  server.server().Get("/hang", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    res.set_content("never read", "text/plain");
+  });
+  server.start();
+  auto session = HttpSession::create();
+  Outcome outcome;
+  auto task = session->dataTask(server.url("/hang"), outcome.completion(session));
+  task->resume();
+  task->cancel();
+  ASSERT_TRUE(waitUntil([&] { return outcome.callCount() == 1; }));
+  std::lock_guard lock(outcome.mutex);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->kind, HttpError::Kind::cancelled);
+}
+
+TEST(DownloadString, DecodesUtf8AndRejectsOtherText) {
+  LoopbackServer server;
+  server.server().Get("/utf8", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "text/html");
+  });
+  server.server().Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("caf\xE9", "text/html");
+  });
+  server.start();
+  auto ok = downloadString(server.url("/utf8"));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(*ok, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+  std::string error;
+  EXPECT_FALSE(downloadString(server.url("/latin1"), &error));
+  EXPECT_EQ(error, "not UTF-8 text");
+  EXPECT_FALSE(downloadString("http://127.0.0.1:" + std::to_string(nimbrel::test::unusedLoopbackPort()) + "/"));
+  EXPECT_FALSE(downloadString(""));
+}
+
+TEST(DownloadString, ManyBlockingDownloadsFromThePoolAllFinish) {
+  LoopbackServer server;
+  server.server().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    res.set_content("page", "text/html");
+  });
+  server.start();
+  std::atomic<int> ok{0};
+  for (int i = 0; i < 80; ++i) {
+    Dispatch::global().async([&] {
+      if (downloadString(server.url("/page"))) ++ok;
+    });
+  }
+  EXPECT_TRUE(waitUntil([&] { return ok.load() == 80; }, std::chrono::seconds(60)));
+}
+
+TEST(IsValidUrl, AcceptsOnlyAbsoluteHttpUrls) {
+  EXPECT_TRUE(isValidUrl("http://127.0.0.1:47801/"));
+  EXPECT_TRUE(isValidUrl("https://example.invalid/a?b=c"));
+  EXPECT_FALSE(isValidUrl(""));
+  EXPECT_FALSE(isValidUrl("/relative/path"));
+  EXPECT_FALSE(isValidUrl("http://"));
+  EXPECT_FALSE(isValidUrl("http://host/with space"));
+  EXPECT_FALSE(isValidUrl("file:///etc/passwd"));
+  EXPECT_FALSE(isValidUrl("javascript:alert(1)"));
+}
