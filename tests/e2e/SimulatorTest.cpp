@@ -1,0 +1,105 @@
+// nimbrel-sim as a program: what it serves at the compiled-in addresses, its faults, its exit.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "Configuration.h"
+#include "platform/Utf8.h"
+#include "support/SimProcess.h"
+
+namespace {
+
+using nimbrel::test::SimProcess;
+
+struct Page {
+  std::string path;
+  int port;
+  const char* marker;
+};
+
+const Page kPages[] = {
+    {"/", 47801, "<a class=\"npn nol\" href=\""},
+    {"/free-phone-number/447400555001", 47801, "<tbody>"},
+    {"/api/getFreePhoneList", 47802, "\"full_number\""},
+    {"/api/getFreeMessageList?page=1&phone=9652345678", 47802, "\"in_number\""},
+    {"/receive-free-sms/", 47803, "<a class=\"numbersNavigation\" href=\""},
+    {"/receive-free-sms/4369912345678", 47803, "<h3 class=\"list-item-title\">"},
+    {"/sms/79161234567", 47804, "<em class=\"hidden_desktop abc\">From</em>"},
+    {"/app/1000000001", 47800, "<h1>"},
+};
+
+httplib::Result get(int port, const std::string& path) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(5);
+  client.set_read_timeout(10);
+  return client.Get(path.c_str());
+}
+
+TEST(Simulator, ServesEverySiteAndStopsCleanly) {
+  SimProcess sim({"--seed", "7"});
+  for (const auto& page : kPages) {
+    auto res = get(page.port, page.path);
+    ASSERT_TRUE(res) << page.path;
+    EXPECT_EQ(res->status, 200) << page.path;
+    EXPECT_NE(res->body.find(page.marker), std::string::npos) << page.path;
+    EXPECT_TRUE(tolvane::platform::isValidUtf8(res->body)) << page.path;
+  }
+  auto unknown = get(47801, "/no/such/page");
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->status, 404);
+  const int status = sim.stop();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Simulator, SameSeedServesTheSamePages) {
+  std::string first;
+  {
+    SimProcess sim({"--seed", "42"});
+    first = get(47801, "/").value().body;
+  }
+  SimProcess sim({"--seed", "42"});
+  EXPECT_EQ(get(47801, "/").value().body, first);
+}
+
+TEST(Simulator, Faults) {
+  {
+    SimProcess sim({"--fault", "refuse"});
+    EXPECT_FALSE(get(47801, "/"));
+  }
+  {
+    SimProcess sim({"--fault", "reset"});
+    EXPECT_FALSE(get(47803, "/receive-free-sms/"));
+  }
+  {
+    SimProcess sim({"--fault", "invalid-utf8"});
+    auto res = get(47804, "/sms/79161234567");
+    ASSERT_TRUE(res);
+    EXPECT_FALSE(tolvane::platform::isValidUtf8(res->body));
+  }
+  {
+    SimProcess sim({"--fault", "garbage"});
+    auto res = get(47802, "/api/getFreePhoneList");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body.find("\"numbers\""), std::string::npos);
+  }
+  {
+    SimProcess sim({"--fault", "huge"});
+    auto res = get(47801, "/");
+    ASSERT_TRUE(res);
+    EXPECT_GT(res->body.size(), std::size_t{40} << 20);
+  }
+}
+
+TEST(Simulator, RejectsBadOptions) {
+  for (const char* option : {"--latency-ms x", "--fault sideways", "--seed", "--bogus 1"}) {
+    const std::string command = SimProcess::executable() + " " + option + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << option;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nimbrel::sim {
+
+// Deterministic content source shared by every simulated site. Everything a page shows is a
+// function of the seed, a key naming the thing shown and the time since start, so two runs with
+// the same seed serve the same pages at the same moments and new messages keep arriving.
+class SimContext {
+ public:
+  SimContext(std::uint64_t seed, std::chrono::steady_clock::time_point start);
+
+  std::uint64_t seed() const { return seed_; }
+  double secondsSinceStart() const;
+
+  // A well-mixed 64-bit value for (seed, key, index).
+  std::uint64_t hash(std::string_view key, std::uint64_t index = 0) const;
+  // A value in [low, high] for (seed, key, index).
+  std::uint64_t pick(std::string_view key, std::uint64_t index, std::uint64_t low, std::uint64_t high) const;
+
+  struct Message {
+    std::string sender;
+    std::string text;  // plain text; sites escape or decorate it themselves
+    int minutesAgo = 0;
+    bool markerPrefix = false;  // starts with the "<#>" app-hash marker
+    std::string code;           // the code inside the text, for sites that emphasise it
+  };
+  // The messages a number has received so far, newest first; one more arrives every so often.
+  std::vector<Message> messagesFor(std::string_view numberKey, std::size_t limit = 40) const;
+
+  // Escapes &, <, > and " for HTML text.
+  static std::string escapeHtml(std::string_view text);
+
+  // Surrounding page noise: document head with styles and scripts, navigation, ads, footer.
+  std::string pageHead(std::string_view title, std::string_view site) const;
+  std::string navigation(std::string_view site) const;
+  std::string adBlock(std::string_view key, std::uint64_t index) const;
+  std::string footer(std::string_view site) const;
+  // A run of blank space of varying shape (spaces, tabs, line feeds).
+  std::string whitespace(std::string_view key, std::uint64_t index) const;
+
+ private:
+  std::uint64_t seed_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// One number shown by a simulated site.
+struct SimNumber {
+  std::string digits;       // calling code first, no "+"
+  std::string display;      // as shown in link texts
+  int callingCode = 0;
+  std::string countryName;
+};
+
+// A pool of plausible, valid numbers in several countries; sites take slices of it.
+const std::vector<SimNumber>& numberPool();
+
+}  // namespace nimbrel::sim

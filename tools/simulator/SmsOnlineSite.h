@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SimService.h"
+
+namespace nimbrel::sim {
+
+// The numbers-navigation receive-SMS site: a listing whose navigation links carry the numbers in
+// their addresses, and one page per number listing its messages as items.
+class SmsOnlineSite : public SimService {
+ public:
+  std::string name() const override { return "smsOnline"; }
+  std::string baseUrl() const override;
+  void registerRoutes(httplib::Server& server, SimContext& context) override;
+
+  static std::string listingPage(const SimContext& context);
+  static std::string messagePage(const SimContext& context, const std::string& digits);
+};
+
+}  // namespace nimbrel::sim

@@ -1,0 +1,332 @@
+// nimbrel-sim: serves every remote site and service the application talks to, on loopback, at
+// the compiled-in default addresses. Content is generated from --seed and new messages keep
+// arriving while it runs. Prints "ready" once every port listens; stops on SIGINT or SIGTERM.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OnlineSimService.h"
+#include "ReceiveSmsSite.h"
+#include "SimContext.h"
+#include "SimService.h"
+#include "Sim7Site.h"
+#include "SmsOnlineSite.h"
+#include "StorePage.h"
+
+namespace {
+
+using namespace nimbrel::sim;
+
+// Every site and service the simulator serves. A new one is one line here.
+std::vector<std::unique_ptr<SimService>> makeServices() {
+  std::vector<std::unique_ptr<SimService>> services;
+  services.push_back(std::make_unique<StorePage>());
+  services.push_back(std::make_unique<Sim7Site>());
+  services.push_back(std::make_unique<OnlineSimService>());
+  services.push_back(std::make_unique<SmsOnlineSite>());
+  services.push_back(std::make_unique<ReceiveSmsSite>());
+  return services;
+}
+
+enum class Fault { none, refuse, reset, slow, garbage, huge, invalidUtf8 };
+
+struct Options {
+  int latencyMs = 0;
+  Fault fault = Fault::none;
+  std::uint64_t seed = 1;
+};
+
+constexpr const char* kUsage =
+    "usage: nimbrel-sim [--latency-ms N] [--fault none|refuse|reset|slow|garbage|huge|invalid-utf8] [--seed N]\n"
+    "\n"
+    "  --latency-ms N  wait N milliseconds before every answer\n"
+    "  --fault F       refuse: nothing listens; reset: connections are reset without an answer;\n"
+    "                  slow: answers trickle at about 2 KiB/s; garbage: random text instead of pages;\n"
+    "                  huge: 48 MiB answers; invalid-utf8: pages with bytes that are not UTF-8\n"
+    "  --seed N        content seed (default 1)\n";
+
+bool parseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+  if (text.empty() || text.size() > 19) return false;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > max) return false;
+  out = value;
+  return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+  static const std::map<std::string, Fault> kFaults = {
+      {"none", Fault::none},       {"refuse", Fault::refuse}, {"reset", Fault::reset},
+      {"slow", Fault::slow},       {"garbage", Fault::garbage}, {"huge", Fault::huge},
+      {"invalid-utf8", Fault::invalidUtf8}};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[++i];
+    std::uint64_t number = 0;
+    if (arg == "--latency-ms" && parseNumber(value, 600000, number)) {
+      options.latencyMs = static_cast<int>(number);
+    } else if (arg == "--seed" && parseNumber(value, UINT64_MAX / 10, number)) {
+      options.seed = number;
+    } else if (arg == "--fault" && kFaults.count(value)) {
+      options.fault = kFaults.at(value);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The answer's headers are final by the time a post-routing handler runs; a replaced body needs
+// its length fixed by hand.
+void setLength(httplib::Response& res, std::size_t length) {
+  res.headers.erase("Content-Length");
+  res.set_header("Content-Length", std::to_string(length));
+}
+
+void replaceBody(httplib::Response& res, std::string body) {
+  setLength(res, body.size());
+  res.body = std::move(body);
+}
+
+// Replaces a normal answer by the configured fault. Runs after the service's handler.
+void applyFault(Fault fault, const SimContext& context, const httplib::Request& req, httplib::Response& res) {
+  switch (fault) {
+    case Fault::none:
+    case Fault::refuse:
+    case Fault::reset:
+      return;
+    case Fault::garbage: {
+      std::string noise;
+      const std::size_t size = 2048 + context.hash(req.path) % 4096;
+      for (std::size_t i = 0; i < size; ++i) {
+        noise += static_cast<char>(' ' + context.hash(req.path, i) % 94);
+      }
+      replaceBody(res, std::move(noise));
+      return;
+    }
+    case Fault::invalidUtf8: {
+      std::string body = res.body;
+      // Lone continuation bytes and a truncated sequence, spread over the page.
+      for (std::size_t at = body.size() / 4; at < body.size(); at += body.size() / 4 + 1) body.insert(at, "\xC3\x28\x80");
+      body += "\xE2\x82";
+      replaceBody(res, std::move(body));
+      return;
+    }
+    case Fault::huge: {
+      const std::string type = res.get_header_value("Content-Type");
+      auto chunk = std::make_shared<std::string>(res.body.empty() ? std::string(4096, 'x') : res.body);
+      constexpr std::size_t kTotal = 48u << 20;
+      res.body.clear();
+      setLength(res, kTotal);
+      res.headers.erase("Content-Type");
+      res.set_content_provider(kTotal, type, [chunk](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        const std::size_t at = offset % chunk->size();
+        const std::size_t n = std::min(length, chunk->size() - at);
+        return sink.write(chunk->data() + at, n);
+      });
+      return;
+    }
+    case Fault::slow: {
+      const std::string type = res.get_header_value("Content-Type");
+      auto body = std::make_shared<std::string>(std::move(res.body));
+      res.body.clear();
+      setLength(res, body->size());
+      res.headers.erase("Content-Type");
+      res.set_content_provider(body->size(), type,
+                               [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                                 return sink.write(body->data() + offset, std::min<std::size_t>(length, 512));
+                               });
+      return;
+    }
+  }
+}
+
+// Accepts connections and resets them at once (SO_LINGER 0), for --fault reset.
+class ResettingListener {
+ public:
+  bool bind(const std::string& host, int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) return false;
+    int yes = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return false;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
+    return ::listen(fd_, 64) == 0;
+  }
+  void run() {
+    thread_ = std::thread([this] {
+      while (!stopping_) {
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client < 0) {
+          if (stopping_) break;
+          continue;
+        }
+        char buffer[1024];
+        (void)::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+        linger reset{1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(client);
+      }
+    });
+  }
+  void stop() {
+    stopping_ = true;
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+struct Listener {
+  std::string host;
+  int port = 0;
+  std::vector<std::string> names;
+  std::unique_ptr<httplib::Server> server;
+  std::unique_ptr<ResettingListener> resetter;
+  std::thread thread;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::cout << kUsage;
+      return 0;
+    }
+  }
+  if (!parseOptions(argc, argv, options)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+
+  // Signals are taken by sigwait below; every thread started from here on inherits the mask.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  SimContext context(options.seed, std::chrono::steady_clock::now());
+  auto services = makeServices();
+
+  // Services that share an address share a server.
+  std::vector<std::unique_ptr<Listener>> listeners;
+  for (auto& service : services) {
+    auto parts = splitUrl(service->baseUrl());
+    if (!parts || (parts->host != "127.0.0.1" && parts->host != "localhost")) {
+      std::cerr << "nimbrel-sim: " << service->name() << " is configured at " << service->baseUrl()
+                << ", which is not a loopback http address; skipped\n";
+      continue;
+    }
+    const std::string host = "127.0.0.1";
+    Listener* listener = nullptr;
+    for (auto& existing : listeners) {
+      if (existing->port == parts->port) listener = existing.get();
+    }
+    if (!listener) {
+      listeners.push_back(std::make_unique<Listener>());
+      listener = listeners.back().get();
+      listener->host = host;
+      listener->port = parts->port;
+      listener->server = std::make_unique<httplib::Server>();
+      auto& server = *listener->server;
+      // Enough threads that a full load of the app runs concurrently even with added latency.
+      server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+      server.set_keep_alive_max_count(1000);
+      // SO_REUSEADDR alone: a second simulator (or anything else) on the same port must fail to
+      // bind instead of silently sharing the port, as SO_REUSEPORT would allow.
+      server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      });
+      const int latency = options.latencyMs;
+      server.set_pre_routing_handler([latency](const httplib::Request&, httplib::Response&) {
+        if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+        return httplib::Server::HandlerResponse::Unhandled;
+      });
+      const Fault fault = options.fault;
+      server.set_post_routing_handler([fault, &context](const httplib::Request& req, httplib::Response& res) {
+        applyFault(fault, context, req, res);
+      });
+    }
+    listener->names.push_back(service->name());
+    service->registerRoutes(*listener->server, context);
+  }
+
+  for (auto& listener : listeners) {
+    bool bound = true;
+    if (options.fault == Fault::refuse) continue;
+    if (options.fault == Fault::reset) {
+      listener->resetter = std::make_unique<ResettingListener>();
+      bound = listener->resetter->bind(listener->host, listener->port);
+    } else {
+      bound = listener->server->bind_to_port(listener->host, listener->port);
+    }
+    if (!bound) {
+      std::cerr << "nimbrel-sim: cannot listen on " << listener->host << ":" << listener->port << ": "
+                << std::strerror(errno) << " (is another nimbrel-sim running?)\n";
+      return 1;
+    }
+  }
+  for (auto& listener : listeners) {
+    if (options.fault == Fault::refuse) continue;
+    if (listener->resetter) {
+      listener->resetter->run();
+    } else {
+      listener->thread = std::thread([server = listener->server.get()] { server->listen_after_bind(); });
+    }
+  }
+  for (auto& listener : listeners) {
+    if (listener->server && listener->thread.joinable()) {
+      while (!listener->server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::string names;
+    for (const auto& name : listener->names) names += (names.empty() ? "" : ", ") + name;
+    std::cerr << "nimbrel-sim: " << names << " on http://" << listener->host << ":" << listener->port
+              << (options.fault == Fault::refuse ? " (refusing)" : "") << "\n";
+  }
+  std::cout << "ready" << std::endl;
+
+  int received = 0;
+  sigwait(&signals, &received);
+
+  for (auto& listener : listeners) {
+    if (listener->server) listener->server->stop();
+    if (listener->resetter) listener->resetter->stop();
+  }
+  for (auto& listener : listeners) {
+    if (listener->thread.joinable()) listener->thread.join();
+  }
+  return 0;
+}
