@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+#include <unordered_set>
+
+#include "platform/SecureItemStore.h"
+#include "support/KeychainService.h"
+
+// These tests run inside tests/support/with-keyring: a private session bus with its own,
+// unlocked keyring. The NoSecretService cases run with a session bus address where nothing
+// listens.
+
+namespace {
+
+using namespace tolvane;
+namespace p = tolvane::platform;
+
+class Keychain : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run through tests/support/with-keyring";
+    ASSERT_NO_THROW(store.clearAll());
+  }
+  void TearDown() override { EXPECT_NO_THROW(store.clearAll()); }
+  KeychainService store;
+};
+
+TEST_F(Keychain, SetGetReplaceDelete) {
+  EXPECT_EQ(store.getValue("token"), std::nullopt);
+  store.set("first", "token");
+  EXPECT_EQ(store.getValue("token"), "first");
+  store.set("second \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "token");
+  EXPECT_EQ(store.getValue("token"), "second \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+
+  // Another store object sees the same items; keys are independent.
+  KeychainService other;
+  other.set("", "empty");
+  EXPECT_EQ(other.getValue("token"), store.getValue("token"));
+  EXPECT_EQ(store.getValue("empty"), "");
+
+  store.deleteValue("token");
+  EXPECT_EQ(store.getValue("token"), std::nullopt);
+  EXPECT_EQ(store.getValue("empty"), "");
+  // Deleting a key never written is not an error.
+  EXPECT_NO_THROW(store.deleteValue("never-written"));
+  EXPECT_EQ(store.getValue("never-written"), std::nullopt);
+
+  // Replacing keeps one item per key.
+  std::optional<p::SecData> data;
+  EXPECT_EQ(p::SecureItemStore::copyMatching({{p::kSecClass, std::string(p::kSecClassGenericPassword)},
+                                              {p::kSecAttrAccount, std::string("empty")}}),
+            p::errSecSuccess);
+}
+
+TEST_F(Keychain, KeysThatAreNotPlainTextAreRefused) {
+  // A NUL inside a key must not address the item of the shorter key.
+  store.set("short", "a");
+  const std::string withNul("a\0b", 3);
+  EXPECT_THROW(store.set("long", withNul), KeychainServiceError);
+  EXPECT_EQ(store.getValue(withNul), std::nullopt);
+  EXPECT_NO_THROW(store.deleteValue(withNul));
+  EXPECT_EQ(store.getValue("a"), "short");
+  EXPECT_THROW(store.set("x", "\xFF\xFE"), KeychainServiceError);
+}
+
+TEST_F(Keychain, ClearAllRemovesEveryClassOfItem) {
+  EXPECT_NO_THROW(store.clearAll());  // an empty keychain
+  store.set("1", "one");
+  store.set("2", "two");
+  ASSERT_EQ(p::SecureItemStore::add({{p::kSecClass, std::string(p::kSecClassInternetPassword)},
+                                     {p::kSecAttrServer, std::string("mail.invalid")},
+                                     {p::kSecAttrAccount, std::string("one")},
+                                     {p::kSecValueData, p::SecData{"x"}}}),
+            p::errSecSuccess);
+  store.clearAll();
+  EXPECT_EQ(store.getValue("one"), std::nullopt);
+  EXPECT_EQ(store.getValue("two"), std::nullopt);
+  EXPECT_EQ(p::SecureItemStore::remove({{p::kSecClass, std::string(p::kSecClassInternetPassword)}}),
+            p::errSecItemNotFound);
+}
+
+TEST_F(Keychain, ItemStoreStatusCodes) {
+  const p::SecQuery item = {{p::kSecClass, std::string(p::kSecClassGenericPassword)},
+                            {p::kSecAttrAccount, std::string("k")},
+                            {p::kSecValueData, p::SecData{std::string("\x00\x01\xFF", 3)}}};
+  EXPECT_EQ(p::SecureItemStore::copyMatching(item), p::errSecItemNotFound);
+  EXPECT_EQ(p::SecureItemStore::update(item, {{p::kSecValueData, p::SecData{"y"}}}), p::errSecItemNotFound);
+  EXPECT_EQ(p::SecureItemStore::remove(item), p::errSecItemNotFound);
+  EXPECT_EQ(p::SecureItemStore::add(item), p::errSecSuccess);
+  EXPECT_EQ(p::SecureItemStore::add(item), p::errSecDuplicateItem);
+
+  // Binary value data comes back as stored; the store hands no text for it.
+  p::SecQuery read = {{p::kSecClass, std::string(p::kSecClassGenericPassword)},
+                      {p::kSecAttrAccount, std::string("k")},
+                      {p::kSecReturnData, true},
+                      {p::kSecMatchLimit, std::string(p::kSecMatchLimitOne)}};
+  std::optional<p::SecData> data;
+  EXPECT_EQ(p::SecureItemStore::copyMatching(read, &data), p::errSecSuccess);
+  EXPECT_EQ(data, p::SecData{std::string("\x00\x01\xFF", 3)});
+  EXPECT_EQ(store.getValue("k"), std::nullopt);
+
+  EXPECT_EQ(p::SecureItemStore::update(item, {{p::kSecValueData, p::SecData{"y"}}}), p::errSecSuccess);
+  EXPECT_EQ(store.getValue("k"), "y");
+  EXPECT_EQ(p::SecureItemStore::copyMatching({{p::kSecAttrAccount, std::string("k")}}), p::errSecParam);
+  EXPECT_EQ(p::SecureItemStore::remove(item), p::errSecSuccess);
+}
+
+TEST_F(Keychain, ConcurrentWritersOfOneKeyLeaveOneItem) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([i] {
+      KeychainService own;
+      for (int j = 0; j < 5; ++j) own.set("v" + std::to_string(i), "shared");
+    });
+  }
+  for (auto& t : threads) t.join();
+  const auto value = store.getValue("shared");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->rfind('v', 0), 0u);
+  store.deleteValue("shared");
+  EXPECT_EQ(store.getValue("shared"), std::nullopt);  // no duplicate was left behind
+}
+
+TEST(KeychainServiceError, IsComparableAndHashable) {
+  const KeychainServiceError save = KeychainServiceError::SaveError;
+  EXPECT_EQ(save, KeychainServiceError(KeychainServiceError::SaveError));
+  EXPECT_FALSE(save == KeychainServiceError(KeychainServiceError::DeleteError));
+  std::unordered_set<KeychainServiceError> set{save, KeychainServiceError::DeleteError, save};
+  EXPECT_EQ(set.size(), 2u);
+  EXPECT_STREQ(save.what(), "SaveError");
+}
+
+// Registered to run with DBUS_SESSION_BUS_ADDRESS pointing where nothing listens.
+TEST(KeychainNoSecretService, NothingIsStoredAnywhere) {
+  KeychainService store;
+  try {
+    store.set("secret", "key");
+    FAIL() << "set must throw without a Secret Service";
+  } catch (const KeychainServiceError& error) {
+    EXPECT_EQ(error.value(), KeychainServiceError::SaveError);
+  }
+  EXPECT_EQ(store.getValue("key"), std::nullopt);
+  EXPECT_THROW(store.deleteValue("key"), KeychainServiceError);
+  EXPECT_THROW(store.clearAll(), KeychainServiceError);
+  EXPECT_EQ(p::SecureItemStore::copyMatching({{p::kSecClass, std::string(p::kSecClassGenericPassword)}}),
+            p::errSecNotAvailable);
+}
+
+}  // namespace
