@@ -184,12 +184,23 @@ TEST(HtmlImport, BrokenMarkupStillGivesText) {
   EXPECT_EQ(nul.text.find('\0'), std::string::npos);
 }
 
-TEST(HtmlImport, DeepNestingIsHandled) {
+TEST(HtmlImport, DeepNestingIsFlattenedNotFatal) {
+  // Nesting this deep used to cost minutes in the parser, and nested tables overflowed its stack.
+  for (const char* level : {"<div><b>", "<table><tr><td>", "<ul><li>"}) {
+    std::string html = "<p>top</p>";
+    for (int i = 0; i < 100000; ++i) html += level;
+    html += "deep <i>end</i>";
+    const auto t = import(html);
+    EXPECT_EQ(t.plainText(), "top\ndeep end") << level;
+  }
+  // Ordinary depths keep their structure.
   std::string html;
-  for (int i = 0; i < 20000; ++i) html += "<div><b>";
-  html += "deep";
+  for (int i = 0; i < 100; ++i) html += "<div>";
+  html += "<ul><li>item</li></ul>";
+  for (int i = 0; i < 600; ++i) html += "<br>";
   const auto t = import(html);
-  EXPECT_EQ(t.plainText(), "deep");
+  ASSERT_EQ(t.paragraphs.size(), 1u);
+  EXPECT_EQ(t.paragraphs[0].kind, Kind::listItem);
 }
 
 TEST(HtmlImport, TextThatCannotBeDecodedFailsWithOneLine) {
