@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "MailService.h"
 #include "OnlineSimService.h"
 #include "ReceiveSmsSite.h"
 #include "SimContext.h"
@@ -39,6 +40,7 @@ std::vector<std::unique_ptr<SimService>> makeServices() {
   services.push_back(std::make_unique<OnlineSimService>());
   services.push_back(std::make_unique<SmsOnlineSite>());
   services.push_back(std::make_unique<ReceiveSmsSite>());
+  services.push_back(std::make_unique<MailService>());
   return services;
 }
 
