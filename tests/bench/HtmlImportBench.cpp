@@ -1,0 +1,56 @@
+// Importing a newsletter-sized mail body (about 200 KB of table layout, inline styles, images,
+// links and entities) into styled text.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "support/StringHelpers.h"
+
+namespace {
+
+std::string newsletter(std::size_t targetBytes) {
+  std::string html =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{font-family:Arial;font-size:15px;"
+      "color:#333;line-height:22px}.b{color:red}</style><script>var t=1;</script></head><body>"
+      "<div style=\"display:none\">Preheader text &nbsp;&zwnj;</div><table width=\"100%\"><tr><td align=\"center\">";
+  int item = 0;
+  while (html.size() < targetBytes) {
+    const std::string n = std::to_string(item++);
+    html += "<table width=\"600\" cellpadding=\"0\" cellspacing=\"0\" style=\"background:#fff;border:1px solid #eee\">"
+            "<tr><td style=\"padding:16px\"><a href=\"https://shop.invalid/p/" + n +
+            "?utm_source=mail&amp;utm_medium=news\"><img src=\"https://cdn.invalid/i/" + n +
+            ".jpg\" width=\"280\" alt=\"Product " + n + " &ndash; Fr&uuml;hling\" style=\"display:block\"></a></td>"
+            "<td style=\"padding:16px;font-size:14px\" valign=\"top\"><h3 style=\"margin:0\">Angebot " + n +
+            "</h3><p>Spare <strong>30&nbsp;%</strong> auf <em>ausgew&auml;hlte</em> Artikel &mdash; nur bis "
+            "Sonntag.<br>Preis: <span class=\"b\" style=\"font-weight:bold\">49,90&nbsp;&euro;</span></p>"
+            "<ul><li>Wasserdicht</li><li>Atmungsaktiv</li></ul><p><a href=\"https://shop.invalid/cart?add=" + n +
+            "\" style=\"background:#2b7a4b;color:#fff;padding:8px 16px;text-decoration:none\">In den Warenkorb"
+            "</a></p></td></tr></table>\n";
+  }
+  html += "</td></tr></table><p style=\"font-size:11px\">&copy; 2024 &middot; <a href=\"https://shop.invalid/u\">"
+          "Abmelden</a></p></body></html>";
+  return html;
+}
+
+void BM_ImportNewsletter200KB(benchmark::State& state) {
+  const std::string html = newsletter(200 * 1024);
+  std::size_t textBytes = 0;
+  for (auto _ : state) {
+    auto text = tolvane::convertHtmlToNSAttributedString(html);
+    textBytes = text ? text->text.size() : 0;
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
+  state.counters["html_bytes"] = static_cast<double>(html.size());
+  state.counters["text_bytes"] = static_cast<double>(textBytes);
+}
+BENCHMARK(BM_ImportNewsletter200KB)->Unit(benchmark::kMillisecond);
+
+void BM_FormatDate(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(tolvane::formatDate("2021-03-04 05:06:07"));
+}
+BENCHMARK(BM_FormatDate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
