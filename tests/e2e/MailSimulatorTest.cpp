@@ -1,8 +1,14 @@
 // The mail client against the mail service of nimbrel-sim at the compiled-in address.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
 #include <future>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "mail/EmailLoader.h"
 #include "support/SimProcess.h"
@@ -58,6 +64,55 @@ TEST(MailSimulator, MailboxesMessagesAndTheirBodies) {
   std::promise<std::optional<EmailsData::EmailData>> missing;
   loader->readEmailMessage(1, "user0@inbox.sim.test", [&](auto message) { missing.set_value(std::move(message)); });
   EXPECT_FALSE(missing.get_future().get());
+}
+
+struct Run {
+  int status;
+  std::string out;
+};
+
+Run runCli(const std::string& args) {
+  const std::string command = std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (auto n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(MailSimulator, CommandLine) {
+  SimProcess sim({"--seed", "5"});
+  const auto created = runCli("mail new");
+  ASSERT_EQ(created.status, 0);
+  const auto boxes = nlohmann::json::parse(created.out);  // stdout holds only the JSON
+  ASSERT_EQ(boxes.size(), 5u);
+  EXPECT_TRUE(boxes[0].is_string());
+
+  nlohmann::json listed;
+  std::string address;
+  for (int n = 0; n < 20 && listed.empty(); ++n) {
+    address = "cli" + std::to_string(n) + "@post.sim.test";
+    const auto run = runCli("mail list " + address);
+    ASSERT_EQ(run.status, 0);
+    listed = nlohmann::json::parse(run.out);
+  }
+  ASSERT_FALSE(listed.empty());
+  const auto& first = listed[0];
+  for (const char* key : {"id", "sender", "date", "subject", "message"}) EXPECT_TRUE(first.contains(key)) << key;
+  EXPECT_EQ(first["date"].get<std::string>().size(), 25u);  // 2021-03-04T05:06:07+01:00
+  EXPECT_EQ(first["date"].get<std::string>()[10], 'T');
+
+  const auto read = runCli("mail read " + std::to_string(first["id"].get<std::int64_t>()) + " " + address);
+  ASSERT_EQ(read.status, 0);
+  const auto message = nlohmann::json::parse(read.out);
+  EXPECT_EQ(message["subject"], first["subject"]);
+  EXPECT_TRUE(message["text"].is_string());
+
+  EXPECT_EQ(runCli("mail read 1 " + address).status, 1);
+  for (const char* bad : {"mail", "mail list", "mail read x a@b.test", "mail read 1", "mail new extra"}) {
+    EXPECT_EQ(runCli(bad).status, 2) << bad;
+  }
 }
 
 TEST(MailSimulator, FaultsGiveEmptyResults) {

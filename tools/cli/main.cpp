@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Commands.h"
 #include "Configuration.h"
 #include "sources/ServerType.h"
 
@@ -18,7 +19,7 @@ constexpr const char* kUsage =
     "  config    print the compiled-in service addresses as JSON\n";
 
 int usage() {
-  std::cerr << kUsage;
+  std::cerr << kUsage << tolvane::cli::kMailUsage;
   return 2;
 }
 
@@ -43,8 +44,9 @@ int main(int argc, char** argv) {
   if (args.empty()) return usage();
   const std::string& command = args[0];
   if (command == "config" && args.size() == 1) return config();
+  if (command == "mail") return tolvane::cli::mail({args.begin() + 1, args.end()});
   if (command == "--help" || command == "-h" || command == "help") {
-    std::cout << kUsage;
+    std::cout << kUsage << tolvane::cli::kMailUsage;
     return 0;
   }
   std::cerr << "tolvane: unknown command '" << command << "'\n";
