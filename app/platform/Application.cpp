@@ -1,0 +1,59 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include "platform/Localization.h"
+
+namespace nimbrel::platform {
+
+void Application::configure(QApplication& app) {
+  QApplication::setApplicationName(QStringLiteral("Nimbrel"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Nimbrel"));
+  QApplication::setOrganizationName(QStringLiteral("Nimbrel"));
+  // The same look on every desktop; the window forces light or dark over it.
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  QFont font = QApplication::font();
+  if (font.pointSizeF() > 0 && font.pointSizeF() < 10.5) font.setPointSizeF(10.5);
+  QApplication::setFont(font);
+  installTranslations();
+  (void)app;
+}
+
+void Application::attach(QApplication& app, ApplicationDelegate& delegate) {
+  auto previous = std::make_shared<Qt::ApplicationState>(QGuiApplication::applicationState());
+  QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [&delegate, previous](Qt::ApplicationState state) {
+    const Qt::ApplicationState before = *previous;
+    *previous = state;
+    if (state == before) return;
+    switch (state) {
+      case Qt::ApplicationActive:
+        if (before == Qt::ApplicationHidden || before == Qt::ApplicationSuspended) delegate.willEnterForeground();
+        delegate.didBecomeActive();
+        break;
+      case Qt::ApplicationInactive:
+        if (before == Qt::ApplicationActive) delegate.willResignActive();
+        break;
+      case Qt::ApplicationHidden:
+      case Qt::ApplicationSuspended:
+        if (before == Qt::ApplicationActive) delegate.willResignActive();
+        delegate.didEnterBackground();
+        break;
+    }
+  });
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate]() { delegate.willTerminate(); });
+}
+
+int Application::run(int& argc, char** argv, const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+  QApplication app(argc, argv);
+  configure(app);
+  std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
+  if (!delegate) return 1;
+  attach(app, *delegate);
+  delegate->didFinishLaunching();
+  const int code = QApplication::exec();
+  return code;
+}
+
+}  // namespace nimbrel::platform

@@ -1,0 +1,99 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name></name>
+    <message id="sms_caption">
+        <source>Numbers</source>
+        <translation>Nummern</translation>
+    </message>
+    <message id="email_caption">
+        <source>Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message id="settings_caption">
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message id="copy_action">
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message id="placeholder_screen">
+        <source>This screen is on its way.</source>
+        <translation>Dieser Bildschirm kommt bald.</translation>
+    </message>
+    <message id="mainNumbersCaption">
+        <source>Free numbers</source>
+        <translation>Freie Nummern</translation>
+    </message>
+    <message id="selectCountriesTitle">
+        <source>Country:</source>
+        <translation>Land:</translation>
+    </message>
+    <message id="selectCountriesButton">
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message id="phone_number_attention">
+        <source>These numbers are public: anyone can read the messages they receive. Do not use them for anything private.</source>
+        <translation>Diese Nummern sind öffentlich: Jeder kann die empfangenen Nachrichten lesen. Nutzen Sie sie nicht für Privates.</translation>
+    </message>
+    <message id="ok_button">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="phoneNumber">
+        <source>Phone number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message id="lastMessage">
+        <source>Last message</source>
+        <translation>Letzte Nachricht</translation>
+    </message>
+    <message id="emptyEmailMessage">
+        <source>No messages yet</source>
+        <translation>Noch keine Nachrichten</translation>
+    </message>
+    <message id="emptyMessageCaption">
+        <source>No messages yet.
+Pull down to check again.</source>
+        <translation>Noch keine Nachrichten.
+Zum Aktualisieren nach unten ziehen.</translation>
+    </message>
+    <message id="phoneNumberCopied">
+        <source>Number copied</source>
+        <translation>Nummer kopiert</translation>
+    </message>
+    <message id="emailCopied">
+        <source>Address copied</source>
+        <translation>Adresse kopiert</translation>
+    </message>
+    <message id="emailCaption">
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message id="main_email_caption">
+        <source>Temporary mailboxes</source>
+        <translation>Temporäre Postfächer</translation>
+    </message>
+    <message id="emptyEmailMessageCaption">
+        <source>No mail yet.
+Pull down to check again.</source>
+        <translation>Noch keine E-Mails.
+Zum Aktualisieren nach unten ziehen.</translation>
+    </message>
+    <message id="lastEmailMessage">
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message id="dark_theme_caption">
+        <source>Dark theme</source>
+        <translation>Dunkles Design</translation>
+    </message>
+    <message id="rate_app_caption">
+        <source>Rate the app</source>
+        <translation>App bewerten</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,99 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name></name>
+    <message id="sms_caption">
+        <source>Numbers</source>
+        <translation>Numbers</translation>
+    </message>
+    <message id="email_caption">
+        <source>Mail</source>
+        <translation>Mail</translation>
+    </message>
+    <message id="settings_caption">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="copy_action">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="placeholder_screen">
+        <source>This screen is on its way.</source>
+        <translation>This screen is on its way.</translation>
+    </message>
+    <message id="mainNumbersCaption">
+        <source>Free numbers</source>
+        <translation>Free numbers</translation>
+    </message>
+    <message id="selectCountriesTitle">
+        <source>Country:</source>
+        <translation>Country:</translation>
+    </message>
+    <message id="selectCountriesButton">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="phone_number_attention">
+        <source>These numbers are public: anyone can read the messages they receive. Do not use them for anything private.</source>
+        <translation>These numbers are public: anyone can read the messages they receive. Do not use them for anything private.</translation>
+    </message>
+    <message id="ok_button">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="phoneNumber">
+        <source>Phone number</source>
+        <translation>Phone number</translation>
+    </message>
+    <message id="lastMessage">
+        <source>Last message</source>
+        <translation>Last message</translation>
+    </message>
+    <message id="emptyEmailMessage">
+        <source>No messages yet</source>
+        <translation>No messages yet</translation>
+    </message>
+    <message id="emptyMessageCaption">
+        <source>No messages yet.
+Pull down to check again.</source>
+        <translation>No messages yet.
+Pull down to check again.</translation>
+    </message>
+    <message id="phoneNumberCopied">
+        <source>Number copied</source>
+        <translation>Number copied</translation>
+    </message>
+    <message id="emailCopied">
+        <source>Address copied</source>
+        <translation>Address copied</translation>
+    </message>
+    <message id="emailCaption">
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message id="main_email_caption">
+        <source>Temporary mailboxes</source>
+        <translation>Temporary mailboxes</translation>
+    </message>
+    <message id="emptyEmailMessageCaption">
+        <source>No mail yet.
+Pull down to check again.</source>
+        <translation>No mail yet.
+Pull down to check again.</translation>
+    </message>
+    <message id="lastEmailMessage">
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message id="dark_theme_caption">
+        <source>Dark theme</source>
+        <translation>Dark theme</translation>
+    </message>
+    <message id="rate_app_caption">
+        <source>Rate the app</source>
+        <translation>Rate the app</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace nimbrel::test {
+
+// Runs the event loop until the condition holds or the limit passes; true when it held.
+bool processEventsUntil(const std::function<bool()>& condition,
+                        std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+// Runs the event loop for a while (posted tasks, timers, deferred deletes).
+void processEventsFor(std::chrono::milliseconds duration);
+
+// What a piece of code wrote to standard output.
+std::string captureStdout(const std::function<void()>& code);
+
+// The widget as drawn now; also written to $NIMBREL_SCREENSHOT_DIR/<name>.png when that is set,
+// for looking at the result by eye.
+QImage grabWidget(QWidget* widget, const QString& name);
+
+}  // namespace nimbrel::test
