@@ -157,7 +157,7 @@ std::string SimContext::footer(std::string_view site) const {
 }
 
 std::string SimContext::whitespace(std::string_view key, std::uint64_t index) const {
-  static constexpr std::array<const char*, 6> kShapes = {"\n", "\n  ", "\n\t\t", "  ", "\n\n    ", " "};
+  static constexpr std::array<const char*, 6> kShapes = {"\n", "\n  ", "\n      ", "  ", "\n\n    ", " "};
   return kShapes[hash(key, 7000 + index) % kShapes.size()];
 }
 

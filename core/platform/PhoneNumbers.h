@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvane::platform {
+
+// A parsed phone number: what the screens and sources need from it.
+struct ParsedPhoneNumber {
+  std::uint32_t countryCode = 0;
+  std::string nationalNumber;  // digits
+  std::string regionCode;      // "GB", "US", ... or "ZZ" when no region owns it
+};
+
+// The phone-number component over libphonenumber. Instances are cheap and independent; each
+// scraper owns one, as each screen may.
+class PhoneNumbers {
+ public:
+  PhoneNumbers();
+
+  // The device's region: the country of the user's locale (ICU default locale, which follows
+  // LC_ALL / LC_MESSAGES / LANG); "US" when the locale names none.
+  static std::string currentRegion();
+
+  // Parses `text` with `defaultRegion` for numbers written without their calling code. With
+  // `ignoreType` false the number must also be valid, with a known type. Digits written with
+  // their calling code first but without "+" (79161234567, as some sources list them) are read
+  // as international when they are not a valid number of the default region.
+  std::optional<ParsedPhoneNumber> parse(std::string_view text, const std::string& defaultRegion,
+                                         bool ignoreType = false) const;
+  std::optional<ParsedPhoneNumber> parse(std::string_view text) const { return parse(text, currentRegion()); }
+
+  // "+44 7400 123456"; no value when the text does not parse.
+  std::optional<std::string> formatInternational(std::string_view text, const std::string& defaultRegion) const;
+  std::string formatInternational(const ParsedPhoneNumber& number) const;
+
+  // The region that owns a parsed number ("ZZ" when none does).
+  std::string regionCode(const ParsedPhoneNumber& number) const;
+  // The main region of a calling code ("GB" for 44, "US" for 1); "ZZ" for unknown codes.
+  std::string mainRegion(std::uint32_t callingCode) const;
+  // The calling code of a region (44 for "GB"); 0 for unknown regions.
+  std::uint32_t callingCode(const std::string& region) const;
+};
+
+}  // namespace tolvane::platform

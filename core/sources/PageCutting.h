@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+// Byte offsets of the non-overlapping occurrences of `marker` in `page`, in increasing order.
+// An empty marker has no occurrences.
+std::vector<std::size_t> occurrenceOffsets(std::string_view page, std::string_view marker);
+
+// The block of occurrence k: from offsets[k] up to offsets[k + 1], or to the end of the page.
+std::string_view blockAt(std::string_view page, const std::vector<std::size_t>& offsets, std::size_t k);
+
+// Text helpers shared by the scrapers.
+namespace page_text {
+
+// Every occurrence of `what` removed, left to right, without overlap, in one pass.
+std::string removeAll(std::string_view text, std::string_view what);
+// Every match of the regular expression "<[^>]+>" removed.
+std::string removeTags(std::string_view text);
+// Tags, then the escaped app-hash marker "&lt;#&gt;", removed.
+std::string removeTagsAndMarker(std::string_view text);
+// The cleaning of message rows: line feeds, then every space (sender) or every double space
+// (text), then tags and the escaped marker.
+std::string cleanSender(std::string_view text);
+std::string cleanText(std::string_view text);
+
+}  // namespace page_text
+
+// The message parser of the row-based pages: rows start with `rowMarker` and are read in pairs
+// (the first, third, fifth... row is read, the one after it skipped). A read row gives a message
+// when the sender sits between `senderLabel` and `senderEnd` and the text between `textLabel`
+// and `textEnd`.
+struct RowMarkers {
+  std::string_view row;
+  std::string_view senderLabel;
+  std::string_view senderEnd;
+  std::string_view textLabel;
+  std::string_view textEnd;
+};
+
+struct SmsData;
+std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& markers);
+
+}  // namespace tolvane

@@ -1,0 +1,228 @@
+// Number sources from the command line: parse saved pages, or load live through HTMLConverter.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+#include "Commands.h"
+#include "NetworkManager/JsonCoding.h"
+#include "sources/HTMLConverter.h"
+#include "sources/OnlineSimParcer.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+// The API source answers at most once more after its first, empty delivery; its requests time
+// out after 60 s, so a second delivery that has not come by then never will.
+constexpr auto kSecondDeliveryLimit = std::chrono::seconds(65);
+
+std::optional<std::string> readInput(const std::string& path) {
+  if (path == "-") {
+    std::ostringstream buffer;
+    buffer << std::cin.rdbuf();
+    if (std::cin.bad()) return std::nullopt;
+    return buffer.str();
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return text;
+}
+
+nlohmann::ordered_json messagesJson(const std::vector<SmsData>& list) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto& sms : list) out.push_back({{"sender", sms.sender}, {"text", sms.text}});
+  return out;
+}
+
+nlohmann::ordered_json numberJson(const TelefonData& data, bool withMessages) {
+  nlohmann::ordered_json out = {{"number", data.number},
+                                {"country", data.country},
+                                {"smsUrl", data.smsUrl},
+                                {"serverType", caseName(data.serverType)}};
+  if (withMessages) out["smsList"] = messagesJson(data.smsList());
+  return out;
+}
+
+std::optional<ServerType> sourceNamed(const std::string& name) { return serverTypeFromCaseName(name); }
+
+std::string sourceNames() { return "sim7, onlineSim, smsOnline, receiveSms"; }
+
+// tolvane parse SOURCE numbers|messages [FILE]
+int parse(const std::vector<std::string>& args) {
+  separateLogsFromJson();
+  if (args.size() < 2 || args.size() > 3) return fail("usage: tolvane parse SOURCE numbers|messages [FILE]");
+  const auto source = sourceNamed(args[0]);
+  if (!source) return fail("unknown source '" + args[0] + "' (one of " + sourceNames() + ")");
+  const bool numbers = args[1] == "numbers";
+  if (!numbers && args[1] != "messages") return fail("expected 'numbers' or 'messages', not '" + args[1] + "'");
+  const std::string path = args.size() == 3 ? args[2] : "-";
+  const auto input = readInput(path);
+  if (!input) return fail("cannot read " + (path == "-" ? std::string("standard input") : path));
+
+  if (*source == ServerType::onlineSim) {
+    // The page is the service's answer; print what its second delivery would carry.
+    try {
+      if (numbers) {
+        auto answer = decodeJson<OnlineSimParcer::TelefonListResponse>(*input);
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const auto& data : OnlineSimParcer::telefonData(answer)) out.push_back(numberJson(*data, false));
+        printJson(out);
+      } else {
+        printJson(messagesJson(OnlineSimParcer::smsData(decodeJson<OnlineSimParcer::PhoneMessagesResponse>(*input))));
+      }
+    } catch (const DecodingError& error) {
+      std::cerr << "tolvane: the answer does not decode: " << error.what() << "\n";
+      printJson(nlohmann::ordered_json::array());
+    }
+    return 0;
+  }
+
+  auto parcer = HTMLConverter::makeParcer(*source);
+  if (numbers) {
+    TelefonDataList result;
+    parcer->parce(*input, [&result](TelefonDataList list) { result = std::move(list); });
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& data : result) out.push_back(numberJson(*data, false));
+    printJson(out);
+  } else {
+    std::vector<SmsData> result;
+    parcer->smsParce(*input, [&result](std::vector<SmsData> list) { result = std::move(list); });
+    printJson(messagesJson(result));
+  }
+  return 0;
+}
+
+// Collects the deliveries of asynchronous requests; the last delivery of each one wins.
+template <class T>
+class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
+ public:
+  // Deliveries expected for a request of `source`: the API source delivers twice.
+  static int expected(ServerType source) { return source == ServerType::onlineSim ? 2 : 1; }
+
+  std::size_t add(int expectedCount) {
+    std::lock_guard lock(mutex_);
+    slots_.push_back(Slot{expectedCount, 0, {}});
+    return slots_.size() - 1;
+  }
+  std::function<void(T)> completion(std::size_t slot) {
+    // Shared, so that a delivery after the wait gave up still finds the collection alive.
+    return [self = this->shared_from_this(), slot](T value) {
+      std::lock_guard lock(self->mutex_);
+      self->slots_[slot].value = std::move(value);
+      ++self->slots_[slot].received;
+      self->changed_.notify_all();
+    };
+  }
+  // Waits until every request delivered all it should, or its last chance passed.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    const auto deadline = std::chrono::steady_clock::now() + kSecondDeliveryLimit;
+    changed_.wait(lock, [this] {
+      for (const auto& slot : slots_) {
+        if (slot.received == 0) return false;
+      }
+      return true;
+    });
+    changed_.wait_until(lock, deadline, [this] {
+      for (const auto& slot : slots_) {
+        if (slot.received < slot.expected) return false;
+      }
+      return true;
+    });
+  }
+  T take(std::size_t slot) {
+    std::lock_guard lock(mutex_);
+    return std::move(slots_[slot].value);
+  }
+
+ private:
+  struct Slot {
+    int expected;
+    int received;
+    T value;
+  };
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Slot> slots_;
+};
+
+// tolvane numbers [SOURCE...]
+int numbersCommand(const std::vector<std::string>& args) {
+  separateLogsFromJson();
+  std::vector<ServerType> sources;
+  for (const auto& name : args) {
+    const auto source = sourceNamed(name);
+    if (!source) return fail("unknown source '" + name + "' (one of " + sourceNames() + ")");
+    sources.push_back(*source);
+  }
+  if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
+
+  auto converter = HTMLConverter::create();
+  auto lists = std::make_shared<Deliveries<TelefonDataList>>();
+  std::vector<std::size_t> listSlots;
+  for (auto source : sources) {
+    listSlots.push_back(lists->add(Deliveries<TelefonDataList>::expected(source)));
+    converter->requestTelefonData(source, lists->completion(listSlots.back()));
+  }
+  lists->wait();
+
+  std::vector<TelefonDataList> found;
+  auto messages = std::make_shared<Deliveries<std::vector<SmsData>>>();
+  std::vector<std::pair<std::shared_ptr<TelefonData>, std::size_t>> pending;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    found.push_back(lists->take(listSlots[i]));
+    for (const auto& data : found.back()) {
+      const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(data->serverType));
+      pending.emplace_back(data, slot);
+      converter->requestSmsData(data->serverType, data->smsUrl, messages->completion(slot));
+    }
+  }
+  messages->wait();
+  for (auto& [data, slot] : pending) data->setSmsList(messages->take(slot));
+
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto& list : found) {
+    for (const auto& data : list) out.push_back(numberJson(*data, true));
+  }
+  printJson(out);
+  return 0;
+}
+
+// tolvane messages SOURCE SMSURL
+int messagesCommand(const std::vector<std::string>& args) {
+  separateLogsFromJson();
+  if (args.size() != 2) return fail("usage: tolvane messages SOURCE SMSURL");
+  const auto source = sourceNamed(args[0]);
+  if (!source) return fail("unknown source '" + args[0] + "' (one of " + sourceNames() + ")");
+  auto converter = HTMLConverter::create();
+  auto messages = std::make_shared<Deliveries<std::vector<SmsData>>>();
+  const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(*source));
+  converter->requestSmsData(*source, args[1], messages->completion(slot));
+  messages->wait();
+  printJson(messagesJson(messages->take(slot)));
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Command> numberCommands() {
+  return {
+      {"parse",
+       "  parse SOURCE numbers|messages [FILE]\n"
+       "                           parse a saved page or answer (standard input when FILE is - or absent)\n",
+       parse},
+      {"numbers", "  numbers [SOURCE...]      load the sources' numbers, each with its messages\n", numbersCommand},
+      {"messages", "  messages SOURCE SMSURL   load one number's messages\n", messagesCommand},
+  };
+}
+
+}  // namespace tolvane::cli
