@@ -1,0 +1,107 @@
+// The number service client: strict decoding of its answers and what they turn into.
+#include <gtest/gtest.h>
+
+#include "NetworkManager/JsonCoding.h"
+#include "sources/OnlineSimParcer.h"
+
+namespace tolvane {
+namespace {
+
+using P = OnlineSimParcer;
+
+std::optional<TelefonDataList> numbersFrom(const std::string& json) {
+  try {
+    return P::telefonData(decodeJson<P::TelefonListResponse>(json));
+  } catch (const DecodingError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::vector<SmsData>> messagesFrom(const std::string& json) {
+  try {
+    return P::smsData(decodeJson<P::PhoneMessagesResponse>(json));
+  } catch (const DecodingError&) {
+    return std::nullopt;
+  }
+}
+
+std::string entry(const std::string& extra = "", const std::string& country = "7") {
+  return R"({"number":"9161234567","country":)" + country +
+         R"(,"updated_at":"t","data_humans":"1 minute ago","full_number":"+79161234567","country_text":"Russia")" +
+         extra + "}";
+}
+
+TEST(OnlineSimParcer, NumberListDecodingIsStrict) {
+  struct Case {
+    const char* name;
+    std::string json;
+    int count;  // -1: does not decode
+  };
+  const Case cases[] = {
+      {"plain", R"({"response":"1","numbers":[)" + entry() + "]}", 1},
+      {"maxdate null", R"({"response":"1","numbers":[)" + entry(R"(,"maxdate":null)") + "]}", 1},
+      {"maxdate text", R"({"response":"1","numbers":[)" + entry(R"(,"maxdate":"x")") + "]}", 1},
+      {"maxdate of another type", R"({"response":"1","numbers":[)" + entry(R"(,"maxdate":5)") + "]}", -1},
+      {"empty list", R"({"response":"1","numbers":[]})", 0},
+      {"response as number", R"({"response":1,"numbers":[]})", -1},
+      {"one bad entry fails all", R"({"response":"1","numbers":[)" + entry() + "," + entry("", "\"7\"") + "]}", -1},
+      {"country as float", R"({"response":"1","numbers":[)" + entry("", "7.5") + "]}", -1},
+      {"missing country_text",
+       R"({"response":"1","numbers":[{"number":"1","country":7,"updated_at":"t","data_humans":"d","full_number":"+7"}]})",
+       -1},
+      {"not an object", "[]", -1},
+      {"not JSON", "<html>", -1},
+      {"truncated", R"({"response":"1","numbers":[)", -1},
+  };
+  for (const auto& c : cases) {
+    const auto numbers = numbersFrom(c.json);
+    if (c.count < 0) {
+      EXPECT_FALSE(numbers) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(numbers) << c.name;
+    EXPECT_EQ(static_cast<int>(numbers->size()), c.count) << c.name;
+  }
+  const auto one = *numbersFrom(R"({"response":"1","numbers":[)" + entry() + "]}");
+  EXPECT_EQ(one[0]->number, "+79161234567");
+  EXPECT_EQ(one[0]->country, "7");
+  EXPECT_EQ(one[0]->smsUrl, "9161234567");
+  EXPECT_EQ(one[0]->serverType, ServerType::onlineSim);
+}
+
+TEST(OnlineSimParcer, MessageListDecodingAndCleaning) {
+  struct Case {
+    const char* name;
+    std::string json;
+    std::vector<std::pair<std::string, std::string>> expected;
+    bool decodes = true;
+  };
+  const Case cases[] = {
+      {"cleaned",
+       R"({"response":1,"messages":{"data":[{"text":"<b>Word</b> &lt;#&gt; 12","in_number":"<span>Bank</span>"}]}})",
+       {{"Bank", "Word  12"}}},
+      {"entries without sender or text are skipped",
+       R"({"messages":{"data":[{"text":"a","in_number":null},{"text":"b"},{"in_number":"c"},{"text":"d","in_number":"e"}]}})",
+       {{"e", "d"}}},
+      {"no messages", R"({"response":1})", {}},
+      {"no data", R"({"response":1,"messages":{"current_page":1}})", {}},
+      {"all null", R"({"response":null,"messages":{"data":null,"next_page_url":null}})", {}},
+      {"response as text", R"({"response":"1","messages":{"data":[]}})", {}, false},
+      {"bad optional field", R"({"messages":{"data":[{"text":"a","in_number":"b","my_number":"12"}]}})", {}, false},
+      {"bad paging field", R"({"messages":{"total":"3","data":[]}})", {}, false},
+      {"entities stay", R"({"messages":{"data":[{"text":" a &amp; b ","in_number":"x"}]}})", {{"x", " a &amp; b "}}},
+  };
+  for (const auto& c : cases) {
+    const auto messages = messagesFrom(c.json);
+    ASSERT_EQ(messages.has_value(), c.decodes) << c.name;
+    if (!messages) continue;
+    ASSERT_EQ(messages->size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < messages->size(); ++i) {
+      EXPECT_EQ((*messages)[i].sender, c.expected[i].first) << c.name;
+      EXPECT_EQ((*messages)[i].text, c.expected[i].second) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tolvane

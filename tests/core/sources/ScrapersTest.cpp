@@ -1,0 +1,244 @@
+// The page scrapers: marker search, block pairing, cleaning, and each source's reading rules.
+#include <gtest/gtest.h>
+
+#include "Configuration.h"
+#include "platform/PhoneNumbers.h"
+#include "sources/OnlineSimParcer.h"
+#include "sources/PageCutting.h"
+#include "sources/ReceiveSmsParcer.h"
+#include "sources/Sim7Parcer.h"
+#include "sources/SmsOnlineParcer.h"
+
+namespace tolvane {
+namespace {
+
+template <class P>
+TelefonDataList numbersOf(const std::string& page) {
+  TelefonDataList out;
+  int calls = 0;
+  P().parce(page, [&](TelefonDataList list) {
+    out = std::move(list);
+    ++calls;
+  });
+  EXPECT_EQ(calls, 1);
+  return out;
+}
+
+template <class P>
+std::vector<SmsData> messagesOf(const std::string& page) {
+  std::vector<SmsData> out;
+  int calls = 0;
+  P().smsParce(page, [&](std::vector<SmsData> list) {
+    out = std::move(list);
+    ++calls;
+  });
+  EXPECT_EQ(calls, 1);
+  return out;
+}
+
+TEST(PageCutting, OccurrencesDoNotOverlapAndBlocksRunToTheNextOrTheEnd) {
+  EXPECT_EQ(occurrenceOffsets("aaaa", "aa"), (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(occurrenceOffsets("xabxab", "ab"), (std::vector<std::size_t>{1, 4}));
+  EXPECT_TRUE(occurrenceOffsets("abc", "").empty());
+  EXPECT_TRUE(occurrenceOffsets("", "a").empty());
+  const std::string page = "<r>one<r>two";
+  const auto offsets = occurrenceOffsets(page, "<r>");
+  EXPECT_EQ(blockAt(page, offsets, 0), "<r>one");
+  EXPECT_EQ(blockAt(page, offsets, 1), "<r>two");
+}
+
+TEST(PageCutting, CleaningRules) {
+  struct Case {
+    const char* input;
+    const char* sender;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Two Words", "TwoWords", "Two Words"},
+      {"a  b", "ab", "ab"},
+      {"a   b", "ab", "a b"},
+      {"\n\nX\nY\n", "XY", "XY"},
+      {"&lt;#&gt; 1234 code", "1234code", " 1234 code"},
+      {"Code <b>5678</b>", "Code5678", "Code 5678"},
+      {"a &amp; b", "a&amp;b", "a &amp; b"},
+      {"1 <> 2 < 3", "1<>2<3", "1 <> 2 < 3"},
+      {"<span\nclass=x>Bank</span>", "Bank", "Bank"},
+      {"open <b unclosed", "open<bunclosed", "open <b unclosed"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(page_text::cleanSender(c.input), c.sender) << c.input;
+    EXPECT_EQ(page_text::cleanText(c.input), c.text) << c.input;
+  }
+}
+
+std::string receiveRow(const std::string& sender, const std::string& text) {
+  return "<ul class=\"body_sms_row \" role=\"list\"><li><em class=\"hidden_desktop abc\">From</em>" + sender +
+         "</li><li role=\"listitem\" class=\"content_sms\"><span>" + text + "</span></li></ul>\n";
+}
+
+TEST(ReceiveSmsParcer, NumbersAreTheFixedListWhateverThePage) {
+  const auto numbers = numbersOf<ReceiveSmsParcer>("");
+  ASSERT_EQ(numbers.size(), 24u);
+  const auto again = numbersOf<ReceiveSmsParcer>("<html>anything</html>");
+  const int lengths[] = {11, 11, 13, 13, 11, 11, 11, 11, 12, 12, 12, 11, 11, 12, 12, 13, 13, 11, 12, 12, 12, 11, 11, 11};
+  const char* codes[] = {"7", "7", "49", "49", "1", "1", "1", "1", "44", "44", "44", "48",
+                         "48", "380", "380", "43", "43", "1", "972", "91", "91", "31", "31", "33"};
+  platform::PhoneNumbers phones;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const auto& n = *numbers[i];
+    EXPECT_EQ(n.number, again[i]->number);
+    EXPECT_NE(numbers[i], again[i]);  // fresh records each call
+    EXPECT_EQ(n.country, codes[i]);
+    EXPECT_EQ(n.number.size(), static_cast<std::size_t>(lengths[i])) << n.number;
+    EXPECT_EQ(n.number.rfind(n.country, 0), 0u);
+    EXPECT_EQ(n.smsUrl, std::string(config::kReceiveSmsUrl) + "sms/" + n.number);
+    EXPECT_EQ(n.serverType, ServerType::receiveSms);
+    EXPECT_TRUE(n.smsList().empty());
+    // Valid numbers whatever the device's region.
+    const auto parsed = phones.parse("+" + n.number, "US");
+    ASSERT_TRUE(parsed) << n.number;
+    EXPECT_EQ(std::to_string(parsed->countryCode), n.country);
+  }
+}
+
+TEST(ReceiveSmsParcer, RowsAreReadInPairs) {
+  struct Case {
+    const char* name;
+    std::string page;
+    std::vector<std::pair<std::string, std::string>> expected;
+  };
+  const Case cases[] = {
+      {"no rows", "<html></html>", {}},
+      {"one row runs to the end", "<p>" + receiveRow("Bank", "Code 1"), {{"Bank", "Code 1"}}},
+      {"four rows give the first and third",
+       receiveRow("A", "1") + receiveRow("B", "2") + receiveRow("C", "3") + receiveRow("D", "4"),
+       {{"A", "1"}, {"C", "3"}}},
+      {"a read row without its text gives nothing and still skips the next",
+       "<ul class=\"body_sms_row \"><em class=\"hidden_desktop abc\">From</em>X</li></ul>" + receiveRow("B", "2") +
+           receiveRow("C", "3"),
+       {{"C", "3"}}},
+      {"cleaning", receiveRow("\n  Pay Pal \n", "&lt;#&gt; Your <b>code</b>  is 12"), {{"PayPal", " Your codeis 12"}}},
+  };
+  for (const auto& c : cases) {
+    const auto messages = messagesOf<ReceiveSmsParcer>(c.page);
+    ASSERT_EQ(messages.size(), c.expected.size()) << c.name;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      EXPECT_EQ(messages[i].sender, c.expected[i].first) << c.name;
+      EXPECT_EQ(messages[i].text, c.expected[i].second) << c.name;
+    }
+  }
+}
+
+std::string onlineItem(const std::string& title, const std::string& text) {
+  return "<div class=\"list-item\"><h3 class=\"list-item-title\">" + title +
+         "</h3><div class=\"list-item-content break-word\">" + text + "</div></div>";
+}
+
+TEST(SmsOnlineParcer, NavigationLinks) {
+  const std::string listing = config::kSmsOnlineUrl;
+  auto link = [&](const std::string& address) {
+    return "<a class=\"numbersNavigation\" href=\"" + address + "\">x</a>";
+  };
+  const std::string page = link(listing) + link(listing + "447400123456") + link(listing + "not-a-number") +
+                           link(listing + "+4915123456789") + link(listing + "4915771234567") +
+                           "<a class=\"numbersNavigation\" href=\"" + listing + "79161234567";
+  const auto numbers = numbersOf<SmsOnlineParcer>(page);
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_EQ(numbers[0]->number, "447400123456");
+  EXPECT_EQ(numbers[0]->country, "44");
+  EXPECT_EQ(numbers[0]->smsUrl, listing + "447400123456");
+  EXPECT_EQ(numbers[0]->serverType, ServerType::smsOnline);
+  EXPECT_EQ(numbers[1]->number, "+4915123456789");
+  EXPECT_EQ(numbers[1]->country, "49");
+  EXPECT_EQ(numbers[2]->country, "49");
+}
+
+TEST(SmsOnlineParcer, ItemsAreReadInPairs) {
+  const auto three = messagesOf<SmsOnlineParcer>(onlineItem("First Bank", "one") + onlineItem("skipped", "two") +
+                                                 onlineItem("Third", "three  words"));
+  ASSERT_EQ(three.size(), 2u);
+  EXPECT_EQ(three[0].sender, "FirstBank");
+  EXPECT_EQ(three[1].text, "threewords");
+  const auto missingTitle =
+      messagesOf<SmsOnlineParcer>(onlineItem("A", "1") + onlineItem("B", "2") + "<div class=\"list-item\">no title");
+  ASSERT_EQ(missingTitle.size(), 1u);
+}
+
+std::string sim7Link(const std::string& path, const std::string& text) {
+  return "<a class=\"npn nol\" href=\"" + std::string(config::kSim7SiteAddress) + "free-phone-number" + path + "\">" +
+         text + "</a>";
+}
+std::string sim7Time(const std::string& text) { return "<span class=\"t-m-r\" data-time=\"1\">" + text + "</span>"; }
+
+TEST(Sim7Parcer, LinksArePairedWithTimeIndicationsByOrder) {
+  struct Case {
+    const char* name;
+    std::string page;
+    std::vector<std::string> numbers;
+  };
+  const Case cases[] = {
+      {"only hours count",
+       sim7Link("/1", "+447400123456") + sim7Time("2 hours ago") + sim7Link("/2", "+4915123456789") +
+           sim7Time("1 hour ago") + sim7Link("/3", "+12015550123") + sim7Time("5 minutes ago"),
+       {"+447400123456"}},
+      {"a nested tag skips the link; the next is judged by the time it would have used",
+       sim7Link("/1", "<span class=\"cc\">+447400123456</span>") + sim7Time("3 hours ago") + sim7Link("/2", "+4915123456789") +
+           sim7Time("1 minute ago"),
+       {"+4915123456789"}},
+      {"an invalid number uses up its time",
+       sim7Link("/1", "Coming soon") + sim7Time("4 hours ago") + sim7Link("/2", "+12015550123") +
+           sim7Time("7 hours ago"),
+       {"+12015550123"}},
+      {"runs of spaces separate words", sim7Link("/1", "+12015550123") + sim7Time("  9   hours ago"), {"+12015550123"}},
+      {"more links than times", sim7Link("/1", "+12015550123") + sim7Time("2 hours") + sim7Link("/2", "+447400123456"),
+       {"+12015550123"}},
+      {"link without end", sim7Time("2 hours") + sim7Link("/1", "+12015550123").substr(0, 40), {}},
+      {"other links of the class", "<a class=\"npn nol\" href=\"/blog\">+12015550123</a>" + sim7Time("2 hours"), {}},
+  };
+  for (const auto& c : cases) {
+    const auto numbers = numbersOf<Sim7Parcer>(c.page);
+    ASSERT_EQ(numbers.size(), c.numbers.size()) << c.name;
+    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i]->number, c.numbers[i]) << c.name;
+  }
+  const auto one = numbersOf<Sim7Parcer>(sim7Link("/447400123456", "+44 7400 123456") + sim7Time("2 hours ago"));
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0]->country, "44");
+  EXPECT_EQ(one[0]->smsUrl, std::string(config::kSim7SiteAddress) + "free-phone-number/447400123456");
+  EXPECT_EQ(one[0]->serverType, ServerType::sim7);
+}
+
+std::string cells(int count) {
+  std::string out;
+  for (int i = 1; i <= count; ++i) out += "<td>c" + std::to_string(i) + "</td>";
+  return out;
+}
+
+TEST(Sim7Parcer, MessageCellsAreTakenTwoAtATime) {
+  struct Case {
+    const char* name;
+    std::string page;
+    std::size_t count;
+    std::string lastSender;
+    std::string lastText;
+  };
+  const Case cases[] = {
+      {"forty cells, sixteen messages", "<tbody>" + cells(40) + "</tbody>", 16, "c31", "c32"},
+      {"odd last cell", "<tbody>" + cells(3) + "</tbody>", 2, "c3", ""},
+      {"tags and marker", "<tbody><td><b>Bank</b></td><td>&lt;#&gt; code <i>12</i></td></tbody>", 1, "Bank", " code 12"},
+      {"no table", cells(4), 0, "", ""},
+      {"end before start", "</tbody><tbody>" + cells(2), 0, "", ""},
+      {"no cells", "<tbody><tr></tr></tbody>", 0, "", ""},
+      {"second cell unclosed", "<tbody><td>a</td><td>b</tbody>", 0, "", ""},
+      {"only the first table", "<tbody>" + cells(2) + "</tbody><tbody>" + cells(2) + "</tbody>", 1, "c1", "c2"},
+  };
+  for (const auto& c : cases) {
+    const auto messages = messagesOf<Sim7Parcer>(c.page);
+    ASSERT_EQ(messages.size(), c.count) << c.name;
+    if (c.count == 0) continue;
+    EXPECT_EQ(messages.back().sender, c.lastSender) << c.name;
+    EXPECT_EQ(messages.back().text, c.lastText) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
