@@ -18,11 +18,6 @@ namespace {
 
 int jsonFd = STDOUT_FILENO;
 
-<<<<<<< HEAD
-int usage() {
-  std::cerr << kUsage << tolvane::cli::kMailUsage;
-  return 2;
-=======
 int config(const std::vector<std::string>& args) {
   if (!args.empty()) return fail("config takes no arguments");
   nlohmann::ordered_json out = {
@@ -35,12 +30,12 @@ int config(const std::vector<std::string>& args) {
   };
   printJson(out);
   return 0;
->>>>>>> d518fe8 (Number sources: page cutting, the four sources, HTMLConverter, phone-number wrapper; tolvane parse/numbers/messages)
 }
 
+// The dispatch table: one entry (or one list) per area.
 std::vector<Command> allCommands() {
   std::vector<Command> commands = {{"config", "  config                   print the compiled-in service addresses\n", config}};
-  for (auto list : {numberCommands()}) commands.insert(commands.end(), list.begin(), list.end());
+  for (const auto& list : {numberCommands()}) commands.insert(commands.end(), list.begin(), list.end());
   commands.push_back({"mail", kMailUsage, mail});
   return commands;
 }
@@ -82,21 +77,12 @@ int main(int argc, char** argv) {
   using namespace tolvane::cli;
   const auto commands = allCommands();
   std::vector<std::string> args(argv + 1, argv + argc);
-<<<<<<< HEAD
-  if (args.empty()) return usage();
-  const std::string& command = args[0];
-  if (command == "config" && args.size() == 1) return config();
-  if (command == "mail") return tolvane::cli::mail({args.begin() + 1, args.end()});
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::cout << kUsage << tolvane::cli::kMailUsage;
-=======
   if (args.empty()) {
     std::cerr << usageText(commands);
     return 2;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::cout << usageText(commands);
->>>>>>> d518fe8 (Number sources: page cutting, the four sources, HTMLConverter, phone-number wrapper; tolvane parse/numbers/messages)
     return 0;
   }
   for (const auto& command : commands) {
