@@ -18,7 +18,7 @@ namespace tolvane::cli {
 
 const char* const kMailUsage =
     "  mail new                 five new mailbox addresses\n"
-    "  mail list ADDRESS        the messages of a mailbox (id, sender, date, subject, message)\n"
+    "  mail list ADDRESS        the messages of a mailbox (id, sender, ISO 8601 date, subject, message)\n"
     "  mail read ID ADDRESS     one message, with its body also as plain text\n";
 
 namespace {
@@ -45,32 +45,6 @@ json messageJson(const EmailsData::EmailData& message) {
           {"message", message.message}};
 }
 
-// The library logs its requests on standard output; JSON goes to the real standard output and
-// everything else to standard error.
-class JsonOutput {
- public:
-  JsonOutput() : fd_(::dup(STDOUT_FILENO)) {
-    std::fflush(stdout);
-    std::cout.flush();
-    ::dup2(STDERR_FILENO, STDOUT_FILENO);
-  }
-  ~JsonOutput() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  void write(const json& value) {
-    const std::string text = value.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
-  }
-
- private:
-  int fd_;
-};
-
 bool parseId(const std::string& text, std::int64_t& id) {
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
   return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
@@ -83,18 +57,15 @@ int mail(const std::vector<std::string>& args) {
   std::int64_t id = 0;
   const bool valid = (sub == "new" && args.size() == 1) || (sub == "list" && args.size() == 2) ||
                      (sub == "read" && args.size() == 3 && parseId(args[1], id));
-  if (!valid) {
-    std::cerr << "usage:\n" << kMailUsage;
-    return 2;
-  }
-  JsonOutput output;
+  if (!valid) return fail("usage: tolvane mail new | mail list ADDRESS | mail read ID ADDRESS");
+  separateLogsFromJson();
   auto loader = EmailLoader::create();
   if (sub == "new") {
     std::promise<std::vector<EmailsData>> done;
     loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); });
     json out = json::array();
     for (const auto& box : done.get_future().get()) out.push_back(box.emailAdress);
-    output.write(out);
+    printJson(out);
     return 0;
   }
   if (sub == "list") {
@@ -102,7 +73,7 @@ int mail(const std::vector<std::string>& args) {
     loader->getEmailMessages(args[1], [&](std::vector<EmailsData::EmailData> list) { done.set_value(std::move(list)); });
     json out = json::array();
     for (const auto& message : done.get_future().get()) out.push_back(messageJson(message));
-    output.write(out);
+    printJson(out);
     return 0;
   }
   std::promise<std::optional<EmailsData::EmailData>> done;
@@ -114,7 +85,7 @@ int mail(const std::vector<std::string>& args) {
   }
   json out = messageJson(*message);
   if (auto styled = convertHtmlToNSAttributedString(message->message)) out["text"] = styled->plainText();
-  output.write(out);
+  printJson(out);
   return 0;
 }
 
