@@ -89,7 +89,8 @@ void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion 
     completion({});
     return;
   }
-  auto [login, domain] = std::move(*address);
+  std::string login = std::move(address->first);
+  std::string domain = std::move(address->second);
   BodyRequest<GetMessageBody> request(Request::RestType::get, "", Request::Headers{},
                                       GetMessageBody{"getMessages", login, domain});
   auto task = networkManager->createTask<std::vector<MessageResponse>>(
