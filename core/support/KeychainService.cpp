@@ -17,8 +17,14 @@ void KeychainService::set(const std::string& value, const std::string& key) {
                           {kSecValueDataValue, SecData{value}}};
   const auto status = SecureItemStore::copyMatching(query);
   if (status == errSecItemNotFound) {
-    if (SecureItemStore::add(query) != errSecSuccess) throw KeychainServiceError(KeychainServiceError::SaveError);
-    return;
+    const auto added = SecureItemStore::add(query);
+    if (added == errSecSuccess) return;
+    // Another writer added the item since the look-up: replace its value instead of failing.
+    if (added == platform::errSecDuplicateItem &&
+        SecureItemStore::update(query, {{kSecValueDataValue, SecData{value}}}) == errSecSuccess) {
+      return;
+    }
+    throw KeychainServiceError(KeychainServiceError::SaveError);
   }
   if (status == errSecSuccess) {
     // The item exists: replace its value. The outcome is not checked.
