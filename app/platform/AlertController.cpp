@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Button.h"
+#include "platform/Styling.h"
 
 namespace nimbrel::platform {
 
@@ -82,7 +83,6 @@ void AlertController::loadView() {
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(16, 18, 16, actions_.empty() ? 18 : 8);
   layout->setSpacing(6);
-  const QColor text = QColor(Qt::black);
   auto addLabel = [&](const QString& s, bool bold) {
     auto* label = new QLabel(s, card);
     label->setWordWrap(true);
@@ -93,9 +93,9 @@ void AlertController::loadView() {
     if (bold) f.setPointSizeF(f.pointSizeF() * 1.1);
     label->setFont(f);
     label->setObjectName(bold ? QStringLiteral("alertTitle") : QStringLiteral("alertMessage"));
+    setTextColor(label, Color::dynamic(Color(QColor(16, 20, 24)), Color(QColor(242, 242, 247))));
     layout->addWidget(label);
   };
-  (void)text;
   if (title_ && !title_->isEmpty()) addLabel(*title_, true);
   if (message_ && !message_->isEmpty()) addLabel(*message_, false);
   if (!actions_.empty()) layout->addSpacing(8);
