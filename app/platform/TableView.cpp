@@ -193,16 +193,13 @@ void TableView::setSeparatorColor(const Color& color) {
 
 void TableView::setRefreshControl(RefreshControl* control) {
   if (refreshControl_ == control) return;
-  delete refreshControl_;
+  delete refreshControl_.data();
   refreshControl_ = control;
   if (control != nullptr) {
     control->setParent(viewport());
     connect(control, &RefreshControl::refreshingChanged, this, [this](bool) {
       updateScrollRange();
       layoutCells();
-    });
-    connect(control, &QObject::destroyed, this, [this, control]() {
-      if (refreshControl_ == control) refreshControl_ = nullptr;
     });
   }
   layoutCells();

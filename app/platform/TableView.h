@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/RefreshControl.h"
 
 namespace nimbrel::platform {
 
@@ -134,7 +135,7 @@ class TableView : public QAbstractScrollArea {
   QPointer<QWidget> backgroundView_;
   SeparatorStyle separatorStyle_ = SeparatorStyle::singleLine;
   Color separatorColor_ = Color::dynamic(Color(QColor(60, 60, 67, 74)), Color(QColor(84, 84, 88, 153)));
-  RefreshControl* refreshControl_ = nullptr;
+  QPointer<RefreshControl> refreshControl_;  // a child: gone with the table
   int keyboardRow_ = -1;
 
   // The gesture under way.
