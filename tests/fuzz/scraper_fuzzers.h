@@ -1,0 +1,19 @@
+#pragma once
+
+// Shared checks of the scraper fuzz targets: every record must be well formed.
+#include <cstdlib>
+
+#include "sources/ParcerProtocol.h"
+
+namespace nimbrel::fuzz {
+
+inline void checkNumbers(const tolvane::TelefonDataList& list, tolvane::ServerType type) {
+  for (const auto& data : list) {
+    if (!data || data->serverType != type || data->number.empty() || data->country.empty()) std::abort();
+    for (char c : data->country) {
+      if (c < '0' || c > '9') std::abort();
+    }
+  }
+}
+
+}  // namespace nimbrel::fuzz

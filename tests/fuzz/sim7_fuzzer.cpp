@@ -1,0 +1,23 @@
+// Any bytes as a listing page and as a message page of this source: a list, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "scraper_fuzzers.h"
+#include "sources/Sim7Parcer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string page(reinterpret_cast<const char*>(data), size);
+  tolvane::Sim7Parcer parcer;
+  int calls = 0;
+  parcer.parce(page, [&](tolvane::TelefonDataList list) {
+    ++calls;
+    nimbrel::fuzz::checkNumbers(list, tolvane::ServerType::sim7);
+  });
+  parcer.smsParce(page, [&](std::vector<tolvane::SmsData> list) {
+    ++calls;
+    if (list.size() > page.size()) std::abort();
+  });
+  if (calls != 2) std::abort();
+  return 0;
+}
