@@ -19,17 +19,14 @@ PhoneNumberUtil& util() { return *PhoneNumberUtil::GetInstance(); }
 // libphonenumber gives up on absurdly long input anyway; bound the work before it starts.
 constexpr std::size_t kMaxInput = 250;
 
-bool acceptable(const PhoneNumber& number, bool ignoreType) {
-  if (ignoreType) return true;
-  return util().IsValidNumber(number) && util().GetNumberType(number) != PhoneNumberUtil::UNKNOWN;
-}
+// A number is valid exactly when it has a known type for its region; one type lookup answers
+// both (each lookup matches the number against the region's patterns, the costly part).
+bool isValid(const PhoneNumber& number) { return util().GetNumberType(number) != PhoneNumberUtil::UNKNOWN; }
 
 ParsedPhoneNumber toParsed(const PhoneNumber& number) {
   ParsedPhoneNumber out;
   out.countryCode = static_cast<std::uint32_t>(number.country_code());
   util().GetNationalSignificantNumber(number, &out.nationalNumber);
-  util().GetRegionCodeForNumber(number, &out.regionCode);
-  if (out.regionCode.empty()) out.regionCode = "ZZ";
   return out;
 }
 
@@ -70,12 +67,12 @@ std::optional<ParsedPhoneNumber> PhoneNumbers::parse(std::string_view text, cons
   const std::string input(text);
   PhoneNumber number;
   const bool parsed = util().Parse(input, defaultRegion, &number) == PhoneNumberUtil::NO_PARSING_ERROR;
-  if (parsed && util().IsValidNumber(number) && acceptable(number, ignoreType)) return toParsed(number);
+  if (parsed && isValid(number)) return toParsed(number);
   // Calling code first, no "+": try it as an international number.
   if (digitsOnly(text) && text.front() != '0') {
     PhoneNumber international;
     if (util().Parse("+" + input, "ZZ", &international) == PhoneNumberUtil::NO_PARSING_ERROR &&
-        util().IsValidNumber(international) && acceptable(international, ignoreType)) {
+        isValid(international)) {
       return toParsed(international);
     }
   }

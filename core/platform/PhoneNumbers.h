@@ -12,7 +12,6 @@ namespace tolvane::platform {
 struct ParsedPhoneNumber {
   std::uint32_t countryCode = 0;
   std::string nationalNumber;  // digits
-  std::string regionCode;      // "GB", "US", ... or "ZZ" when no region owns it
 };
 
 // The phone-number component over libphonenumber. Instances are cheap and independent; each
@@ -26,7 +25,8 @@ class PhoneNumbers {
   static std::string currentRegion();
 
   // Parses `text` with `defaultRegion` for numbers written without their calling code. With
-  // `ignoreType` false the number must also be valid, with a known type. Digits written with
+  // `ignoreType` false the number must also be valid (valid numbers are those of a known type);
+  // with true a number that is not valid is still accepted when nothing valid was found. Digits written with
   // their calling code first but without "+" (79161234567, as some sources list them) are read
   // as international when they are not a valid number of the default region.
   std::optional<ParsedPhoneNumber> parse(std::string_view text, const std::string& defaultRegion,

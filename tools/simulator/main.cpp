@@ -273,7 +273,13 @@ int main(int argc, char** argv) {
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
       });
       const int latency = options.latencyMs;
-      server.set_pre_routing_handler([latency](const httplib::Request&, httplib::Response&) {
+      server.set_pre_routing_handler([latency](const httplib::Request& req, httplib::Response&) {
+        // Answer gzip like a typical site: the server library's brotli runs at its highest level,
+        // a dozen milliseconds a page, which would make the simulator the bottleneck of a load.
+        auto& headers = const_cast<httplib::Request&>(req).headers;
+        if (auto it = headers.find("Accept-Encoding"); it != headers.end() && it->second.find("br") != std::string::npos) {
+          it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
+        }
         if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
         return httplib::Server::HandlerResponse::Unhandled;
       });
