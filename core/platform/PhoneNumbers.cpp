@@ -67,14 +67,26 @@ std::optional<ParsedPhoneNumber> PhoneNumbers::parse(std::string_view text, cons
   const std::string input(text);
   PhoneNumber number;
   const bool parsed = util().Parse(input, defaultRegion, &number) == PhoneNumberUtil::NO_PARSING_ERROR;
-  if (parsed && isValid(number)) return toParsed(number);
-  // Calling code first, no "+": try it as an international number.
-  if (digitsOnly(text) && text.front() != '0') {
-    PhoneNumber international;
-    if (util().Parse("+" + input, "ZZ", &international) == PhoneNumberUtil::NO_PARSING_ERROR &&
-        isValid(international)) {
-      return toParsed(international);
+  // Calling code first, no "+" (as some sources list numbers): read as international when that
+  // is a valid number and the text is no valid number of the default region, or when it starts
+  // with the default region's own calling code (national numbers are written with a trunk
+  // prefix or without the code, so 4915123456789 in Germany is +49 1512 3456789).
+  const bool digits = digitsOnly(text) && text.front() != '0';
+  const std::string ownCode = std::to_string(util().GetCountryCodeForRegion(defaultRegion));
+  const bool startsWithOwnCode = digits && ownCode != "0" && text.substr(0, ownCode.size()) == ownCode;
+  auto international = [&]() -> std::optional<ParsedPhoneNumber> {
+    PhoneNumber candidate;
+    if (util().Parse("+" + input, "ZZ", &candidate) == PhoneNumberUtil::NO_PARSING_ERROR && isValid(candidate)) {
+      return toParsed(candidate);
     }
+    return std::nullopt;
+  };
+  if (startsWithOwnCode) {
+    if (auto found = international()) return found;
+  }
+  if (parsed && isValid(number)) return toParsed(number);
+  if (digits && !startsWithOwnCode) {
+    if (auto found = international()) return found;
   }
   // Without validation any parseable number will do.
   if (parsed && ignoreType) return toParsed(number);

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -30,11 +31,15 @@ std::optional<std::string> readInput(const std::string& path) {
     if (std::cin.bad()) return std::nullopt;
     return buffer.str();
   }
+  // A folder opens like a file but cannot be read; only regular files and pipes are input.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::ostringstream buffer;
+  buffer << file.rdbuf();
   if (file.bad()) return std::nullopt;
-  return text;
+  return buffer.str();
 }
 
 nlohmann::ordered_json messagesJson(const std::vector<SmsData>& list) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "sources/HTMLConverter.h"
+#include "sources/OnlineSimParcer.h"
 #include "support/LoopbackServer.h"
 #include "support/SimProcess.h"
 #include "support/TestEnvironment.h"
@@ -163,6 +164,36 @@ TEST(HTMLConverter, EndpointFollowsTheLastRequestedSource) {
   ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() >= 1; }));
   // Let the API's second delivery (a failure here) arrive before the recorder goes away.
   waitUntil([&] { return second.count() == 2; }, std::chrono::milliseconds(3000));
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+TEST(OnlineSimParcer, DeliversAnEmptyListFirstThenTheAnswer) {
+  nimbrel::test::SimProcess sim({"--seed", "2"});
+  Recorder<TelefonDataList> numbers;
+  OnlineSimParcer().parce("", numbers.completion());
+  ASSERT_GE(numbers.count(), 1u);  // the first delivery comes before parce returns
+  EXPECT_TRUE(numbers.deliveries[0].empty());
+  EXPECT_EQ(numbers.threads[0], std::this_thread::get_id());
+  ASSERT_TRUE(waitUntil([&] { return numbers.count() == 2; }));
+  EXPECT_NE(numbers.threads[1], std::this_thread::get_id());
+  const auto list = numbers.last();
+  ASSERT_EQ(list.size(), 7u);
+
+  Recorder<std::vector<SmsData>> messages;
+  OnlineSimParcer().smsParce(list[0]->smsUrl, messages.completion());
+  EXPECT_TRUE(messages.deliveries.at(0).empty());
+  ASSERT_TRUE(waitUntil([&] { return messages.count() == 2; }));
+  EXPECT_FALSE(messages.last().empty());
+
+  Recorder<std::vector<SmsData>> unknown;
+  OnlineSimParcer().smsParce("0000", unknown.completion());  // the service answers an error text
+  ASSERT_TRUE(waitUntil([&] { return unknown.count() == 2; }));
+  EXPECT_TRUE(unknown.last().empty());
 }
 
 }  // namespace
