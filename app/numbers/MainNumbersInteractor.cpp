@@ -60,7 +60,7 @@ void MainNumbersInteractor::mergeTelefons(const std::vector<TelefonDataPtr>& rec
   std::unordered_set<const TelefonData*> seen;
   std::vector<TelefonDataPtr> merged;
   merged.reserve(loadedTelefonsData_.size() + received.size());
-  for (const auto* source : {&loadedTelefonsData_, &received}) {
+  for (const std::vector<TelefonDataPtr>* source : {static_cast<const std::vector<TelefonDataPtr>*>(&loadedTelefonsData_), &received}) {
     for (const auto& record : *source) {
       if (record && seen.insert(record.get()).second) merged.push_back(record);
     }

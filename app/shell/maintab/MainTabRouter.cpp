@@ -6,6 +6,8 @@
 #include "shell/maintab/MainTabPresenter.h"
 #include "shell/maintab/MainTabView.h"
 // The tab modules. Each later screen replaces its placeholder here.
+#include "numbers/MainNumbersRouter.h"
+#include "numbers/MainNumbersView.h"
 #include "shell/placeholders/PlaceholderTabs.h"
 
 namespace nimbrel {

@@ -139,8 +139,6 @@ struct SettingsTag {
 }  // namespace nimbrel::placeholder
 
 namespace nimbrel {
-using MainNumbersConfigurator = placeholder::Module<placeholder::NumbersTag>::Configurator;
-using MainNumbersViewProtocol = placeholder::Module<placeholder::NumbersTag>::ViewProtocol;
 using MainEmailsConfigurator = placeholder::Module<placeholder::EmailsTag>::Configurator;
 using MainEmailsViewProtocol = placeholder::Module<placeholder::EmailsTag>::ViewProtocol;
 using MainTabSettingsConfigurator = placeholder::Module<placeholder::SettingsTag>::Configurator;

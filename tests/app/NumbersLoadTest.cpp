@@ -1,0 +1,78 @@
+// The numbers list loading every source from nimbrel-sim on loopback.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "AppTestSupport.h"
+#include "numbers/MainNumbersInteractor.h"
+#include "support/SimProcess.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+using tolvane::ServerType;
+
+class CountingPresenter : public MainNumbersPresenterFromInteractorProtocol {
+ public:
+  void telefonsDidChange() override { ++changes; }
+  int changes = 0;
+};
+
+std::shared_ptr<MainNumbersInteractor> makeInteractor(const std::shared_ptr<CountingPresenter>& presenter) {
+  auto interactor = std::make_shared<MainNumbersInteractor>();
+  interactor->presenter = presenter;
+  interactor->serverTypeDataProvider = tolvane::ServerTypeDataProvider::standard();
+  return interactor;
+}
+
+std::set<ServerType> sourcesOf(const std::vector<TelefonDataPtr>& list) {
+  std::set<ServerType> out;
+  for (const auto& r : list) out.insert(r->serverType);
+  return out;
+}
+
+TEST(NumbersLoad, MergesEverySourceWithEachRecordOnce) {
+  test::SimProcess sim({"--seed", "4"});
+  tolvane::TelefonData::saveData(tolvane::TelefonData("", "", "", {}, ServerType::sim7));
+  auto presenter = std::make_shared<CountingPresenter>();
+  auto interactor = makeInteractor(presenter);
+  interactor->loadTelefons();
+  ASSERT_TRUE(test::processEventsUntil([&] { return sourcesOf(interactor->telefonsData()).size() == 4; }, 30s));
+  test::processEventsFor(500ms);  // late message deliveries
+
+  const auto& list = interactor->loadedTelefonsData();
+  std::set<const tolvane::TelefonData*> seen;
+  for (const auto& r : list) EXPECT_TRUE(seen.insert(r.get()).second);
+  EXPECT_GE(presenter->changes, 4);
+  EXPECT_FALSE(interactor->countriesList().empty());
+}
+
+TEST(NumbersLoad, ARefreshWhileALoadIsAnsweringShowsEachNumberOnce) {
+  test::SimProcess sim({"--seed", "4", "--latency-ms", "150"});
+  auto presenter = std::make_shared<CountingPresenter>();
+  auto interactor = makeInteractor(presenter);
+  interactor->loadTelefons();
+  test::processEventsFor(100ms);
+  interactor->refreshTelefons();
+  ASSERT_TRUE(test::processEventsUntil([&] { return sourcesOf(interactor->telefonsData()).size() == 4; }, 60s));
+  test::processEventsFor(2s);  // the first load's late answers
+
+  std::map<std::pair<ServerType, std::string>, int> occurrences;
+  for (const auto& r : interactor->loadedTelefonsData()) ++occurrences[{r->serverType, r->number}];
+  for (const auto& [key, count] : occurrences) EXPECT_EQ(count, 1) << key.second;
+}
+
+TEST(NumbersLoad, DeadSourcesLeaveAnEmptyListAndNothingRunning) {
+  test::SimProcess sim({"--fault", "refuse"});
+  auto presenter = std::make_shared<CountingPresenter>();
+  auto interactor = makeInteractor(presenter);
+  interactor->loadTelefons();
+  test::processEventsFor(1500ms);
+  EXPECT_TRUE(interactor->telefonsData().empty());
+  EXPECT_TRUE(interactor->countriesList().empty());
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,259 @@
+// The number screens on the offscreen platform: cells, stars, the country selector, flags, the
+// one-time notice, and the messages screen's empty state and copy.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "AppTestSupport.h"
+#include "numbers/MainNumbersInteractor.h"
+#include "numbers/MainNumbersRouter.h"
+#include "numbers/MainNumbersView.h"
+#include "numbers/RoundedView.h"
+#include "numbers/SMSListInteractor.h"
+#include "numbers/SMSListRouter.h"
+#include "numbers/SMSListView.h"
+#include "numbers/SmsDataCell.h"
+#include "numbers/TelefonCell.h"
+#include "platform/AlertController.h"
+#include "platform/Localization.h"
+#include "platform/NavigationController.h"
+#include "platform/Pasteboard.h"
+#include "platform/PreferencesStore.h"
+#include "platform/Window.h"
+#include "shell/TapAndCopyLabel.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+using tolvane::ServerType;
+using tolvane::SmsData;
+using tolvane::TelefonData;
+
+void clearFavourite() { TelefonData::saveData(TelefonData("", "", "", {}, ServerType::sim7)); }
+void confirmNotice(bool confirmed) {
+  tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, confirmed);
+}
+
+std::unique_ptr<TelefonCell> loadTelefonCell() {
+  registerNumbersLayoutClasses();
+  return std::unique_ptr<TelefonCell>(qobject_cast<TelefonCell*>(platform::LayoutFile::load(QStringLiteral("TelefonCell"))));
+}
+
+// The numbers module in a navigation stack inside a window, the way the tab shell shows it.
+struct NumbersScreen {
+  std::shared_ptr<Container> container = Container::make(ObjectScope::container);
+  std::shared_ptr<MainNumbersView> view;
+  std::shared_ptr<MainNumbersInteractor> interactor;
+  std::shared_ptr<platform::NavigationController> navigation;
+  platform::Window window{QRect(0, 0, 390, 760)};
+
+  explicit NumbersScreen(platform::Appearance appearance = platform::Appearance::light) {
+    MainNumbersConfigurator().registerModule(container);
+    view = std::dynamic_pointer_cast<MainNumbersView>(container->resolve<MainNumbersViewProtocol>());
+    interactor = std::dynamic_pointer_cast<MainNumbersInteractor>(container->resolve<MainNumbersInteractorProtocol>());
+    navigation = platform::NavigationController::withRoot(view);
+    window.setOverrideUserInterfaceStyle(appearance);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    // The first load (with no sources registered) clears the lists after half a second.
+    test::processEventsFor(700ms);
+  }
+  ~NumbersScreen() { container->removeAll(); }
+
+  TelefonCell* cell(int row) const { return qobject_cast<TelefonCell*>(view->tableView->cellForRow(row)); }
+};
+
+std::vector<TelefonDataPtr> sampleNumbers() {
+  return {
+      TelefonData::make("+447400123456", "44", "/gb/1", {{"BANK", "Your code is 482913"}, {"x", "y"}}, ServerType::sim7),
+      TelefonData::make("+12025550143", "1", "/us/1", {{"", "Verification 5521"}}, ServerType::onlineSim),
+      TelefonData::make("+4915112345678", "49", "/de/1", {}, ServerType::smsOnline),
+  };
+}
+
+TEST(TelefonCellView, LastMessageLineAndItsCaption) {
+  auto cell = loadTelefonCell();
+  ASSERT_TRUE(cell);
+  const struct {
+    std::vector<SmsData> messages;
+    QString line;
+    const char* caption;
+  } cases[] = {
+      {{{"ACME", "code 1"}, {"Other", "later"}}, QStringLiteral("ACME: code 1"), "lastMessage"},
+      {{{"", "only text"}}, QStringLiteral("only text"), "lastMessage"},
+      {{{"ACME", ""}}, QString(), "emptyEmailMessage"},
+      {{}, QString(), "emptyEmailMessage"},
+      {{{"<b>x</b>", "<img src=x>"}}, QStringLiteral("<b>x</b>: <img src=x>"), "lastMessage"},
+  };
+  for (const auto& c : cases) {
+    cell->configure(TelefonData::make("+447400123456", "44", "/a", c.messages, ServerType::sim7), {}, false);
+    EXPECT_EQ(cell->lastMessageLabel->text(), c.line);
+    EXPECT_EQ(cell->lastMessageLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(cell->lastMessageCaptionLabel->text(), platform::localized(c.caption));
+  }
+  EXPECT_EQ(cell->telefonNumberLabel->text(), QStringLiteral("+44 7400 123456"));
+  ASSERT_TRUE(cell->countryImageView->image());
+  EXPECT_EQ(cell->countryImageView->image()->name(), QStringLiteral("GB"));
+
+  // A number that does not parse keeps what the reused cell showed.
+  cell->configure(TelefonData::make("not a number", "", "/b", {}, ServerType::sim7), {}, true);
+  EXPECT_EQ(cell->telefonNumberLabel->text(), QStringLiteral("+44 7400 123456"));
+  EXPECT_EQ(cell->favoriteButton->accessibleName(), QStringLiteral("favoritesActive"));
+}
+
+TEST(TelefonCellView, FlagTableFirstMatchWins) {
+  const struct {
+    const char* number;
+    const char* region;
+  } cases[] = {
+      {"+447400123456", "GB"},  // 44 also stands for GG, IM, JE further down
+      {"+12025550143", "US"},
+      {"+61412345678", "AU"},   // not CX or CC
+      {"1972555", "IL"},        // 972 comes before 1 in the table
+      {"+79161234567", "RU"},
+      {"+0", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FlagImageView::flagRegion(c.number), c.region) << c.number;
+
+  FlagImageView view;
+  view.setFlag("+447400123456");
+  ASSERT_TRUE(view.image());
+  EXPECT_EQ(view.image()->name(), QStringLiteral("GB"));
+  view.setFlag("+0");  // no match: unchanged
+  EXPECT_EQ(view.image()->name(), QStringLiteral("GB"));
+}
+
+TEST(MainNumbersScreen, StarsFollowTheFavouriteAfterToggling) {
+  clearFavourite();
+  confirmNotice(true);
+  NumbersScreen screen;
+  const auto numbers = sampleNumbers();
+  screen.interactor->mergeTelefons(numbers);
+  test::processEventsFor(50ms);
+  ASSERT_TRUE(screen.cell(0) && screen.cell(1) && screen.cell(2));
+  auto star = [&](int row) { return screen.cell(row)->favoriteButton->accessibleName(); };
+  const QString active = QStringLiteral("favoritesActive");
+  const QString inactive = QStringLiteral("favoritesInactive");
+
+  screen.cell(0)->starTapped();
+  screen.cell(1)->starTapped();
+  EXPECT_EQ(TelefonData::loadData()->number, screen.cell(1)->data->number);
+  EXPECT_EQ(star(0), inactive);
+  EXPECT_EQ(star(1), active);
+  EXPECT_EQ(star(2), inactive);
+
+  screen.cell(1)->starTapped();  // again: no favourite any more
+  EXPECT_EQ(star(1), inactive);
+  EXPECT_EQ(TelefonData::loadData()->number, "");
+  clearFavourite();
+}
+
+TEST(MainNumbersScreen, DropDownEntryZeroRestoresTheTitleAndClearsTheFilter) {
+  confirmNotice(true);
+  NumbersScreen screen;
+  screen.interactor->mergeTelefons(sampleNumbers());
+  const QString allTitle = platform::localized("selectCountriesTitle") + QLatin1Char(' ') +
+                           platform::localized("selectCountriesButton");
+  EXPECT_EQ(screen.view->selectCountriesButton->title(), allTitle);
+
+  screen.view->openCountries();
+  ASSERT_TRUE(screen.view->dropDown());
+  const QStringList items = screen.view->dropDown()->dataSource();
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_EQ(items[0], platform::localized("selectCountriesButton"));
+  screen.view->dropDown()->choose(2);
+  EXPECT_EQ(screen.view->selectCountriesButton->title(),
+            platform::localized("selectCountriesTitle") + QLatin1Char(' ') + items[2]);
+  EXPECT_EQ(screen.interactor->telefonsData().size(), 1u);
+  EXPECT_EQ(screen.view->tableView->numberOfRows(), 1);
+
+  test::processEventsFor(50ms);
+  screen.view->openCountries();
+  ASSERT_TRUE(screen.view->dropDown());
+  screen.view->dropDown()->choose(0);
+  EXPECT_EQ(screen.view->selectCountriesButton->title(), allTitle);
+  EXPECT_EQ(screen.interactor->telefonsData().size(), 3u);
+}
+
+TEST(MainNumbersScreen, NoticeComesUntilConfirmedAndNeverAfter) {
+  confirmNotice(false);
+  for (int start = 0; start < 2; ++start) {
+    NumbersScreen screen;
+    auto alert = std::dynamic_pointer_cast<platform::AlertController>(screen.view->presentedViewController());
+    ASSERT_TRUE(alert) << start;
+    EXPECT_EQ(alert->title(), platform::localized("phone_number_attention"));
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0].title, platform::localized("ok_button"));
+    if (start == 1) alert->triggerAction(0);
+  }
+  NumbersScreen afterRestart;
+  EXPECT_FALSE(afterRestart.view->presentedViewController());
+  EXPECT_EQ(tolvane::platform::PreferencesStore::standard()->boolForKey(MainNumbersView::kAttentionKey), true);
+}
+
+TEST(MainNumbersScreen, TappingANumberOpensItsMessages) {
+  confirmNotice(true);
+  NumbersScreen screen;
+  screen.interactor->mergeTelefons(sampleNumbers());
+  const auto record = screen.interactor->telefonsData()[2];  // no messages: opens too
+  auto& presenter = *screen.view->presenter;
+  presenter.didSelectTelefon(2);
+  test::processEventsFor(100ms);
+  auto messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
+  ASSERT_TRUE(messages);
+  auto interactor = std::dynamic_pointer_cast<SMSListInteractor>(screen.container->resolve<SMSListInteractorProtocol>());
+  ASSERT_TRUE(interactor);
+  EXPECT_EQ(interactor->record, record);
+  EXPECT_EQ(interactor->converter, screen.interactor->converter());
+  EXPECT_EQ(interactor->serverType, ServerType::smsOnline);
+  EXPECT_EQ(messages->phoneNumberText, QStringLiteral("+49 1511 2345678"));
+
+  // Empty state: the caption as background, no separators.
+  auto* empty = qobject_cast<QLabel*>(messages->tableView->backgroundView());
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->text(), platform::localized("emptyMessageCaption"));
+  EXPECT_EQ(messages->tableView->separatorStyle(), platform::TableView::SeparatorStyle::none);
+
+  // A refreshed record goes back to the numbers list through the container.
+  record->setSmsList({{"+447400123456", "hello"}});
+  interactor->presenter.lock()->messagesDidLoad();
+  EXPECT_EQ(messages->tableView->numberOfRows(), 1);
+  EXPECT_FALSE(messages->tableView->backgroundView());
+  auto* cell = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(0));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->senderLabel->text(), QStringLiteral("+44 7400 123456"));
+
+  // Copy: no blanks or hyphens; the notice goes after a second.
+  messages->copyNumber();
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("+4915112345678"));
+  auto notice = std::dynamic_pointer_cast<platform::AlertController>(messages->presentedViewController());
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->message(), platform::localized("phoneNumberCopied"));
+  EXPECT_TRUE(notice->actions().empty());
+  EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }, 3s));
+}
+
+TEST(SmsDataCellView, SendersAreFormattedWhenTheyAreNumbers) {
+  registerNumbersLayoutClasses();
+  std::unique_ptr<SmsDataCell> cell(qobject_cast<SmsDataCell*>(platform::LayoutFile::load(QStringLiteral("SmsDataCell"))));
+  ASSERT_TRUE(cell);
+  const struct {
+    const char* sender;
+    QString shown;
+  } cases[] = {
+      {"+447400123456", QStringLiteral("+44 7400 123456")},
+      {"ACME Bank", QStringLiteral("ACME Bank")},
+      {"", QString()},
+  };
+  for (const auto& c : cases) {
+    cell->configure(c.sender, "text");
+    EXPECT_EQ(cell->senderLabel->text(), c.shown) << c.sender;
+  }
+  EXPECT_EQ(SMSListView::copiedText(QStringLiteral("+1 202-555-0143")), QStringLiteral("+12025550143"));
+}
+
+}  // namespace
+}  // namespace nimbrel
