@@ -255,5 +255,25 @@ TEST(SmsDataCellView, SendersAreFormattedWhenTheyAreNumbers) {
   EXPECT_EQ(SMSListView::copiedText(QStringLiteral("+1 202-555-0143")), QStringLiteral("+12025550143"));
 }
 
+// Pictures of both screens in light and dark; written out when NIMBREL_SCREENSHOT_DIR is set.
+TEST(NumberScreensPictures, LightAndDark) {
+  confirmNotice(true);
+  clearFavourite();
+  for (auto [appearance, suffix] : {std::pair{platform::Appearance::light, "light"}, std::pair{platform::Appearance::dark, "dark"}}) {
+    NumbersScreen screen(appearance);
+    const auto numbers = sampleNumbers();
+    TelefonData::saveData(*numbers[1]);
+    screen.interactor->mergeTelefons(numbers);
+    test::processEventsFor(100ms);
+    const QImage list = test::grabWidget(screen.window.widget(), QStringLiteral("numbers-") + suffix);
+    EXPECT_FALSE(list.isNull());
+    screen.view->presenter->didSelectTelefon(1);
+    test::processEventsFor(500ms);
+    const QImage messages = test::grabWidget(screen.window.widget(), QStringLiteral("messages-") + suffix);
+    EXPECT_FALSE(messages.isNull());
+  }
+  clearFavourite();
+}
+
 }  // namespace
 }  // namespace nimbrel
