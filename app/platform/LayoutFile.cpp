@@ -9,7 +9,9 @@
 
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/LayerView.h"
 #include "platform/StarRatingView.h"
+#include "platform/StyledTextDocument.h"
 #include "platform/Switch.h"
 #include "platform/TableView.h"
 
@@ -31,6 +33,9 @@ QHash<QString, LayoutFile::Factory>& registry() {
     reg(QStringLiteral("nimbrel::platform::ImageView"), [](QWidget* p) -> QWidget* { return new ImageView(p); });
     reg(QStringLiteral("nimbrel::platform::TableView"), [](QWidget* p) -> QWidget* { return new TableView(p); });
     reg(QStringLiteral("nimbrel::platform::Switch"), [](QWidget* p) -> QWidget* { return new Switch(p); });
+    reg(QStringLiteral("nimbrel::platform::LayerView"), [](QWidget* p) -> QWidget* { return new LayerView(p); });
+    reg(QStringLiteral("nimbrel::platform::StyledTextLabel"), [](QWidget* p) -> QWidget* { return new StyledTextLabel(p); });
+    reg(QStringLiteral("nimbrel::platform::StyledTextView"), [](QWidget* p) -> QWidget* { return new StyledTextView(p); });
     reg(QStringLiteral("nimbrel::platform::StarRatingView"), [](QWidget* p) -> QWidget* { return new StarRatingView(p); });
   }
   return factories;

@@ -5,10 +5,12 @@
 #include "platform/NavigationController.h"
 #include "shell/maintab/MainTabPresenter.h"
 #include "shell/maintab/MainTabView.h"
-// The tab modules. Each later screen replaces its placeholder here.
+// The tab modules.
+#include "mail/MainEmailsRouter.h"
+#include "mail/MainEmailsProtocols.h"
+#include "settings/MainTabSettingsModule.h"
 #include "numbers/MainNumbersRouter.h"
 #include "numbers/MainNumbersView.h"
-#include "shell/placeholders/PlaceholderTabs.h"
 
 namespace nimbrel {
 

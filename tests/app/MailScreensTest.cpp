@@ -1,0 +1,365 @@
+// The mail screens against a mail service on loopback: the mailboxes list (first start, saved
+// mailboxes, a refresh racing a load), a mailbox's messages (previews, copying, empty state) and
+// the reader (with and without a message; links open only when clicked, nothing is fetched).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTextDocument>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "AppTestSupport.h"
+#include "platform/Localization.h"
+#include "platform/NavigationController.h"
+#include "mail/EmailCell.h"
+#include "mail/EmailDataCell.h"
+#include "mail/EmailReadMessageRouter.h"
+#include "mail/EmailReadMessageView.h"
+#include "mail/EmailsListRouter.h"
+#include "mail/EmailsListView.h"
+#include "mail/MailService.h"
+#include "mail/MainEmailsRouter.h"
+#include "mail/MainEmailsView.h"
+#include "platform/NavigationController.h"
+#include "platform/Pasteboard.h"
+#include "platform/PreferencesStore.h"
+#include "platform/StyledTextDocument.h"
+#include "platform/UrlOpener.h"
+#include "support/LoopbackServer.h"
+
+namespace nimbrel {
+namespace {
+
+using json = nlohmann::json;
+using tolvane::platform::PreferencesStore;
+using namespace std::chrono_literals;
+
+// The temporary-mail service: random mailboxes, and per login a listing and its messages.
+class MailService {
+ public:
+  MailService() {
+    server_.server().set_keep_alive_max_count(1);
+    server_.server().Get("/api/v1/", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string action = req.get_param_value("action");
+      const std::string login = req.get_param_value("login");
+      std::string body = "[]";
+      int delay = 0;
+      {
+        std::lock_guard lock(mutex_);
+        actions_.push_back(action + (login.empty() ? "" : " " + login));
+        if (action == "genRandomMailbox") {
+          body = mailboxes_.dump();
+        } else if (action == "getMessages") {
+          json listing = json::array();
+          for (const auto& m : messages_[login]) {
+            listing.push_back({{"id", m["id"]}, {"from", m["from"]}, {"subject", m["subject"]}, {"date", m["date"]}});
+          }
+          body = listing.dump();
+          delay = delays_[login];
+        } else if (action == "readMessage") {
+          for (const auto& m : messages_[login]) {
+            if (std::to_string(m["id"].get<int>()) == req.get_param_value("id")) body = m.dump();
+          }
+        }
+      }
+      if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      res.set_content(body, "application/json");
+    });
+    server_.start();
+    setMailServiceUrlForTesting(server_.url("/api/v1/"));
+  }
+  ~MailService() { setMailServiceUrlForTesting({}); }
+
+  void setMailboxes(std::vector<std::string> addresses) {
+    std::lock_guard lock(mutex_);
+    mailboxes_ = addresses;
+  }
+  void addMessage(const std::string& login, int id, const std::string& from, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    messages_[login].push_back({{"id", id}, {"from", from}, {"subject", "s"}, {"date", "2021-03-04 05:06:07"},
+                                {"attachments", json::array()}, {"body", body}, {"textBody", body}, {"htmlBody", body}});
+  }
+  void setDelay(const std::string& login, int ms) {
+    std::lock_guard lock(mutex_);
+    delays_[login] = ms;
+  }
+  std::vector<std::string> actions() {
+    std::lock_guard lock(mutex_);
+    return actions_;
+  }
+  std::size_t count(const std::string& action) {
+    auto all = actions();
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), action));
+  }
+
+ private:
+  test::LoopbackServer server_;
+  std::mutex mutex_;
+  json mailboxes_ = json::array();
+  std::map<std::string, std::vector<json>> messages_;
+  std::map<std::string, int> delays_;
+  std::vector<std::string> actions_;
+};
+
+std::vector<std::string> addressesOf(const std::vector<EmailsData>& list) {
+  std::vector<std::string> out;
+  for (const auto& e : list) out.push_back(e.emailAdress);
+  return out;
+}
+
+// The mailboxes module in a navigation stack, as the mail tab holds it.
+struct MailboxesScreen {
+  MailboxesScreen() {
+    MainEmailsConfigurator().registerModule(container);
+    view = std::dynamic_pointer_cast<MainEmailsView>(container->resolve<MainEmailsViewProtocol>());
+    navigation = platform::NavigationController::withRoot(view);
+    navigation->view()->resize(390, 760);
+    navigation->view()->show();
+    navigation->appear(false);
+  }
+  ~MailboxesScreen() {
+    navigation.reset();
+    view.reset();
+    container->removeAll();
+    test::processEventsFor(10ms);
+  }
+  const std::vector<EmailsData>& rows() const { return view->presenter->emailsData(); }
+
+  std::shared_ptr<Container> container = Container::make(ObjectScope::container);
+  std::shared_ptr<MainEmailsView> view;
+  std::shared_ptr<platform::NavigationController> navigation;
+};
+
+TEST(Mailboxes, FirstStartFetchesOneBatchStoresItInReceivedOrderAndShowsItSorted) {
+  PreferencesStore::standard()->removeKey(kSavedEmailsKey);
+  MailService service;
+  service.setMailboxes({"zed@mail.test", "amy@mail.test", "kim@mail.test"});
+  MailboxesScreen screen;
+  EXPECT_TRUE(screen.view->refreshControl->isRefreshing());  // spinner while the list is empty
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.rows().size() == 3; }));
+  EXPECT_EQ(addressesOf(screen.rows()), (std::vector<std::string>{"amy@mail.test", "kim@mail.test", "zed@mail.test"}));
+  EXPECT_EQ(PreferencesStore::standard()->stringListForKey(kSavedEmailsKey),
+            (std::vector<std::string>{"zed@mail.test", "amy@mail.test", "kim@mail.test"}));
+  EXPECT_EQ(service.count("genRandomMailbox"), 1u);
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->refreshControl->isRefreshing(); }));
+  EXPECT_EQ(screen.view->tableView->numberOfRows(), 3);
+  auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(0));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->emailLabel->text(), QStringLiteral("amy@mail.test"));
+  EXPECT_TRUE(cell->lastMessageLabel->plainText().isEmpty());
+  EXPECT_EQ(cell->lastMessageCaptionLabel->text(), platform::localized("emptyEmailMessage"));
+  EXPECT_EQ(cell->favoriteButton->image()->name(), QStringLiteral("favoritesInactive"));
+  EXPECT_TRUE(cell->favoriteButton->image()->isTemplate());
+}
+
+TEST(Mailboxes, SavedAddressesAreReloadedAndShownAscendingWithCountAndPreview) {
+  PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"zoe@mail.test", "bob@mail.test"});
+  MailService service;
+  service.addMessage("bob", 1, "shop@store.test", "<p>Your <b>code</b> is 42</p>");
+  service.addMessage("bob", 2, "news@store.test", "<p>Second</p>");
+  MailboxesScreen screen;
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.rows().size() == 2; }));
+  EXPECT_EQ(addressesOf(screen.rows()), (std::vector<std::string>{"bob@mail.test", "zoe@mail.test"}));
+  EXPECT_EQ(service.count("getMessages bob"), 1u);
+  EXPECT_EQ(service.count("getMessages zoe"), 1u);
+  EXPECT_EQ(service.count("genRandomMailbox"), 0u);
+  EXPECT_EQ(PreferencesStore::standard()->stringListForKey(kSavedEmailsKey),
+            (std::vector<std::string>{"zoe@mail.test", "bob@mail.test"}));
+
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 2; }));
+  auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(0));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->emailLabel->text(), QStringLiteral("bob@mail.test (2)"));
+  const QString preview = cell->lastMessageLabel->plainText();
+  EXPECT_TRUE(preview.startsWith(QStringLiteral("shop@store.test\nYour code is 42")) ||
+              preview.startsWith(QStringLiteral("news@store.test\nSecond")))
+      << preview.toStdString();
+  EXPECT_EQ(cell->lastMessageCaptionLabel->text(), platform::localized("lastEmailMessage"));
+  test::grabWidget(screen.navigation->view(), QStringLiteral("mailboxes"));
+}
+
+TEST(Mailboxes, RefreshEmptiesAtOnceAndARacingLoadNeverMixesIntoTheNewList) {
+  PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"slow@mail.test", "fast@mail.test"});
+  MailService service;
+  service.setDelay("slow", 400);
+  MailboxesScreen screen;
+  test::processEventsFor(50ms);  // the first load is under way; "slow" has not answered
+  screen.view->refreshData();
+  EXPECT_TRUE(screen.rows().empty());
+  ASSERT_TRUE(test::processEventsUntil([&] { return service.count("getMessages slow") == 2; }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.rows().size() == 2; }));
+  test::processEventsFor(600ms);  // every answer of both loads has arrived
+  EXPECT_EQ(addressesOf(screen.rows()), (std::vector<std::string>{"fast@mail.test", "slow@mail.test"}));
+  EXPECT_EQ(screen.view->tableView->numberOfRows(), 2);
+  EXPECT_FALSE(screen.view->refreshControl->isRefreshing());
+}
+
+TEST(Mailboxes, ClosedScreenDropsLateAnswersAndPrintsItsDeinitLine) {
+  PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"slow@mail.test"});
+  MailService service;
+  service.setDelay("slow", 200);
+  const std::string out = test::captureStdout([&] {
+    { MailboxesScreen screen; }
+    test::processEventsFor(400ms);
+  });
+  EXPECT_NE(out.find("--- deinit MainEmailsView"), std::string::npos);
+}
+
+TEST(MailboxMessages, PreviewKeepsThreeHundredCharactersAndCutsTheThreeHundredAndFirst) {
+  const std::string e = "\xC3\xA9";           // one character, two bytes
+  const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // one character, two code points
+  struct Case {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {std::string(300, 'a'), std::string(300, 'a')},
+      {std::string(301, 'a'), std::string(300, 'a') + "..."},
+      {"", ""},
+      {[&] { std::string s; for (int i = 0; i < 300; ++i) s += e; return s; }(),
+       [&] { std::string s; for (int i = 0; i < 300; ++i) s += e; return s; }()},
+      {std::string(299, 'a') + flag + "b", std::string(299, 'a') + flag + "..."},
+      {std::string(295, 'a') + "<b>bold</b>", std::string(295, 'a') + "<b>bo..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EmailDataCell::previewText(c.text, 300), c.expected) << c.text.size();
+}
+
+// The messages screen pushed from the mailboxes router with a given mailbox.
+struct MessagesScreen {
+  explicit MessagesScreen(std::optional<EmailsData> mailbox) {
+    EmailsListConfigurator().registerModule(container);
+    if (mailbox) container->registerService<EmailsData>([m = *mailbox](Resolver&) { return std::make_shared<EmailsData>(m); });
+    view = std::dynamic_pointer_cast<EmailsListView>(container->resolve<EmailsListViewProtocol>());
+    auto root = std::make_shared<platform::ScreenController>();
+    navigation = platform::NavigationController::withRoot(root);
+    navigation->view()->resize(390, 760);
+    navigation->view()->show();
+    navigation->appear(false);
+    navigation->pushViewController(view, false);
+    test::processEventsFor(20ms);
+  }
+  ~MessagesScreen() {
+    navigation.reset();
+    view.reset();
+    container->removeAll();
+    test::processEventsFor(10ms);
+  }
+  std::shared_ptr<Container> container = Container::make(ObjectScope::container);
+  std::shared_ptr<EmailsListView> view;
+  std::shared_ptr<platform::NavigationController> navigation;
+};
+
+EmailsData::EmailData message(std::int64_t id, std::string sender, std::string body) {
+  return {id, std::move(sender), {}, "s", std::move(body)};
+}
+
+TEST(MailboxMessages, OpensWithoutARequestAndTheTitleCopiesTheAddressWithANoticeForOneSecond) {
+  MailService service;
+  MessagesScreen screen(EmailsData("box@mail.test", {message(1, "a@shop.test", "<p>one</p>"),
+                                                     message(2, "b@shop.test", std::string(301, 'x'))}));
+  EXPECT_TRUE(service.actions().empty());
+  ASSERT_EQ(screen.view->tableView->numberOfRows(), 2);
+  auto* second = qobject_cast<EmailDataCell*>(screen.view->tableView->cellForRow(1));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->senderLabel->text(), platform::localized("lastEmailMessage") + QStringLiteral(" b@shop.test"));
+  EXPECT_EQ(second->messageLabel->plainText(), QString(300, QLatin1Char('x')) + QStringLiteral("..."));
+  EXPECT_EQ(screen.view->titleButton->title(), QStringLiteral("box@mail.test"));
+  test::grabWidget(screen.navigation->view(), QStringLiteral("mailbox-messages"));
+
+  screen.view->titleButton->click();
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("box@mail.test"));
+  auto alert = screen.view->copiedAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), platform::localized("emailCopied"));
+  EXPECT_TRUE(alert->actions().empty());
+  EXPECT_EQ(screen.view->presentedViewController(), alert);
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->presentedViewController(); }, 3000ms));
+}
+
+TEST(MailboxMessages, EmptyMailboxShowsTheEmptyStateUntilAReloadBringsMessages) {
+  MailService service;
+  MessagesScreen screen(EmailsData("box@mail.test", {}));
+  EXPECT_EQ(screen.view->tableView->numberOfRows(), 0);
+  auto* label = qobject_cast<QLabel*>(screen.view->tableView->backgroundView());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), platform::localized("emptyEmailMessageCaption"));
+  EXPECT_EQ(screen.view->tableView->separatorStyle(), platform::TableView::SeparatorStyle::none);
+
+  service.addMessage("box", 7, "c@shop.test", "<p>arrived</p>");
+  screen.view->refreshData();
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 1; }));
+  EXPECT_EQ(screen.view->tableView->backgroundView(), nullptr);
+  EXPECT_EQ(service.count("getMessages box"), 1u);
+}
+
+TEST(MailboxMessages, WithoutAMailboxTheTitleIsTheCaptionAndAReloadOnlyStopsTheSpinner) {
+  MailService service;
+  MessagesScreen screen(std::nullopt);
+  EXPECT_EQ(screen.view->titleButton->title(), platform::localized("email_caption"));
+  screen.view->refreshControl->beginRefreshing();
+  screen.view->refreshData();
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->refreshControl->isRefreshing(); }));
+  EXPECT_TRUE(service.actions().empty());
+}
+
+TEST(Reader, ShowsSenderAndRenderedBodyAndClosingOnlyDismisses) {
+  MessagesScreen screen(EmailsData("box@mail.test",
+                                   {message(1, "", "<h1>Hi</h1><p>A <b>bold</b> and <i>quiet</i> word</p>"
+                                                   "<ul><li>one</li><li>two</li></ul>"
+                                                   "<p><a href=\"https://shop.test/x\">link</a>"
+                                                   "<img src=\"http://127.0.0.1:1/pixel.png\"></p>")}));
+  screen.view->presenter->openMessage(0);
+  auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(screen.view->presentedViewController());
+  ASSERT_TRUE(reader);
+  // An empty sender still gives the caption line and an empty second line.
+  EXPECT_EQ(reader->titleLabel->text(), platform::localized("lastEmailMessage") + QStringLiteral("\n"));
+  const QString text = reader->messageTextView->toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("A bold and quiet word"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("one"))) << text.toStdString();
+  EXPECT_EQ(reader->messageTextView->document()->resource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:1/pixel.png")),
+            QVariant());
+  test::grabWidget(reader->view()->window(), QStringLiteral("reader"));
+
+  std::weak_ptr<platform::ScreenController> weakReader = reader;
+  reader->onPressedClose();
+  reader.reset();
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->presentedViewController(); }));
+  // The next message gets a fresh reader; the closed one goes with its registration.
+  const std::string out = test::captureStdout([&] {
+    screen.view->presenter->openMessage(0);
+    test::processEventsUntil([&] { return weakReader.expired(); });
+  });
+  EXPECT_TRUE(weakReader.expired());
+  EXPECT_NE(out.find("--- deinit EmailReadMessageView"), std::string::npos);
+  EXPECT_NE(screen.view->presentedViewController(), nullptr);
+}
+
+TEST(Reader, WithoutARegisteredMessageOpensEmpty) {
+  auto container = Container::make(ObjectScope::container);
+  EmailReadMessageConfigurator().registerModule(container);
+  auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(container->resolve<EmailReadMessageViewProtocol>());
+  ASSERT_TRUE(reader);
+  reader->loadViewIfNeeded();
+  EXPECT_TRUE(reader->titleLabel->text().isEmpty());
+  EXPECT_TRUE(reader->messageTextView->toPlainText().isEmpty());
+  reader.reset();
+  container->removeAll();
+}
+
+TEST(Reader, OnlyClickedWebAndMailLinksReachTheBrowser) {
+  std::vector<QUrl> opened;
+  platform::UrlOpener::setHandlerForTesting([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  platform::StyledTextView view;
+  const char* links[] = {"https://shop.test/a", "http://shop.test/b", "mailto:help@shop.test", "file:///etc/passwd",
+                         "javascript:alert(1)", "#top", "relative/page", "smb://host/share"};
+  for (const char* link : links) view.activateLink(QUrl(QString::fromLatin1(link)));
+  platform::UrlOpener::setHandlerForTesting({});
+  EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("https://shop.test/a"), QUrl("http://shop.test/b"),
+                                       QUrl("mailto:help@shop.test")}));
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,122 @@
+// The settings tab (the theme switch and the rating) and the tab shell built from the real tab
+// modules.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "AppTestSupport.h"
+#include "platform/Localization.h"
+#include "platform/NavigationController.h"
+#include "Configuration.h"
+#include "platform/PreferencesStore.h"
+#include "platform/UrlOpener.h"
+#include "settings/MainTabSettingsModule.h"
+#include "shell/maintab/MainTabRouter.h"
+#include "shell/maintab/MainTabView.h"
+
+namespace nimbrel {
+namespace {
+
+using tolvane::platform::PreferencesStore;
+using namespace std::chrono_literals;
+
+// Records the theme requests; checks that the preference was written first.
+struct RecordingRootRouter : RootRouterProtocol {
+  std::shared_ptr<platform::Window> start() override { return nullptr; }
+  void applyDarkMode(bool isDark) override {
+    calls.push_back(isDark);
+    storedAtCall.push_back(PreferencesStore::standard()->boolForKey(kAppDarkModeKey));
+  }
+  std::vector<bool> calls;
+  std::vector<std::optional<bool>> storedAtCall;
+};
+
+struct SettingsScreen {
+  SettingsScreen() {
+    container->registerService<RootRouterProtocol>([this](Resolver&) { return root; });
+    MainTabSettingsConfigurator().registerModule(container);
+    view = std::dynamic_pointer_cast<MainTabSettingsView>(container->resolve<MainTabSettingsViewProtocol>());
+    view->loadViewIfNeeded();
+  }
+  ~SettingsScreen() {
+    view.reset();
+    container->removeAll();
+  }
+  std::shared_ptr<Container> container = Container::make(ObjectScope::container);
+  std::shared_ptr<RecordingRootRouter> root = std::make_shared<RecordingRootRouter>();
+  std::shared_ptr<MainTabSettingsView> view;
+};
+
+TEST(Settings, FirstStartShowsTheSwitchOffAndAFlipIsStoredBeforeTheThemeChanges) {
+  PreferencesStore::standard()->removeKey(kAppDarkModeKey);
+  {
+    SettingsScreen screen;
+    EXPECT_EQ(screen.view->view()->objectName(), QStringLiteral("MainTabSettingsView"));
+    EXPECT_FALSE(screen.view->themeSwitcher->isOn());
+    EXPECT_EQ(screen.view->darkThemeLabel->text(), platform::localized("dark_theme_caption"));
+    screen.view->themeSwitcher->click();
+    EXPECT_EQ(screen.root->calls, std::vector<bool>{true});
+    EXPECT_EQ(screen.root->storedAtCall, std::vector<std::optional<bool>>{true});
+    test::grabWidget(screen.view->view(), QStringLiteral("settings"));
+  }
+  // A new screen (as after a restart) shows the stored state; flipping back stores false.
+  SettingsScreen again;
+  EXPECT_TRUE(again.view->themeSwitcher->isOn());
+  EXPECT_TRUE(again.root->calls.empty());  // showing the stored state changes no theme
+  again.view->themeSwitcher->click();
+  EXPECT_EQ(again.root->calls, std::vector<bool>{false});
+  EXPECT_EQ(PreferencesStore::standard()->boolForKey(kAppDarkModeKey), false);
+}
+
+TEST(Settings, AnyRatingOpensTheStorePage) {
+  std::vector<QUrl> opened;
+  platform::UrlOpener::setHandlerForTesting([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  SettingsScreen screen;
+  screen.view->view()->resize(390, 600);
+  const int width = screen.view->ratingStars->sizeHint().width();
+  screen.view->ratingStars->resize(screen.view->ratingStars->sizeHint());
+  for (int x : {2, width - 2}) {
+    const QPoint at(x, screen.view->ratingStars->height() / 2);
+    QTest::mouseClick(screen.view->ratingStars, Qt::LeftButton, {}, at);
+  }
+  platform::UrlOpener::setHandlerForTesting({});
+  const QUrl store(QString::fromLatin1(tolvane::config::kStoreLinkPrefix) + QString::fromLatin1(tolvane::config::kStoreAppId));
+  EXPECT_EQ(opened, (std::vector<QUrl>{store, store}));
+}
+
+TEST(TabShell, EveryAppearanceBuildsThreeNewTabsAndDropsTheOldOnes) {
+  auto container = Container::make(ObjectScope::container);
+  container->registerService<RootRouterProtocol>([](Resolver&) { return std::make_shared<RecordingRootRouter>(); });
+  MainTabConfigurator().registerModule(container);
+  auto tabs = std::dynamic_pointer_cast<MainTabView>(container->resolve<MainTabViewProtocol>());
+  ASSERT_TRUE(tabs);
+  tabs->view()->resize(390, 760);
+  tabs->appear(false);
+  ASSERT_EQ(tabs->viewControllers().size(), 3u);
+  const char* roots[] = {"MainNumbersView", "MainEmailsView", "MainTabSettingsView"};
+  std::vector<std::weak_ptr<platform::ScreenController>> first;
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(tabs->viewControllers()[i]);
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(navigation->topViewController()->className(), roots[i]);
+    first.push_back(navigation->topViewController());
+  }
+  const std::string out = test::captureStdout([&] {
+    tabs->disappear(false);
+    tabs->appear(false);
+    test::processEventsFor(20ms);
+  });
+  EXPECT_NE(out.find("--- deinit MainNumbersView"), std::string::npos);
+  EXPECT_NE(out.find("--- deinit MainTabSettingsView"), std::string::npos);
+  ASSERT_EQ(tabs->viewControllers().size(), 3u);
+  for (const auto& old : first) EXPECT_TRUE(old.expired());
+  tabs.reset();
+  container->removeAll();
+  test::processEventsFor(20ms);
+}
+
+}  // namespace
+}  // namespace nimbrel
