@@ -1,6 +1,7 @@
 #include "platform/Styling.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QPointer>
@@ -73,9 +74,38 @@ class ColorBinding : public QObject {
   std::map<Role, Color> colors_;
 };
 
+// A screen's widgets are usually styled before the screen is put into a window, so they first
+// resolve in the unspecified appearance. When any widget moves to another parent, every colour
+// set inside it resolves again for its new place.
+class ParentChangeWatcher : public QObject {
+ public:
+  static void ensureInstalled() {
+    static ParentChangeWatcher* watcher = nullptr;
+    if (watcher == nullptr && QCoreApplication::instance() != nullptr) {
+      watcher = new ParentChangeWatcher(QCoreApplication::instance());
+      QCoreApplication::instance()->installEventFilter(watcher);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ParentChange && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      const auto bindings = widget->findChildren<ColorBinding*>(QStringLiteral("nimbrelColorBinding"));
+      for (ColorBinding* binding : bindings) binding->apply();
+    }
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+};
+
 ColorBinding* bindingOf(QWidget* widget) {
   auto* binding = widget->findChild<ColorBinding*>(QStringLiteral("nimbrelColorBinding"), Qt::FindDirectChildrenOnly);
-  return binding != nullptr ? binding : new ColorBinding(widget);
+  if (binding != nullptr) return binding;
+  ParentChangeWatcher::ensureInstalled();
+  return new ColorBinding(widget);
 }
 
 }  // namespace
