@@ -1,8 +1,12 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QStyleFactory>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
 
 #include "platform/Localization.h"
 
@@ -45,8 +49,46 @@ void Application::attach(QApplication& app, ApplicationDelegate& delegate) {
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate]() { delegate.willTerminate(); });
 }
 
+namespace {
+
+// NIMBREL_EXIT_WHEN_SHOWN=1: quit as soon as a window has painted for the first time, printing
+// how long that took. For measuring start-up (tests/bench/startup).
+class ExitWhenShown : public QObject {
+ public:
+  explicit ExitWhenShown(QElapsedTimer clock) : clock_(clock) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!done_ && event->type() == QEvent::Paint) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->window()->isVisible()) {
+        done_ = true;
+        const qint64 ms = clock_.elapsed();
+        QTimer::singleShot(0, qApp, [ms] {
+          std::fprintf(stderr, "nimbrel: first window shown after %lld ms\n", static_cast<long long>(ms));
+          QApplication::exit(0);
+        });
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QElapsedTimer clock_;
+  bool done_ = false;
+};
+
+}  // namespace
+
 int Application::run(int& argc, char** argv, const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+  QElapsedTimer clock;
+  clock.start();
   QApplication app(argc, argv);
+  std::unique_ptr<ExitWhenShown> exitWhenShown;
+  if (qEnvironmentVariableIntValue("NIMBREL_EXIT_WHEN_SHOWN") == 1) {
+    exitWhenShown = std::make_unique<ExitWhenShown>(clock);
+    app.installEventFilter(exitWhenShown.get());
+  }
   configure(app);
   std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
   if (!delegate) return 1;
