@@ -1,0 +1,283 @@
+// Fault drills: the whole application, launched offscreen against nimbrel-sim playing each of its
+// faults (and killed in the middle of a load). The application must keep its event loop turning,
+// show an empty or partial list, end every wait, and keep what it had stored.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <optional>
+
+#include "AppTestSupport.h"
+#include "numbers/MainNumbersView.h"
+#include "platform/NavigationController.h"
+#include "platform/PreferencesStore.h"
+#include "platform/TableView.h"
+#include "platform/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/RootRouter.h"
+#include "shell/Theme.h"
+#include "shell/maintab/MainTabView.h"
+#include "sources/TelefonData.h"
+#include "support/SimProcess.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+using tolvane::ServerType;
+using tolvane::TelefonData;
+using tolvane::platform::PreferencesStore;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The main thread's responsiveness: a 5 ms timer that records the largest gap between two of its
+// ticks, i.e. the longest time the event loop spent on one thing. On a shared machine a gap also
+// holds the time the thread sat runnable while other processes had the cores; the kernel counts
+// that per thread (schedstat's run delay), and it is taken out of each gap so that what remains
+// is the application's own stall: work or blocking on the main thread.
+class StallProbe {
+ public:
+  StallProbe() {
+    timer_.setInterval(5);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    lastDelayNs_ = runDelayNs();
+    clock_.start();
+    timer_.start();
+  }
+  qint64 largestStallMs() const { return largestStall_; }
+  qint64 largestGapMs() const { return largestGap_; }
+
+ private:
+  // Nanoseconds this thread has waited for a core; 0 where the kernel does not say.
+  static long long runDelayNs() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    long long running = 0, waiting = 0;
+    if (!(in >> running >> waiting)) return 0;
+    return waiting;
+  }
+  void tick() {
+    const qint64 gap = clock_.restart();
+    const long long delay = runDelayNs();
+    const qint64 waitedMs = (delay - lastDelayNs_) / 1000000;
+    lastDelayNs_ = delay;
+    largestGap_ = std::max(largestGap_, gap);
+    largestStall_ = std::max(largestStall_, gap - waitedMs);
+  }
+
+  QTimer timer_;
+  QElapsedTimer clock_;
+  long long lastDelayNs_ = 0;
+  qint64 largestGap_ = 0;
+  qint64 largestStall_ = 0;
+};
+
+const char* kMailboxesKey = "saved_emails_array";
+const std::vector<std::string> kMailboxes = {"drill1@inbox.sim.test", "drill2@post.sim.test"};
+
+// What the user had stored before the drill: a favourite number, saved mailboxes, the dark theme.
+void storeUserData() {
+  TelefonData::saveData(TelefonData("+4915735983720", "49", "/number/4915735983720", {}, ServerType::sim7));
+  auto store = PreferencesStore::standard();
+  store->setStringList(kMailboxesKey, kMailboxes);
+  store->setBool(kAppDarkModeKey, true);
+}
+
+void expectUserDataKept() {
+  auto favourite = TelefonData::loadData();
+  ASSERT_TRUE(favourite);
+  EXPECT_EQ(favourite->number, "+4915735983720");
+  EXPECT_EQ(favourite->serverType, ServerType::sim7);
+  auto store = PreferencesStore::standard();
+  EXPECT_EQ(store->stringListForKey(kMailboxesKey).value_or(std::vector<std::string>{}), kMailboxes);
+  EXPECT_EQ(store->boolForKey(kAppDarkModeKey), std::optional<bool>(true));
+}
+
+// The application as main() starts it, taken apart at the end (the container and the routers
+// hold each other for the life of a real process).
+struct Launched {
+  Launched() {
+    delegate.didFinishLaunching();
+    router = std::dynamic_pointer_cast<RootRouter>(delegate.assembler->resolver().resolve<RootRouterProtocol>());
+  }
+  ~Launched() {
+    delegate.window.reset();
+    if (router) {
+      router->window.reset();
+      if (router->container) router->container->removeAll();
+      router->container.reset();
+    }
+    delegate.assembler->container()->removeAll();
+    test::processEventsFor(10ms);
+  }
+  // Rows of the numbers list as its table shows them.
+  int numberRows() const {
+    auto tabs = delegate.window ? std::dynamic_pointer_cast<MainTabView>(delegate.window->rootViewController()) : nullptr;
+    if (!tabs) return -1;
+    for (const auto& tab : tabs->viewControllers()) {
+      auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(tab);
+      auto screen = std::dynamic_pointer_cast<MainNumbersView>(navigation ? navigation->viewControllers().front() : tab);
+      if (screen && screen->tableView) return screen->tableView->numberOfRows();
+    }
+    return -1;
+  }
+
+  AppDelegate delegate;
+  std::shared_ptr<RootRouter> router;
+};
+
+struct Drill {
+  const char* fault;
+  // Whether some numbers may still show (a fault that spares part of the answers).
+  bool partialAllowed;
+};
+
+class FaultDrill : public testing::TestWithParam<Drill> {};
+
+TEST_P(FaultDrill, AppStaysResponsiveShowsWhatItCanAndKeepsStoredData) {
+  const Drill drill = GetParam();
+  storeUserData();
+  test::SimProcess sim({"--seed", "4", "--fault", drill.fault});
+  {
+    Launched app;
+    ASSERT_TRUE(app.delegate.window);
+    EXPECT_TRUE(app.delegate.window->isVisible());
+    // Measured from the first shown window on: the loads it started run from here.
+    StallProbe probe;
+    // Loads against a fault end in errors within seconds, except for the slow one, which is
+    // still trickling when the drill ends: either way the wait is bounded.
+    test::processEventsFor(4s);
+    const int rows = app.numberRows();
+    EXPECT_GE(rows, 0);
+    if (!drill.partialAllowed) EXPECT_EQ(rows, 0) << drill.fault;
+    if (!kSanitized)
+      EXPECT_LT(probe.largestStallMs(), 50) << "event loop stalled under --fault " << drill.fault
+                                            << " (largest gap with waiting for a core: " << probe.largestGapMs() << " ms)";
+  }
+  sim.stop();
+  expectUserDataKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultDrill,
+                         testing::Values(Drill{"refuse", false}, Drill{"reset", false}, Drill{"slow", true},
+                                         Drill{"garbage", false}, Drill{"huge", true},
+                                         Drill{"invalid-utf8", true}),
+                         [](const testing::TestParamInfo<Drill>& info) {
+                           std::string name = info.param.fault;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST(FaultDrillKilled, SimulatorKilledMidLoadLeavesAPartialListAndStoredDataIntact) {
+  storeUserData();
+  test::SimProcess sim({"--seed", "4", "--latency-ms", "300"});
+  {
+    Launched app;
+    ASSERT_TRUE(app.delegate.window);
+    StallProbe probe;
+    test::processEventsFor(450ms);  // the first answers are in, the rest on their way
+    ASSERT_EQ(::kill(sim.pid(), SIGKILL), 0);
+    test::processEventsFor(3s);
+    EXPECT_GE(app.numberRows(), 0);
+    if (!kSanitized)
+      EXPECT_LT(probe.largestStallMs(), 50) << "event loop stalled after the simulator died (largest gap with "
+                                            << "waiting for a core: " << probe.largestGapMs() << " ms)";
+  }
+  expectUserDataKept();
+}
+
+// What the nimbrel binary writes to stderr when run until its first window shows, with the
+// preferences of `configHome`; the exit status through `status`.
+std::string runAppUntilShown(const std::filesystem::path& configHome, int& status) {
+  const std::string command = "env QT_QPA_PLATFORM=offscreen NIMBREL_EXIT_WHEN_SHOWN=1 XDG_CONFIG_HOME='" +
+                              configHome.string() + "' '" + NIMBREL_APP_PATH + "' 2>&1 >/dev/null";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  status = ::pclose(pipe);
+  return output;
+}
+
+std::vector<std::string> linesContaining(const std::string& text, const std::string& word) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(word) != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> apply;
+};
+
+class DamagedPreferences : public testing::TestWithParam<Damage> {};
+
+// The preferences file damaged between two runs: the next run starts, reads everything as absent
+// and says so once on stderr; the next write replaces the file, and the run after it is clean.
+TEST_P(DamagedPreferences, NextRunReadsEmptyOnceAndTheNextWriteRecreatesTheFile) {
+  const auto file = PreferencesStore::standard()->path();
+  storeUserData();
+  int status = -1;
+  EXPECT_TRUE(linesContaining(runAppUntilShown(PreferencesStore::directory().parent_path(), status), "preference")
+                  .empty());
+  ASSERT_EQ(status, 0);
+
+  GetParam().apply(file);
+
+  const std::string output = runAppUntilShown(PreferencesStore::directory().parent_path(), status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(linesContaining(output, "preference").size(), 1u) << output;
+  // A new run of this process's own reads too (a fresh store object is a fresh start).
+  EXPECT_FALSE(PreferencesStore::standard()->boolForKey(kAppDarkModeKey).has_value());
+  EXPECT_FALSE(PreferencesStore::standard()->stringListForKey(kMailboxesKey).has_value());
+
+  PreferencesStore::standard()->setBool(kAppDarkModeKey, true);
+  EXPECT_EQ(PreferencesStore::standard()->boolForKey(kAppDarkModeKey), std::optional<bool>(true));
+  EXPECT_TRUE(linesContaining(runAppUntilShown(PreferencesStore::directory().parent_path(), status), "preference")
+                  .empty());
+  EXPECT_EQ(status, 0);
+}
+
+void truncateTo(const std::filesystem::path& file, std::uintmax_t size) { std::filesystem::resize_file(file, size); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedPreferences,
+    testing::Values(Damage{"TruncatedToHalf", [](const std::filesystem::path& f) {
+                             truncateTo(f, std::filesystem::file_size(f) / 2);
+                           }},
+                    Damage{"TruncatedInsideTheHeader", [](const std::filesystem::path& f) { truncateTo(f, 60); }},
+                    Damage{"OverwrittenWithText", [](const std::filesystem::path& f) {
+                             std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(3000, 'x');
+                           }},
+                    Damage{"HeaderScrambled", [](const std::filesystem::path& f) {
+                             std::fstream out(f, std::ios::binary | std::ios::in | std::ios::out);
+                             out.seekp(0);
+                             out << "not a database at all";
+                           }}),
+    [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nimbrel
