@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "AppTestSupport.h"
+#include "mail/MainEmailsView.h"
 #include "numbers/MainNumbersView.h"
 #include "platform/NavigationController.h"
 #include "platform/PreferencesStore.h"
@@ -129,16 +130,32 @@ struct Launched {
     delegate.assembler->container()->removeAll();
     test::processEventsFor(10ms);
   }
-  // Rows of the numbers list as its table shows them.
-  int numberRows() const {
-    auto tabs = delegate.window ? std::dynamic_pointer_cast<MainTabView>(delegate.window->rootViewController()) : nullptr;
-    if (!tabs) return -1;
-    for (const auto& tab : tabs->viewControllers()) {
-      auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(tab);
-      auto screen = std::dynamic_pointer_cast<MainNumbersView>(navigation ? navigation->viewControllers().front() : tab);
-      if (screen && screen->tableView) return screen->tableView->numberOfRows();
+  std::shared_ptr<MainTabView> tabs() const {
+    return delegate.window ? std::dynamic_pointer_cast<MainTabView>(delegate.window->rootViewController()) : nullptr;
+  }
+  // The tab whose first screen is a View, and that screen.
+  template <class View>
+  std::pair<int, std::shared_ptr<View>> screen() const {
+    auto tabView = tabs();
+    if (!tabView) return {-1, nullptr};
+    const auto& list = tabView->viewControllers();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(list[i]);
+      auto first = navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front() : list[i];
+      if (auto view = std::dynamic_pointer_cast<View>(first)) return {static_cast<int>(i), view};
     }
-    return -1;
+    return {-1, nullptr};
+  }
+  // Rows of a screen's list as its table shows them; -1 when the screen or table is missing.
+  template <class View>
+  int rows() const {
+    auto view = screen<View>().second;
+    return view && view->tableView ? view->tableView->numberOfRows() : -1;
+  }
+  // Shows the mail tab, so that its screen loads the saved mailboxes too.
+  void showMailTab() {
+    const int index = screen<MainEmailsView>().first;
+    if (index >= 0) tabs()->setSelectedIndex(index);
   }
 
   AppDelegate delegate;
@@ -161,14 +178,19 @@ TEST_P(FaultDrill, AppStaysResponsiveShowsWhatItCanAndKeepsStoredData) {
     Launched app;
     ASSERT_TRUE(app.delegate.window);
     EXPECT_TRUE(app.delegate.window->isVisible());
+    app.showMailTab();
     // Measured from the first shown window on: the loads it started run from here.
     StallProbe probe;
     // Loads against a fault end in errors within seconds, except for the slow one, which is
     // still trickling when the drill ends: either way the wait is bounded.
     test::processEventsFor(4s);
-    const int rows = app.numberRows();
-    EXPECT_GE(rows, 0);
-    if (!drill.partialAllowed) EXPECT_EQ(rows, 0) << drill.fault;
+    const int numbers = app.rows<MainNumbersView>();
+    EXPECT_GE(numbers, 0);
+    if (!drill.partialAllowed) EXPECT_EQ(numbers, 0) << drill.fault;
+    // The saved mailboxes are listed or the list is empty; never more than were saved.
+    const int mailboxes = app.rows<MainEmailsView>();
+    EXPECT_GE(mailboxes, 0);
+    EXPECT_LE(mailboxes, static_cast<int>(kMailboxes.size()));
     if (!kSanitized)
       EXPECT_LT(probe.largestStallMs(), 50) << "event loop stalled under --fault " << drill.fault
                                             << " (largest gap with waiting for a core: " << probe.largestGapMs() << " ms)";
@@ -193,11 +215,13 @@ TEST(FaultDrillKilled, SimulatorKilledMidLoadLeavesAPartialListAndStoredDataInta
   {
     Launched app;
     ASSERT_TRUE(app.delegate.window);
+    app.showMailTab();
     StallProbe probe;
     test::processEventsFor(450ms);  // the first answers are in, the rest on their way
     ASSERT_EQ(::kill(sim.pid(), SIGKILL), 0);
     test::processEventsFor(3s);
-    EXPECT_GE(app.numberRows(), 0);
+    EXPECT_GE(app.rows<MainNumbersView>(), 0);
+    EXPECT_GE(app.rows<MainEmailsView>(), 0);
     if (!kSanitized)
       EXPECT_LT(probe.largestStallMs(), 50) << "event loop stalled after the simulator died (largest gap with "
                                             << "waiting for a core: " << probe.largestGapMs() << " ms)";
