@@ -11,7 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "mail/MainEmailsView.h"
+#include "numbers/MainNumbersView.h"
 #include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "shell/maintab/MainTabView.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Window.h"
 #include "shell/AppDelegate.h"
@@ -53,8 +58,24 @@ int main(int argc, char** argv) {
   {
     nimbrel::AppDelegate delegate;
     delegate.didFinishLaunching();
+    // The mail tab loads its saved mailboxes when it is first shown; the numbers tab at launch.
+    auto tabs = std::dynamic_pointer_cast<nimbrel::MainTabView>(delegate.window->rootViewController());
+    std::shared_ptr<nimbrel::MainNumbersView> numbers;
+    std::shared_ptr<nimbrel::MainEmailsView> mail;
+    for (std::size_t i = 0; tabs && i < tabs->viewControllers().size(); ++i) {
+      auto navigation = std::dynamic_pointer_cast<nimbrel::platform::NavigationController>(tabs->viewControllers()[i]);
+      if (!navigation || navigation->viewControllers().empty()) continue;
+      if (auto view = std::dynamic_pointer_cast<nimbrel::MainNumbersView>(navigation->viewControllers().front())) numbers = view;
+      if (auto view = std::dynamic_pointer_cast<nimbrel::MainEmailsView>(navigation->viewControllers().front())) {
+        mail = view;
+        tabs->setSelectedIndex(static_cast<int>(i));
+      }
+    }
     // Every source, its messages and every mailbox answer within a few seconds on loopback.
     runFor(8000);
+    std::printf("numbers listed: %d, mailboxes listed: %d\n",
+                numbers && numbers->tableView ? numbers->tableView->numberOfRows() : -1,
+                mail && mail->tableView ? mail->tableView->numberOfRows() : -1);
     std::printf("resident after loading: %.1f MB\n", statusKb("VmRSS") / 1024.0);
     std::printf("peak resident memory (VmHWM): %.1f MB (target: under 80 MB)\n", statusKb("VmHWM") / 1024.0);
     std::printf("peak before launching (Qt and libraries only): %.1f MB\n", before / 1024.0);
