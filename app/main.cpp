@@ -1,8 +1,37 @@
+#include <cstdio>
+#include <cstring>
+
+#include "Configuration.h"
 #include "platform/Application.h"
 #include "shell/AppDelegate.h"
 #include "shell/LayoutClasses.h"
 
+namespace {
+
+// --version and --help are answered before Qt starts, so they work without a display.
+bool answeredFromCommandLine(int argc, char** argv, int& exitCode) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("nimbrel %s\n", tolvane::config::kVersion);
+      exitCode = 0;
+      return true;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf(
+          "Usage: nimbrel [--version] [--help] [Qt options]\n"
+          "Disposable phone numbers with the SMS they received, and temporary mailboxes.\n");
+      exitCode = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  int exitCode = 0;
+  if (answeredFromCommandLine(argc, argv, exitCode)) return exitCode;
   return nimbrel::platform::Application::run(argc, argv, []() {
     nimbrel::registerLayoutClasses();
     return std::make_unique<nimbrel::AppDelegate>();

@@ -16,6 +16,8 @@ void Application::configure(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("Nimbrel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Nimbrel"));
   QApplication::setOrganizationName(QStringLiteral("Nimbrel"));
+  // Matches the installed org.nimbrel.Nimbrel.desktop, so desktops pair windows with it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.nimbrel.Nimbrel"));
   // The same look on every desktop; the window forces light or dark over it.
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
   QFont font = QApplication::font();
