@@ -26,4 +26,12 @@ class ScopedConfigHome {
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
+// Runs a shell command and collects its standard output and exit status (-1 when it did not
+// exit normally).
+struct CommandResult {
+  int status;
+  std::string out;
+};
+CommandResult runCommand(const std::string& shellCommand);
+
 }  // namespace nimbrel::test

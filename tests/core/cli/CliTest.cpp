@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/TestEnvironment.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -10,20 +12,9 @@
 
 namespace {
 
-struct Run {
-  int status;
-  std::string out;
-};
-
 // Runs the command-line tool with arguments; standard error is dropped.
-Run runCli(const std::string& args) {
-  const std::string command = std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (auto n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+nimbrel::test::CommandResult runCli(const std::string& args) {
+  return nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // tolvane parse / numbers / messages: JSON on standard output, exit 2 for bad usage.
 #include <gtest/gtest.h>
+
+#include "support/TestEnvironment.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -14,19 +16,9 @@
 
 namespace {
 
-struct Run {
-  int status;
-  std::string out;
-};
-
-Run runCli(const std::string& args) {
-  const std::string command = std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (auto n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+// Runs the command-line tool with arguments; standard error is dropped.
+nimbrel::test::CommandResult runCli(const std::string& args) {
+  return nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null");
 }
 
 class TempFile {
