@@ -1,0 +1,232 @@
+// The whole application against nimbrel-sim on loopback, offscreen: the real start-up, the tab
+// shell and every screen, walked as a user would. A restart is a new application delegate (new
+// root router and container) over the same private preferences folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "AppTestSupport.h"
+#include "mail/EmailReadMessageView.h"
+#include "mail/EmailsListView.h"
+#include "mail/MainEmailsProtocols.h"
+#include "mail/MainEmailsView.h"
+#include "numbers/MainNumbersView.h"
+#include "numbers/SMSListView.h"
+#include "numbers/TelefonCell.h"
+#include "platform/NavigationController.h"
+#include "platform/PreferencesStore.h"
+#include "platform/Switch.h"
+#include "platform/TableView.h"
+#include "settings/MainTabSettingsModule.h"
+#include "shell/AppDelegate.h"
+#include "shell/RootRouter.h"
+#include "shell/Theme.h"
+#include "shell/maintab/MainTabView.h"
+#include "sources/TelefonData.h"
+#include "support/SimProcess.h"
+
+namespace nimbrel {
+namespace {
+
+using tolvane::ServerType;
+using tolvane::platform::PreferencesStore;
+using namespace std::chrono_literals;
+
+// What the next start of the application would read from disk.
+PreferencesStore storedPreferences() { return PreferencesStore(PreferencesStore::kStandardSuite); }
+
+// One run of the application, from launch to the end of the process.
+struct Session {
+  Session() {
+    delegate.didFinishLaunching();
+    router = std::dynamic_pointer_cast<RootRouter>(delegate.assembler->resolver().resolve<RootRouterProtocol>());
+  }
+  ~Session() {
+    test::processEventsFor(20ms);
+    delegate.window.reset();
+    if (router) {
+      router->window.reset();
+      if (router->container) router->container->removeAll();
+      router->container.reset();
+    }
+    delegate.assembler->container()->removeAll();
+    test::processEventsFor(20ms);
+  }
+  std::shared_ptr<MainTabView> tabs() const {
+    return delegate.window ? std::dynamic_pointer_cast<MainTabView>(delegate.window->rootViewController()) : nullptr;
+  }
+  std::shared_ptr<platform::NavigationController> tab(int index) const {
+    auto shell = tabs();
+    if (!shell || index >= static_cast<int>(shell->viewControllers().size())) return nullptr;
+    shell->setSelectedIndex(index);
+    return std::dynamic_pointer_cast<platform::NavigationController>(shell->viewControllers()[static_cast<std::size_t>(index)]);
+  }
+  template <class Screen>
+  std::shared_ptr<Screen> top(int index) const {
+    auto navigation = tab(index);
+    return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
+  }
+
+  AppDelegate delegate;
+  std::shared_ptr<RootRouter> router;
+};
+
+const std::vector<TelefonDataPtr>& numbersOf(const MainNumbersView& view) {
+  return view.presenter->interactor().telefonsData();
+}
+
+std::set<ServerType> sourcesOf(const std::vector<TelefonDataPtr>& list) {
+  std::set<ServerType> out;
+  for (const auto& r : list) out.insert(r->serverType);
+  return out;
+}
+
+// Waits until every source has answered and the late message lists are in.
+bool waitForAllSources(const MainNumbersView& view) {
+  const bool all = test::processEventsUntil([&] { return sourcesOf(numbersOf(view)).size() == 4; }, 60s);
+  test::processEventsFor(500ms);
+  return all;
+}
+
+TEST(Application, NumbersAppearMostMessagesFirstOpenTheirMessagesAndAFavouriteSurvivesARestart) {
+  test::SimProcess sim({"--seed", "11"});
+  tolvane::TelefonData::saveData(tolvane::TelefonData("", "", "", {}, ServerType::sim7));
+  std::string favourite;
+  {
+    Session app;
+    auto numbers = app.top<MainNumbersView>(0);
+    ASSERT_TRUE(numbers);
+    ASSERT_TRUE(waitForAllSources(*numbers));
+    const auto& list = numbersOf(*numbers);
+    ASSERT_GE(list.size(), 4u);
+    EXPECT_EQ(numbers->tableView->numberOfRows(), static_cast<int>(list.size()));
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      EXPECT_GE(list[i - 1]->smsCount(), list[i]->smsCount()) << "row " << i << " " << list[i]->number;
+    }
+
+    // A number with messages opens them.
+    const auto withMessages = std::find_if(list.begin(), list.end(), [](const auto& r) { return r->smsCount() > 0; });
+    ASSERT_NE(withMessages, list.end());
+    const std::string opened = (*withMessages)->number;
+    numbers->didSelectRow(*numbers->tableView, static_cast<int>(withMessages - list.begin()));
+    auto messages = app.top<SMSListView>(0);
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(messages->presenter->interactor().telefonData()->number, opened);
+    ASSERT_TRUE(test::processEventsUntil([&] { return messages->tableView->numberOfRows() > 0; }, 10s));
+    app.tab(0)->popViewController(false);
+
+    // The star of the last row: it becomes the favourite.
+    const int last = numbers->tableView->numberOfRows() - 1;
+    favourite = list[static_cast<std::size_t>(last)]->number;
+    numbers->tableView->scrollToRow(last);
+    test::processEventsFor(50ms);
+    auto* cell = qobject_cast<TelefonCell*>(numbers->tableView->cellForRow(last));
+    ASSERT_NE(cell, nullptr);
+    cell->favoriteButton->click();
+    EXPECT_TRUE(cell->isAddedToFavorite);
+  }
+  {
+    Session app;
+    auto numbers = app.top<MainNumbersView>(0);
+    ASSERT_TRUE(numbers);
+    ASSERT_TRUE(waitForAllSources(*numbers));
+    const auto& list = numbersOf(*numbers);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front()->number, favourite);
+    auto* cell = qobject_cast<TelefonCell*>(numbers->tableView->cellForRow(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->isAddedToFavorite);
+    // The rest keeps its order.
+    for (std::size_t i = 2; i < list.size(); ++i) EXPECT_GE(list[i - 1]->smsCount(), list[i]->smsCount());
+  }
+  tolvane::TelefonData::saveData(tolvane::TelefonData("", "", "", {}, ServerType::sim7));
+}
+
+std::vector<std::string> addressesOf(const MainEmailsView& view) {
+  std::vector<std::string> out;
+  for (const auto& box : view.presenter->emailsData()) out.push_back(box.emailAdress);
+  return out;
+}
+
+TEST(Application, TheMailTabCreatesAndKeepsItsMailboxesAndAMessageOpensInTheReader) {
+  test::SimProcess sim({"--seed", "11"});
+  PreferencesStore::standard()->removeKey(kSavedEmailsKey);
+  std::vector<std::string> first;
+  {
+    Session app;
+    auto mailboxes = app.top<MainEmailsView>(1);
+    ASSERT_TRUE(mailboxes);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !mailboxes->presenter->emailsData().empty(); }, 30s));
+    first = addressesOf(*mailboxes);
+    const auto stored = storedPreferences().stringListForKey(kSavedEmailsKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::set<std::string>(stored->begin(), stored->end()), std::set<std::string>(first.begin(), first.end()));
+  }
+  {
+    Session app;
+    auto mailboxes = app.top<MainEmailsView>(1);
+    ASSERT_TRUE(mailboxes);
+    ASSERT_TRUE(test::processEventsUntil([&] { return mailboxes->presenter->emailsData().size() == first.size(); }, 30s));
+    EXPECT_EQ(addressesOf(*mailboxes), first);
+
+    // A mailbox that received mail opens, and its first message opens in the reader.
+    const auto& boxes = mailboxes->presenter->emailsData();
+    std::size_t row = boxes.size();
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      const auto found = std::find_if(boxes.begin(), boxes.end(), [](const auto& b) { return !b.emails.empty(); });
+      row = static_cast<std::size_t>(found - boxes.begin());
+      return found != boxes.end();
+    }, 30s));
+    const std::string address = boxes[row].emailAdress;
+    const std::string sender = boxes[row].emails.front().sender;
+    mailboxes->didSelectRow(*mailboxes->tableView, static_cast<int>(row));
+    auto messages = app.top<EmailsListView>(1);
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(messages->titleButton->title(), QString::fromStdString(address));
+    ASSERT_GT(messages->tableView->numberOfRows(), 0);
+    messages->presenter->openMessage(0);
+    auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(messages->presentedViewController());
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->titleLabel->text().contains(QString::fromStdString(sender))) << reader->titleLabel->text().toStdString();
+    EXPECT_FALSE(reader->messageTextView->toPlainText().trimmed().isEmpty());
+    reader->onPressedClose();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }));
+  }
+  // Still the same mailboxes on disk.
+  const auto stored = storedPreferences().stringListForKey(kSavedEmailsKey);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(std::set<std::string>(stored->begin(), stored->end()), std::set<std::string>(first.begin(), first.end()));
+}
+
+TEST(Application, TheThemeSwitchSurvivesARestart) {
+  test::SimProcess sim({"--seed", "11"});
+  PreferencesStore::standard()->removeKey(kAppDarkModeKey);
+  {
+    Session app;
+    ASSERT_TRUE(app.delegate.window);
+    EXPECT_EQ(app.delegate.window->overrideUserInterfaceStyle(), platform::Appearance::light);
+    auto settings = app.top<MainTabSettingsView>(2);
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->themeSwitcher->isOn());
+    settings->themeSwitcher->click();
+    EXPECT_EQ(app.delegate.window->overrideUserInterfaceStyle(), platform::Appearance::dark);
+  }
+  EXPECT_EQ(storedPreferences().boolForKey(kAppDarkModeKey), true);
+  {
+    Session app;
+    ASSERT_TRUE(app.delegate.window);
+    EXPECT_EQ(app.delegate.window->overrideUserInterfaceStyle(), platform::Appearance::dark);
+    auto settings = app.top<MainTabSettingsView>(2);
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->themeSwitcher->isOn());
+    settings->themeSwitcher->click();
+    EXPECT_EQ(app.delegate.window->overrideUserInterfaceStyle(), platform::Appearance::light);
+  }
+  Session app;
+  ASSERT_TRUE(app.delegate.window);
+  EXPECT_EQ(app.delegate.window->overrideUserInterfaceStyle(), platform::Appearance::light);
+}
+
+}  // namespace
+}  // namespace nimbrel
