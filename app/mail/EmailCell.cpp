@@ -34,6 +34,9 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
 
   std::string sender;
   std::string message;
+  // The label shows the message count after the address; a copy takes the address alone, as
+  // it stands (addresses may hold hyphens).
+  emailLabel->setCopyText(QString::fromStdString(address));
   if (!emails.empty()) {
     emailLabel->setText(QString::fromStdString(address) + QStringLiteral(" (") + QString::number(emails.size()) +
                         QLatin1Char(')'));

@@ -83,6 +83,10 @@ QString TapAndCopyLabel::copiedText(const QString& text) {
 }
 
 void TapAndCopyLabel::copy() {
+  if (copyText_) {
+    platform::Pasteboard::general().setString(copyText_->isEmpty() ? std::nullopt : std::optional<QString>(*copyText_));
+    return;
+  }
   const QString current = text();
   if (current.isEmpty()) {
     platform::Pasteboard::general().setString(std::nullopt);

@@ -7,6 +7,7 @@
 #include "platform/LongPressGestureRecognizer.h"
 
 #include <QMenu>
+#include <optional>
 
 namespace nimbrel {
 
@@ -37,6 +38,12 @@ class TapAndCopyLabel : public QLabel, public platform::AwakeFromLayout {
   // The text as it is copied.
   static QString copiedText(const QString& text);
 
+  // What a copy puts on the clipboard when it is not the shown text (a label showing more than
+  // the value itself); taken as it stands. Without one the shown text is copied through
+  // copiedText().
+  void setCopyText(std::optional<QString> text) { copyText_ = std::move(text); }
+  const std::optional<QString>& copyText() const { return copyText_; }
+
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -46,6 +53,7 @@ class TapAndCopyLabel : public QLabel, public platform::AwakeFromLayout {
 
   platform::LongPressGestureRecognizer* longPress_ = nullptr;
   QPointer<QMenu> menu_;
+  std::optional<QString> copyText_;
 };
 
 }  // namespace nimbrel

@@ -154,18 +154,18 @@ TEST(Mailboxes, FirstStartFetchesOneBatchStoresItInReceivedOrderAndShowsItSorted
 }
 
 TEST(Mailboxes, SavedAddressesAreReloadedAndShownAscendingWithCountAndPreview) {
-  PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"zoe@mail.test", "bob@mail.test"});
+  PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"zoe-ann@mail.test", "bob@mail.test"});
   MailService service;
   service.addMessage("bob", 1, "shop@store.test", "<p>Your <b>code</b> is 42</p>");
   service.addMessage("bob", 2, "news@store.test", "<p>Second</p>");
   MailboxesScreen screen;
   ASSERT_TRUE(test::processEventsUntil([&] { return screen.rows().size() == 2; }));
-  EXPECT_EQ(addressesOf(screen.rows()), (std::vector<std::string>{"bob@mail.test", "zoe@mail.test"}));
+  EXPECT_EQ(addressesOf(screen.rows()), (std::vector<std::string>{"bob@mail.test", "zoe-ann@mail.test"}));
   EXPECT_EQ(service.count("getMessages bob"), 1u);
-  EXPECT_EQ(service.count("getMessages zoe"), 1u);
+  EXPECT_EQ(service.count("getMessages zoe-ann"), 1u);
   EXPECT_EQ(service.count("genRandomMailbox"), 0u);
   EXPECT_EQ(PreferencesStore::standard()->stringListForKey(kSavedEmailsKey),
-            (std::vector<std::string>{"zoe@mail.test", "bob@mail.test"}));
+            (std::vector<std::string>{"zoe-ann@mail.test", "bob@mail.test"}));
 
   ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 2; }));
   auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(0));
@@ -177,6 +177,15 @@ TEST(Mailboxes, SavedAddressesAreReloadedAndShownAscendingWithCountAndPreview) {
       << preview.toStdString();
   EXPECT_EQ(cell->lastMessageCaptionLabel->text(), platform::localized("lastEmailMessage"));
   test::grabWidget(screen.navigation->view(), QStringLiteral("mailboxes"));
+
+  // Copying the address line takes the address alone, hyphens and all.
+  cell->emailLabel->copy();
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("bob@mail.test"));
+  auto* other = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(1));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->emailLabel->text(), QStringLiteral("zoe-ann@mail.test"));
+  other->emailLabel->copy();
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("zoe-ann@mail.test"));
 }
 
 TEST(Mailboxes, RefreshEmptiesAtOnceAndARacingLoadNeverMixesIntoTheNewList) {
