@@ -26,6 +26,7 @@
 #include "platform/PreferencesStore.h"
 #include "platform/StyledTextDocument.h"
 #include "platform/UrlOpener.h"
+#include "platform/Window.h"
 #include "support/LoopbackServer.h"
 
 namespace nimbrel {
@@ -368,6 +369,59 @@ TEST(Reader, OnlyClickedWebAndMailLinksReachTheBrowser) {
   platform::UrlOpener::setHandlerForTesting({});
   EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("https://shop.test/a"), QUrl("http://shop.test/b"),
                                        QUrl("mailto:help@shop.test")}));
+}
+
+// Pictures of the mailboxes, a mailbox's messages and the reader in light and dark, in a window
+// as the application shows them; written out when NIMBREL_SCREENSHOT_DIR is set.
+TEST(MailScreensPictures, LightAndDark) {
+  MailService service;
+  service.addMessage("jane.doe", 1, "no-reply@shop.test",
+                     "<p>Your confirmation code is <b>482913</b>.</p><p>It expires in ten minutes.</p>");
+  service.addMessage("jane.doe", 2, "news@travel.test",
+                     "<h2>Welcome aboard</h2><p>Thanks for signing up. Here is what you can do next:</p>"
+                     "<ul><li>Complete your profile</li><li>Book your first trip</li></ul>"
+                     "<p>Questions? <a href=\"https://travel.test/help\">Visit our help pages</a>.</p>");
+  service.addMessage("quiet.fox", 3, "team@forum.test", "<p>Please confirm your address to finish signing up.</p>");
+  for (auto [appearance, suffix] : {std::pair{platform::Appearance::light, "light"}, std::pair{platform::Appearance::dark, "dark"}}) {
+    PreferencesStore::standard()->setStringList(kSavedEmailsKey,
+                                                {"quiet.fox@mail.test", "jane.doe@mail.test", "mark-92@mail.test"});
+    auto container = Container::make(ObjectScope::container);
+    MainEmailsConfigurator().registerModule(container);
+    auto view = std::dynamic_pointer_cast<MainEmailsView>(container->resolve<MainEmailsViewProtocol>());
+    ASSERT_TRUE(view);
+    auto navigation = platform::NavigationController::withRoot(view);
+    platform::Window window{QRect(0, 0, 390, 760)};
+    window.setOverrideUserInterfaceStyle(appearance);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      const auto& rows = view->presenter->emailsData();
+      return rows.size() == 3 && rows[0].emails.size() == 2;
+    }));
+    test::processEventsFor(100ms);
+    EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("mailboxes-") + suffix).isNull());
+
+    view->didSelectRow(*view->tableView, 0);
+    test::processEventsFor(500ms);
+    auto messages = std::dynamic_pointer_cast<EmailsListView>(navigation->topViewController());
+    ASSERT_TRUE(messages);
+    EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("mailbox-messages-") + suffix).isNull());
+
+    messages->presenter->openMessage(1);
+    test::processEventsFor(500ms);
+    auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(messages->presentedViewController());
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(test::grabWidget(reader->view()->window(), QStringLiteral("reader-") + suffix).isNull());
+    reader.reset();
+
+    messages.reset();
+    window.setRootViewController(nullptr);
+    navigation.reset();
+    view.reset();
+    container->removeAll();
+    test::processEventsFor(20ms);
+  }
+  PreferencesStore::standard()->removeKey(kSavedEmailsKey);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ struct NumbersScreen {
 
 std::vector<TelefonDataPtr> sampleNumbers() {
   return {
-      TelefonData::make("+447400123456", "44", "/gb/1", {{"BANK", "Your code is 482913"}, {"x", "y"}}, ServerType::sim7),
+      TelefonData::make("+447400123456", "44", "/gb/1", {{"BANK", "Your code is 482913"}, {"PARCEL", "Your parcel arrives today between 10:00 and 12:00"}}, ServerType::sim7),
       TelefonData::make("+12025550143", "1", "/us/1", {{"", "Verification 5521"}}, ServerType::onlineSim),
       TelefonData::make("+4915112345678", "49", "/de/1", {}, ServerType::smsOnline),
   };

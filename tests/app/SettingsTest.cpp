@@ -10,6 +10,7 @@
 #include "Configuration.h"
 #include "platform/PreferencesStore.h"
 #include "platform/UrlOpener.h"
+#include "platform/Window.h"
 #include "settings/MainTabSettingsModule.h"
 #include "shell/maintab/MainTabRouter.h"
 #include "shell/maintab/MainTabView.h"
@@ -116,6 +117,24 @@ TEST(TabShell, EveryAppearanceBuildsThreeNewTabsAndDropsTheOldOnes) {
   tabs.reset();
   container->removeAll();
   test::processEventsFor(20ms);
+}
+
+// Pictures of the settings screen in light and dark, in a window as the application shows it;
+// written out when NIMBREL_SCREENSHOT_DIR is set.
+TEST(SettingsPictures, LightAndDark) {
+  for (auto [appearance, suffix] : {std::pair{platform::Appearance::light, "light"}, std::pair{platform::Appearance::dark, "dark"}}) {
+    PreferencesStore::standard()->setBool(kAppDarkModeKey, appearance == platform::Appearance::dark);
+    SettingsScreen screen;
+    auto navigation = platform::NavigationController::withRoot(screen.view);
+    platform::Window window{QRect(0, 0, 390, 760)};
+    window.setOverrideUserInterfaceStyle(appearance);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    test::processEventsFor(100ms);
+    EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("settings-") + suffix).isNull());
+    window.setRootViewController(nullptr);
+  }
+  PreferencesStore::standard()->removeKey(kAppDarkModeKey);
 }
 
 }  // namespace
