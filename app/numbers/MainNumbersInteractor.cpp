@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 #include <set>
 #include <unordered_set>
 
@@ -36,16 +37,38 @@ void MainNumbersInteractor::loadTelefons() {
 
 void MainNumbersInteractor::requestMessages(ServerType serverType, const std::vector<TelefonDataPtr>& list,
                                             std::uint64_t generation) {
-  const std::size_t last = list.empty() ? 0 : list.size() - 1;
+  // A source is merged once every one of its numbers has delivered its messages, so that the
+  // order by message count holds for all of them; any later delivery (a source that answers twice)
+  // merges again so the order follows it.
+  struct Progress {
+    std::mutex mutex;
+    std::vector<bool> delivered;
+    std::size_t waiting;
+  };
+  auto progress = std::make_shared<Progress>();
+  progress->delivered.assign(list.size(), false);
+  progress->waiting = list.size();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const TelefonDataPtr& record = list[i];
-    if (!record) continue;
+    if (!record) {
+      std::lock_guard lock(progress->mutex);
+      progress->delivered[i] = true;
+      --progress->waiting;
+      continue;
+    }
     auto self = shared_from_this();
     converter_->requestSmsData(serverType, record->smsUrl,
-                               [self, record, i, last, list, generation](std::vector<tolvane::SmsData> messages) {
+                               [self, record, i, list, generation, progress](std::vector<tolvane::SmsData> messages) {
                                  // Completion thread: the record guards its own message list.
                                  record->setSmsList(std::move(messages));
-                                 if (i != last) return;
+                                 {
+                                   std::lock_guard lock(progress->mutex);
+                                   if (!progress->delivered[i]) {
+                                     progress->delivered[i] = true;
+                                     --progress->waiting;
+                                   }
+                                   if (progress->waiting != 0) return;
+                                 }
                                  platform::MainQueue::async([self, list, generation] {
                                    if (generation == self->loadGeneration_) self->mergeTelefons(list);
                                  });
