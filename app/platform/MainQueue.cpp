@@ -4,15 +4,52 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
+#include <utility>
 
 namespace nimbrel::platform {
+
+namespace {
+
+// Tasks wait here rather than inside Qt's event: the hand-over between threads then goes through
+// a mutex that every tool sees, and the posted event carries nothing.
+struct PendingTasks {
+  std::mutex mutex;
+  std::deque<std::function<void()>> tasks;
+  bool drainPosted = false;
+};
+
+PendingTasks& pending() {
+  static auto* queue = new PendingTasks();  // never destroyed: posts may come during exit
+  return *queue;
+}
+
+// Runs the tasks present now; tasks they post wait for the next turn of the event loop.
+void drain() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(pending().mutex);
+    batch.swap(pending().tasks);
+    pending().drainPosted = false;
+  }
+  for (auto& task : batch) task();
+}
+
+}  // namespace
 
 void MainQueue::async(std::function<void()> task) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr || !task) return;
+  bool post = false;
+  {
+    std::lock_guard lock(pending().mutex);
+    pending().tasks.push_back(std::move(task));
+    post = !std::exchange(pending().drainPosted, true);
+  }
   // A queued call on the application object runs in the main thread's event loop, also when
   // posted from the main thread itself (never re-entrantly).
-  QMetaObject::invokeMethod(app, [task = std::move(task)]() { task(); }, Qt::QueuedConnection);
+  if (post) QMetaObject::invokeMethod(app, [] { drain(); }, Qt::QueuedConnection);
 }
 
 void MainQueue::asyncAfter(double seconds, std::function<void()> task) {
