@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "AppTestSupport.h"
+#include "LaunchedApp.h"
 #include "mail/MainEmailsView.h"
 #include "numbers/MainNumbersView.h"
 #include "platform/NavigationController.h"
@@ -115,24 +116,7 @@ void expectUserDataKept() {
 
 // The application as main() starts it, taken apart at the end (the container and the routers
 // hold each other for the life of a real process).
-struct Launched {
-  Launched() {
-    delegate.didFinishLaunching();
-    router = std::dynamic_pointer_cast<RootRouter>(delegate.assembler->resolver().resolve<RootRouterProtocol>());
-  }
-  ~Launched() {
-    delegate.window.reset();
-    if (router) {
-      router->window.reset();
-      if (router->container) router->container->removeAll();
-      router->container.reset();
-    }
-    delegate.assembler->container()->removeAll();
-    test::processEventsFor(10ms);
-  }
-  std::shared_ptr<MainTabView> tabs() const {
-    return delegate.window ? std::dynamic_pointer_cast<MainTabView>(delegate.window->rootViewController()) : nullptr;
-  }
+struct Launched : test::LaunchedApp {
   // The tab whose first screen is a View, and that screen.
   template <class View>
   std::pair<int, std::shared_ptr<View>> screen() const {
@@ -158,8 +142,6 @@ struct Launched {
     if (index >= 0) tabs()->setSelectedIndex(index);
   }
 
-  AppDelegate delegate;
-  std::shared_ptr<RootRouter> router;
 };
 
 struct Drill {

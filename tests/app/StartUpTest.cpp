@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "AppTestSupport.h"
+#include "LaunchedApp.h"
 #include "Configuration.h"
 #include "platform/DropDown.h"
 #include "platform/NavigationController.h"
@@ -26,32 +27,10 @@ using namespace std::chrono_literals;
 
 const std::string kAdStart = std::string("advertising.start ") + tolvane::config::kAdAppId;
 
-// A launched application, taken apart again at the end of the test (the application container
-// and the routers hold each other for the life of a real process).
-struct Launched {
-  explicit Launched(OutsideServices services = OutsideServices::standIns()) : delegate(std::move(services)) {
-    delegate.didFinishLaunching();
-    router = std::dynamic_pointer_cast<RootRouter>(delegate.assembler->resolver().resolve<RootRouterProtocol>());
-  }
-  ~Launched() {
-    // Let the delayed requests of this test finish before the stand-ins go.
-    test::processEventsFor(10ms);
-    delegate.window.reset();
-    if (router) {
-      router->window.reset();
-      if (router->container) router->container->removeAll();
-      router->container.reset();
-    }
-    delegate.assembler->container()->removeAll();
-    test::processEventsFor(10ms);
-  }
-  std::shared_ptr<MainTabView> tabView() const {
-    return delegate.window ? std::dynamic_pointer_cast<MainTabView>(delegate.window->rootViewController()) : nullptr;
-  }
+struct Launched : test::LaunchedApp {
+  using LaunchedApp::LaunchedApp;
+  std::shared_ptr<MainTabView> tabView() const { return tabs(); }
   const ServiceLog& log() const { return *delegate.services().log; }
-
-  AppDelegate delegate;
-  std::shared_ptr<RootRouter> router;
 };
 
 TEST(StartUp, LaunchStartsServicesThenWindowThenTrackingOneSecondLater) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "AppTestSupport.h"
+#include "LaunchedApp.h"
 #include "mail/EmailReadMessageView.h"
 #include "mail/EmailsListView.h"
 #include "mail/MainEmailsProtocols.h"
@@ -37,25 +38,7 @@ using namespace std::chrono_literals;
 PreferencesStore storedPreferences() { return PreferencesStore(PreferencesStore::kStandardSuite); }
 
 // One run of the application, from launch to the end of the process.
-struct Session {
-  Session() {
-    delegate.didFinishLaunching();
-    router = std::dynamic_pointer_cast<RootRouter>(delegate.assembler->resolver().resolve<RootRouterProtocol>());
-  }
-  ~Session() {
-    test::processEventsFor(20ms);
-    delegate.window.reset();
-    if (router) {
-      router->window.reset();
-      if (router->container) router->container->removeAll();
-      router->container.reset();
-    }
-    delegate.assembler->container()->removeAll();
-    test::processEventsFor(20ms);
-  }
-  std::shared_ptr<MainTabView> tabs() const {
-    return delegate.window ? std::dynamic_pointer_cast<MainTabView>(delegate.window->rootViewController()) : nullptr;
-  }
+struct Session : test::LaunchedApp {
   std::shared_ptr<platform::NavigationController> tab(int index) const {
     auto shell = tabs();
     if (!shell || index >= static_cast<int>(shell->viewControllers().size())) return nullptr;
@@ -68,8 +51,6 @@ struct Session {
     return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
   }
 
-  AppDelegate delegate;
-  std::shared_ptr<RootRouter> router;
 };
 
 const std::vector<TelefonDataPtr>& numbersOf(const MainNumbersView& view) {

@@ -1,0 +1,34 @@
+#include "LaunchedApp.h"
+
+#include <chrono>
+
+#include "AppTestSupport.h"
+#include "platform/Window.h"
+
+namespace nimbrel::test {
+
+using namespace std::chrono_literals;
+
+LaunchedApp::LaunchedApp(OutsideServices services) : delegate(std::move(services)) {
+  delegate.didFinishLaunching();
+  router = std::dynamic_pointer_cast<RootRouter>(delegate.assembler->resolver().resolve<RootRouterProtocol>());
+}
+
+LaunchedApp::~LaunchedApp() {
+  // Let the delayed requests of the test finish before the stand-ins go.
+  processEventsFor(20ms);
+  delegate.window.reset();
+  if (router) {
+    router->window.reset();
+    if (router->container) router->container->removeAll();
+    router->container.reset();
+  }
+  delegate.assembler->container()->removeAll();
+  processEventsFor(20ms);
+}
+
+std::shared_ptr<MainTabView> LaunchedApp::tabs() const {
+  return delegate.window ? std::dynamic_pointer_cast<MainTabView>(delegate.window->rootViewController()) : nullptr;
+}
+
+}  // namespace nimbrel::test
