@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Configuration.h"
-#include "platform/Application.h"
-#include "shell/AppDelegate.h"
-#include "shell/LayoutClasses.h"
+#include "tolvane/Configuration.h"
+#include "nimbrel/platform/Application.h"
+#include "nimbrel/shell/AppDelegate.h"
+#include "nimbrel/shell/LayoutClasses.h"
 
 namespace {
 

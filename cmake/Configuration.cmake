@@ -24,4 +24,5 @@ if(NOT _ad_len EQUAL 24)
   message(FATAL_ERROR "NIMBREL_AD_APP_ID must have 24 hexadecimal digits")
 endif()
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/Configuration.h.in ${CMAKE_BINARY_DIR}/generated/Configuration.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Configuration.h.in ${CMAKE_BINARY_DIR}/generated/tolvane/Configuration.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/AppConfiguration.h.in ${CMAKE_BINARY_DIR}/generated/nimbrel/AppConfiguration.h @ONLY)

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "platform/Application.h"
-#include "shell/LayoutClasses.h"
+#include "nimbrel/platform/Application.h"
+#include "nimbrel/shell/LayoutClasses.h"
 #include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {

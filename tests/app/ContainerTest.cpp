@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "platform/ScreenController.h"
-#include "shell/Container.h"
+#include "nimbrel/platform/ScreenController.h"
+#include "nimbrel/common/Container.h"
 
 namespace nimbrel {
 namespace {

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "AppTestSupport.h"
-#include "platform/LayoutFile.h"
-#include "platform/LongPressGestureRecognizer.h"
-#include "platform/Pasteboard.h"
-#include "shell/StateButton.h"
-#include "shell/TapAndCopyLabel.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/LongPressGestureRecognizer.h"
+#include "nimbrel/platform/Pasteboard.h"
+#include "nimbrel/common/StateButton.h"
+#include "nimbrel/common/TapAndCopyLabel.h"
 
 namespace nimbrel {
 namespace {

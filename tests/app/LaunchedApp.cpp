@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "AppTestSupport.h"
-#include "platform/Window.h"
+#include "nimbrel/platform/Window.h"
 
 namespace nimbrel::test {
 

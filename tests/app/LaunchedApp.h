@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "shell/AppDelegate.h"
-#include "shell/RootRouter.h"
-#include "shell/maintab/MainTabView.h"
+#include "nimbrel/shell/AppDelegate.h"
+#include "nimbrel/shell/RootRouter.h"
+#include "nimbrel/shell/maintab/MainTabView.h"
 
 namespace nimbrel::test {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "numbers/MainNumbersInteractor.h"
-#include "numbers/MainNumbersPresenter.h"
-#include "numbers/StoreReview.h"
-#include "platform/PreferencesStore.h"
+#include "nimbrel/numbers/MainNumbersInteractor.h"
+#include "nimbrel/numbers/MainNumbersPresenter.h"
+#include "nimbrel/numbers/StoreReview.h"
+#include "tolvane/platform/PreferencesStore.h"
 
 namespace nimbrel {
 namespace {

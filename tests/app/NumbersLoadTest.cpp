@@ -5,7 +5,7 @@
 #include <set>
 
 #include "AppTestSupport.h"
-#include "numbers/MainNumbersInteractor.h"
+#include "nimbrel/numbers/MainNumbersInteractor.h"
 #include "support/SimProcess.h"
 
 namespace nimbrel {

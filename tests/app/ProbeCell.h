@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableView.h"
+#include "nimbrel/platform/TableView.h"
 
 // The cell of the test layout file ProbeCell.ui.
 class ProbeCell : public nimbrel::platform::TableViewCell {

@@ -5,15 +5,16 @@
 #include <QTest>
 
 #include "AppTestSupport.h"
-#include "platform/Localization.h"
-#include "platform/NavigationController.h"
-#include "Configuration.h"
-#include "platform/PreferencesStore.h"
-#include "platform/UrlOpener.h"
-#include "platform/Window.h"
-#include "settings/MainTabSettingsModule.h"
-#include "shell/maintab/MainTabRouter.h"
-#include "shell/maintab/MainTabView.h"
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/AppConfiguration.h"
+#include "tolvane/Configuration.h"
+#include "tolvane/platform/PreferencesStore.h"
+#include "nimbrel/platform/UrlOpener.h"
+#include "nimbrel/platform/Window.h"
+#include "nimbrel/settings/MainTabSettingsModule.h"
+#include "nimbrel/shell/maintab/MainTabRouter.h"
+#include "nimbrel/shell/maintab/MainTabView.h"
 
 namespace nimbrel {
 namespace {
@@ -84,7 +85,7 @@ TEST(Settings, AnyRatingOpensTheStorePage) {
     QTest::mouseClick(screen.view->ratingStars, Qt::LeftButton, {}, at);
   }
   platform::UrlOpener::setHandlerForTesting({});
-  const QUrl store(QString::fromLatin1(tolvane::config::kStoreLinkPrefix) + QString::fromLatin1(tolvane::config::kStoreAppId));
+  const QUrl store(QString::fromLatin1(nimbrel::config::kStoreLinkPrefix) + QString::fromLatin1(nimbrel::config::kStoreAppId));
   EXPECT_EQ(opened, (std::vector<QUrl>{store, store}));
 }
 

@@ -7,16 +7,17 @@
 
 #include "AppTestSupport.h"
 #include "LaunchedApp.h"
-#include "Configuration.h"
-#include "platform/DropDown.h"
-#include "platform/NavigationController.h"
-#include "platform/PreferencesStore.h"
-#include "platform/SystemVersion.h"
-#include "platform/Window.h"
-#include "shell/AppDelegate.h"
-#include "shell/RootRouter.h"
-#include "shell/Theme.h"
-#include "shell/maintab/MainTabView.h"
+#include "nimbrel/AppConfiguration.h"
+#include "tolvane/Configuration.h"
+#include "nimbrel/platform/DropDown.h"
+#include "nimbrel/platform/NavigationController.h"
+#include "tolvane/platform/PreferencesStore.h"
+#include "nimbrel/platform/SystemVersion.h"
+#include "nimbrel/platform/Window.h"
+#include "nimbrel/shell/AppDelegate.h"
+#include "nimbrel/shell/RootRouter.h"
+#include "nimbrel/common/Theme.h"
+#include "nimbrel/shell/maintab/MainTabView.h"
 
 namespace nimbrel {
 namespace {
@@ -25,7 +26,7 @@ using platform::Appearance;
 using tolvane::platform::PreferencesStore;
 using namespace std::chrono_literals;
 
-const std::string kAdStart = std::string("advertising.start ") + tolvane::config::kAdAppId;
+const std::string kAdStart = std::string("advertising.start ") + nimbrel::config::kAdAppId;
 
 struct Launched : test::LaunchedApp {
   using LaunchedApp::LaunchedApp;

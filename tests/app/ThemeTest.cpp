@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "AppTestSupport.h"
-#include "platform/PreferencesStore.h"
-#include "platform/ScreenController.h"
-#include "platform/Styling.h"
-#include "platform/Window.h"
-#include "shell/Theme.h"
+#include "tolvane/platform/PreferencesStore.h"
+#include "nimbrel/platform/ScreenController.h"
+#include "nimbrel/platform/Styling.h"
+#include "nimbrel/platform/Window.h"
+#include "nimbrel/common/Theme.h"
 #include "support/TestEnvironment.h"
 
 namespace nimbrel {

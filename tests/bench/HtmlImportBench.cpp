@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/StringHelpers.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <fstream>
 #include <string>
 
-#include "mail/MainEmailsView.h"
-#include "numbers/MainNumbersView.h"
-#include "platform/Application.h"
-#include "platform/NavigationController.h"
-#include "platform/TableView.h"
-#include "shell/maintab/MainTabView.h"
-#include "platform/PreferencesStore.h"
-#include "platform/Window.h"
-#include "shell/AppDelegate.h"
-#include "shell/LayoutClasses.h"
+#include "nimbrel/mail/MainEmailsView.h"
+#include "nimbrel/numbers/MainNumbersView.h"
+#include "nimbrel/platform/Application.h"
+#include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/platform/TableView.h"
+#include "nimbrel/shell/maintab/MainTabView.h"
+#include "tolvane/platform/PreferencesStore.h"
+#include "nimbrel/platform/Window.h"
+#include "nimbrel/shell/AppDelegate.h"
+#include "nimbrel/shell/LayoutClasses.h"
 #include "support/SimProcess.h"
 #include "support/TestEnvironment.h"
 

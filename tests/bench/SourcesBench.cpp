@@ -10,9 +10,9 @@
 #include <mutex>
 #include <string>
 
-#include "Configuration.h"
-#include "platform/HttpSession.h"
-#include "sources/HTMLConverter.h"
+#include "tolvane/Configuration.h"
+#include "tolvane/platform/HttpSession.h"
+#include "tolvane/sources/HTMLConverter.h"
 #include "sources/ReceiveSmsParcer.h"
 #include "sources/Sim7Parcer.h"
 #include "sources/SmsOnlineParcer.h"

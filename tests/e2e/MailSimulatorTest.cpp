@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "mail/EmailLoader.h"
+#include "tolvane/mail/EmailLoader.h"
 #include "support/SimProcess.h"
-#include "support/StringHelpers.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace {
 

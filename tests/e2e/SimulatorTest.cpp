@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Configuration.h"
-#include "platform/Utf8.h"
+#include "tolvane/Configuration.h"
+#include "tolvane/platform/Utf8.h"
 #include "support/SimProcess.h"
 
 namespace {

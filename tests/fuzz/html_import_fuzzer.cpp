@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "support/HtmlImporter.h"
-#include "support/StringHelpers.h"
+#include "tolvane/support/StringHelpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view html(reinterpret_cast<const char*>(data), size);

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "NetworkManager/JsonCoding.h"
-#include "mail/EmailLoader.h"
+#include "tolvane/NetworkManager/JsonCoding.h"
+#include "tolvane/mail/EmailLoader.h"
 #include "mail/MailAnswers.h"
-#include "support/StringHelpers.h"
+#include "tolvane/support/StringHelpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "NetworkManager/JsonCoding.h"
+#include "tolvane/NetworkManager/JsonCoding.h"
 #include "scraper_fuzzers.h"
-#include "sources/OnlineSimParcer.h"
+#include "tolvane/sources/OnlineSimParcer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 // Shared checks of the scraper fuzz targets: every record must be well formed.
 #include <cstdlib>
 
-#include "sources/ParcerProtocol.h"
+#include "tolvane/sources/ParcerProtocol.h"
 
 namespace nimbrel::fuzz {
 

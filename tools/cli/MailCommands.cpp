@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
-#include "mail/EmailLoader.h"
-#include "support/StringHelpers.h"
+#include "tolvane/mail/EmailLoader.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace tolvane::cli {
 

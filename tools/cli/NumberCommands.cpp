@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "Commands.h"
-#include "NetworkManager/JsonCoding.h"
-#include "sources/HTMLConverter.h"
-#include "sources/OnlineSimParcer.h"
+#include "tolvane/NetworkManager/JsonCoding.h"
+#include "tolvane/sources/HTMLConverter.h"
+#include "tolvane/sources/OnlineSimParcer.h"
 
 namespace tolvane::cli {
 

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
-#include "Configuration.h"
-#include "sources/ServerType.h"
+#include "tolvane/Configuration.h"
+#include "tolvane/sources/ServerType.h"
 
 namespace tolvane::cli {
 

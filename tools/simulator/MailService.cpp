@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Configuration.h"
+#include "tolvane/Configuration.h"
 
 namespace nimbrel::sim {
 

@@ -1,7 +1,7 @@
 #include "ReceiveSmsSite.h"
 
-#include "Configuration.h"
-#include "sources/ReceiveSmsNumbers.h"
+#include "tolvane/Configuration.h"
+#include "tolvane/sources/ReceiveSmsNumbers.h"
 
 namespace nimbrel::sim {
 

@@ -1,6 +1,6 @@
 #include "Sim7Site.h"
 
-#include "Configuration.h"
+#include "tolvane/Configuration.h"
 
 namespace nimbrel::sim {
 

@@ -1,6 +1,6 @@
 #include "SmsOnlineSite.h"
 
-#include "Configuration.h"
+#include "tolvane/Configuration.h"
 
 namespace nimbrel::sim {
 

@@ -1,10 +1,10 @@
 #include "StorePage.h"
 
-#include "Configuration.h"
+#include "nimbrel/AppConfiguration.h"
 
 namespace nimbrel::sim {
 
-std::string StorePage::baseUrl() const { return tolvane::config::kStoreLinkPrefix; }
+std::string StorePage::baseUrl() const { return nimbrel::config::kStoreLinkPrefix; }
 
 void StorePage::registerRoutes(httplib::Server& server, SimContext& context) {
   server.Get(urlPath(baseUrl()) + R"((\w+))", [&context](const httplib::Request& req, httplib::Response& res) {

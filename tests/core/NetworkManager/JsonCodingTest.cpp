@@ -1,4 +1,4 @@
-#include "NetworkManager/JsonCoding.h"
+#include "tolvane/NetworkManager/JsonCoding.h"
 
 #include <gtest/gtest.h>
 

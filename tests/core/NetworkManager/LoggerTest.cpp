@@ -1,4 +1,4 @@
-#include "NetworkManager/Logger.h"
+#include "tolvane/NetworkManager/Logger.h"
 
 #include <gtest/gtest.h>
 

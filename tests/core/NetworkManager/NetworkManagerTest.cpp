@@ -1,4 +1,4 @@
-#include "NetworkManager/NetworkManager.h"
+#include "tolvane/NetworkManager/NetworkManager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "sources/ServerType.h"
+#include "tolvane/sources/ServerType.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "Configuration.h"
+#include "tolvane/Configuration.h"
 #include "support/SimProcess.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "mail/EmailLoader.h"
+#include "tolvane/mail/EmailLoader.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Dispatch.h"
+#include "tolvane/platform/Dispatch.h"
 
 #include <gtest/gtest.h>
 

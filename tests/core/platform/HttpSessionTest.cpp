@@ -1,4 +1,4 @@
-#include "platform/HttpSession.h"
+#include "tolvane/platform/HttpSession.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Dispatch.h"
+#include "tolvane/platform/Dispatch.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 

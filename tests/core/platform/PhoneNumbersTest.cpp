@@ -6,7 +6,7 @@
 
 #include <unicode/locid.h>
 
-#include "platform/PhoneNumbers.h"
+#include "tolvane/platform/PhoneNumbers.h"
 
 namespace tolvane::platform {
 namespace {

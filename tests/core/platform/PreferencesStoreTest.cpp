@@ -1,4 +1,4 @@
-#include "platform/PreferencesStore.h"
+#include "tolvane/platform/PreferencesStore.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "platform/Utf8.h"
+#include "tolvane/platform/Utf8.h"
 
 #include <gtest/gtest.h>
 

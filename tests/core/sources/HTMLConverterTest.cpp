@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "sources/HTMLConverter.h"
-#include "sources/OnlineSimParcer.h"
+#include "tolvane/sources/HTMLConverter.h"
+#include "tolvane/sources/OnlineSimParcer.h"
 #include "support/LoopbackServer.h"
 #include "support/SimProcess.h"
 #include "support/TestEnvironment.h"

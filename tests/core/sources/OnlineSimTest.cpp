@@ -1,8 +1,8 @@
 // The number service client: strict decoding of its answers and what they turn into.
 #include <gtest/gtest.h>
 
-#include "NetworkManager/JsonCoding.h"
-#include "sources/OnlineSimParcer.h"
+#include "tolvane/NetworkManager/JsonCoding.h"
+#include "tolvane/sources/OnlineSimParcer.h"
 
 namespace tolvane {
 namespace {

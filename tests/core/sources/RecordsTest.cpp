@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/PreferencesStore.h"
-#include "sources/ServerType.h"
-#include "sources/TelefonData.h"
+#include "tolvane/platform/PreferencesStore.h"
+#include "tolvane/sources/ServerType.h"
+#include "tolvane/sources/TelefonData.h"
 #include "support/TestEnvironment.h"
 
 using namespace tolvane;

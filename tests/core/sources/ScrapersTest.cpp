@@ -1,9 +1,9 @@
 // The page scrapers: marker search, block pairing, cleaning, and each source's reading rules.
 #include <gtest/gtest.h>
 
-#include "Configuration.h"
-#include "platform/PhoneNumbers.h"
-#include "sources/OnlineSimParcer.h"
+#include "tolvane/Configuration.h"
+#include "tolvane/platform/PhoneNumbers.h"
+#include "tolvane/sources/OnlineSimParcer.h"
 #include "sources/PageCutting.h"
 #include "sources/ReceiveSmsParcer.h"
 #include "sources/Sim7Parcer.h"

@@ -5,7 +5,7 @@
 
 #include "support/HtmlImporter.h"
 #include "support/LoopbackServer.h"
-#include "support/StringHelpers.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <unicode/locid.h>
 
-#include "support/StringHelpers.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace {
 

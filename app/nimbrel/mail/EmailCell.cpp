@@ -1,0 +1,70 @@
+#include "nimbrel/mail/EmailCell.h"
+
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/Styling.h"
+#include "tolvane/support/StringHelpers.h"
+
+namespace nimbrel {
+
+EmailCell::EmailCell(QWidget* parent) : platform::TableViewCell(parent) {}
+
+void EmailCell::awakeFromLayout() {
+  coverView = platform::outlet<platform::LayerView>(this, "coverView");
+  emailCaptionLabel = platform::outlet<QLabel>(this, "emailCaptionLabel");
+  emailLabel = platform::outlet<TapAndCopyLabel>(this, "emailLabel");
+  lastMessageCaptionLabel = platform::outlet<QLabel>(this, "lastMessageCaptionLabel");
+  lastMessageLabel = platform::outlet<platform::StyledTextLabel>(this, "lastMessageLabel");
+  lineView = platform::outlet<platform::LayerView>(this, "lineView");
+  favoriteButton = platform::outlet<platform::Button>(this, "favoriteButton");
+
+  coverView->setCornerRadius(15);
+  lineView->setCornerRadius(8);
+  lineView->setLayerBackgroundColor(Color::rgba(0.85, 0.17, 0.48));
+  emailCaptionLabel->setText(platform::localized("emailCaption"));
+  lastMessageCaptionLabel->setText(platform::localized("lastEmailMessage"));
+  QObject::connect(favoriteButton, &QAbstractButton::clicked, this, [this] { addToFavoritePressed(); });
+  currentThemeProvider()->addObserver(*this);
+}
+
+void EmailCell::configure(const std::string& address, const std::vector<tolvane::EmailsData::EmailData>& emails,
+                          std::weak_ptr<MainEmailsViewProtocol> delegate, bool isAddedToFavorite) {
+  data = tolvane::EmailsData(address, emails);
+  this->delegate = std::move(delegate);
+  this->isAddedToFavorite = isAddedToFavorite;
+
+  std::string sender;
+  std::string message;
+  // The label shows the message count after the address; a copy takes the address alone, as
+  // it stands (addresses may hold hyphens).
+  emailLabel->setCopyText(QString::fromStdString(address));
+  if (!emails.empty()) {
+    emailLabel->setText(QString::fromStdString(address) + QStringLiteral(" (") + QString::number(emails.size()) +
+                        QLatin1Char(')'));
+    sender = emails.front().sender;
+    message = emails.front().message;
+  } else {
+    emailLabel->setText(QString::fromStdString(address));
+  }
+  const std::string html = (sender.empty() && message.empty()) ? std::string() : sender + "<br>" + message;
+  if (auto styled = tolvane::convertHtmlToNSAttributedString(html)) {
+    lastMessageLabel->setStyledText(*styled);
+  } else {
+    lastMessageLabel->clear();
+  }
+  lastMessageCaptionLabel->setText(platform::localized(lastMessageLabel->plainText().isEmpty() ? "emptyEmailMessage"
+                                                                                               : "lastEmailMessage"));
+  auto image = platform::Image::named(QString::fromLatin1(isAddedToFavorite ? "favoritesActive" : "favoritesInactive"));
+  favoriteButton->setImage(image ? std::optional(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate))
+                                 : std::nullopt);
+}
+
+void EmailCell::apply(const Theme& theme) {
+  coverView->setLayerBackgroundColor(theme.cellBackgroundColor);
+  platform::setTextColor(emailCaptionLabel, theme.fontColor);
+  platform::setTextColor(emailLabel, theme.fontColor);
+  platform::setTextColor(lastMessageCaptionLabel, theme.fontColor);
+  platform::setTextColor(lastMessageLabel, theme.fontLightColor);
+  favoriteButton->setTintColor(theme.fontLightColor);
+}
+
+}  // namespace nimbrel

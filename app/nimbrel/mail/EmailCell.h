@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QLabel>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tolvane/mail/EmailsData.h"
+#include "nimbrel/platform/Button.h"
+#include "nimbrel/platform/LayerView.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/StyledTextDocument.h"
+#include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/TapAndCopyLabel.h"
+#include "nimbrel/common/Theme.h"
+
+namespace nimbrel {
+
+class MainEmailsViewProtocol;
+
+// One mailbox of the mailboxes list: its address (long press copies it), the number of its
+// messages and a preview of the first one.
+class EmailCell : public platform::TableViewCell, public platform::AwakeFromLayout, public Themeable {
+  Q_OBJECT
+
+ public:
+  explicit EmailCell(QWidget* parent = nullptr);
+
+  // Outlets.
+  platform::LayerView* coverView = nullptr;
+  QLabel* emailCaptionLabel = nullptr;
+  TapAndCopyLabel* emailLabel = nullptr;
+  QLabel* lastMessageCaptionLabel = nullptr;
+  platform::StyledTextLabel* lastMessageLabel = nullptr;
+  platform::LayerView* lineView = nullptr;
+  platform::Button* favoriteButton = nullptr;
+
+  std::weak_ptr<MainEmailsViewProtocol> delegate;
+  std::optional<tolvane::EmailsData> data;
+  bool isAddedToFavorite = false;
+
+  void configure(const std::string& address, const std::vector<tolvane::EmailsData::EmailData>& emails,
+                 std::weak_ptr<MainEmailsViewProtocol> delegate, bool isAddedToFavorite);
+
+  void awakeFromLayout() override;
+  void apply(const Theme& theme) override;
+
+  // The favourite button's action: favourites of mailboxes do not exist yet.
+  void addToFavoritePressed() {}
+};
+
+}  // namespace nimbrel

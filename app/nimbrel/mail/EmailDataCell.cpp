@@ -1,0 +1,48 @@
+#include "nimbrel/mail/EmailDataCell.h"
+
+#include <QTextBoundaryFinder>
+
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/Styling.h"
+#include "tolvane/support/StringHelpers.h"
+
+namespace nimbrel {
+
+EmailDataCell::EmailDataCell(QWidget* parent) : platform::TableViewCell(parent) {}
+
+void EmailDataCell::awakeFromLayout() {
+  coverView = platform::outlet<platform::LayerView>(this, "coverView");
+  senderLabel = platform::outlet<QLabel>(this, "senderLabel");
+  messageLabel = platform::outlet<platform::StyledTextLabel>(this, "messageLabel");
+  coverView->setCornerRadius(15);
+  currentThemeProvider()->addObserver(*this);
+}
+
+std::string EmailDataCell::previewText(const std::string& text, int limit) {
+  const QString all = QString::fromStdString(text);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, all);
+  int count = 0;
+  qsizetype cut = -1;
+  while (finder.toNextBoundary() != -1) {
+    if (++count == limit) cut = finder.position();
+    if (count > limit) return all.left(cut).toStdString() + "...";
+  }
+  return text;
+}
+
+void EmailDataCell::configure(const tolvane::EmailsData::EmailData& message) {
+  senderLabel->setText(platform::localized("lastEmailMessage") + QLatin1Char(' ') + QString::fromStdString(message.sender));
+  if (auto styled = tolvane::convertHtmlToNSAttributedString(previewText(message.message, maxMessageCount))) {
+    messageLabel->setStyledText(*styled);
+  } else {
+    messageLabel->clear();
+  }
+}
+
+void EmailDataCell::apply(const Theme& theme) {
+  coverView->setLayerBackgroundColor(theme.cellBackgroundColor);
+  platform::setTextColor(senderLabel, theme.fontColor);
+  platform::setTextColor(messageLabel, theme.fontLightColor);
+}
+
+}  // namespace nimbrel

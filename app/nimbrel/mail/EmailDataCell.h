@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLabel>
+#include <string>
+
+#include "tolvane/mail/EmailsData.h"
+#include "nimbrel/platform/LayerView.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/StyledTextDocument.h"
+#include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/Theme.h"
+
+namespace nimbrel {
+
+// One message of a mailbox: its sender and the start of its text.
+class EmailDataCell : public platform::TableViewCell, public platform::AwakeFromLayout, public Themeable {
+  Q_OBJECT
+
+ public:
+  explicit EmailDataCell(QWidget* parent = nullptr);
+
+  platform::LayerView* coverView = nullptr;
+  QLabel* senderLabel = nullptr;
+  platform::StyledTextLabel* messageLabel = nullptr;
+  const int maxMessageCount = 300;
+
+  void configure(const tolvane::EmailsData::EmailData& message);
+
+  // The raw text shown: whole up to `limit` user-perceived characters, else the first `limit`
+  // followed by "...". Markup counts, and may be cut.
+  static std::string previewText(const std::string& text, int limit);
+
+  void awakeFromLayout() override;
+  void apply(const Theme& theme) override;
+};
+
+}  // namespace nimbrel

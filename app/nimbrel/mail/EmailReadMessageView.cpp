@@ -1,0 +1,76 @@
+#include "nimbrel/mail/EmailReadMessageView.h"
+
+#include <cstdlib>
+
+#include "nimbrel/platform/LayerView.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Styling.h"
+#include "nimbrel/platform/SystemVersion.h"
+#include "tolvane/support/StringHelpers.h"
+
+namespace nimbrel {
+
+EmailReadMessageView::EmailReadMessageView()
+    : platform::ScreenController("EmailReadMessageView"), coverView(new QWidget()) {
+  coverView->setObjectName(QStringLiteral("coverView"));
+}
+
+EmailReadMessageView::~EmailReadMessageView() {
+  if (coverView) delete coverView.data();
+}
+
+EmailReadMessagePresenterFromViewProtocol& EmailReadMessageView::requirePresenter() const {
+  if (!presenter) std::abort();  // the wiring always sets it
+  return *presenter;
+}
+
+void EmailReadMessageView::viewDidLoad() {
+  QWidget* root = view();
+  titleLabel = platform::outlet<QLabel>(root, "titleLabel");
+  messageTextView = platform::outlet<platform::StyledTextView>(root, "messageTextView");
+  closeButton = platform::outlet<platform::Button>(root, "closeButton");
+  if (auto image = platform::Image::named(QStringLiteral("close_icon"))) {
+    closeButton->setImage(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate));
+  }
+  std::weak_ptr<platform::ScreenController> weakSelf = shared_from_this();
+  QObject::connect(closeButton, &QAbstractButton::clicked, closeButton, [weakSelf] {
+    if (auto screen = std::dynamic_pointer_cast<EmailReadMessageView>(weakSelf.lock())) screen->onPressedClose();
+  });
+
+  setAccessibilityIdentifier(QStringLiteral("EmailReadMessageView"));
+  currentThemeProvider()->addObserver(*this);
+  titleLabel->setText(QString::fromStdString(requirePresenter().messageTitle()));
+  const auto& data = requirePresenter().messageData();
+  const auto styled = tolvane::convertHtmlToNSAttributedString(data ? data->message : std::string());
+  messageTextView->setStyledText(styled ? *styled : tolvane::StyledText{});
+
+  if (platform::systemVersion() >= 13) return;
+  // Older systems: a card over the dimmed tab shell.
+  if (auto parent = parentVC.lock()) {
+    coverView->setParent(parent->view());
+    coverView->setGeometry(parent->view()->window()->rect());
+    coverView->show();
+    coverView->raise();
+  }
+  QPalette palette = coverView->palette();
+  palette.setColor(QPalette::Window, QColor(0, 0, 0, 204));
+  coverView->setPalette(palette);
+  coverView->setAutoFillBackground(true);
+}
+
+void EmailReadMessageView::onPressedClose() {
+  if (coverView) coverView->setParent(nullptr);
+  dismiss(true);
+}
+
+void EmailReadMessageView::apply(const Theme& theme) {
+  platform::setBackgroundColor(view(), theme.backgroundColor);
+  if (titleLabel) platform::setTextColor(titleLabel, theme.fontLightColor);
+  if (messageTextView) {
+    platform::setTextColor(messageTextView, theme.fontColor);
+    platform::setBackgroundColor(messageTextView, theme.backgroundColor);
+  }
+  if (closeButton) closeButton->setTintColor(theme.fontColor);
+}
+
+}  // namespace nimbrel

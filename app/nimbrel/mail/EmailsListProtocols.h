@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tolvane/mail/EmailsData.h"
+
+namespace nimbrel {
+
+using tolvane::EmailsData;
+
+// The messages of one mailbox.
+class EmailsListViewProtocol {
+ public:
+  virtual ~EmailsListViewProtocol() = default;
+  // Main queue: shows the messages anew and stops the refresh indicator.
+  virtual void updateMessages() = 0;
+};
+
+class EmailsListPresenterFromViewProtocol {
+ public:
+  virtual ~EmailsListPresenterFromViewProtocol() = default;
+  // The mailbox shown; main thread only.
+  virtual const std::optional<EmailsData>& emails() const = 0;
+  virtual void loadMessages() = 0;
+  virtual void openMessage(int row) = 0;
+};
+
+class EmailsListPresenterFromInteractorProtocol {
+ public:
+  virtual ~EmailsListPresenterFromInteractorProtocol() = default;
+  // Posts to the main queue: reload the list, stop the refresh indicator.
+  virtual void updateMessages() = 0;
+};
+
+class EmailsListPresenterProtocol : public EmailsListPresenterFromViewProtocol,
+                                    public EmailsListPresenterFromInteractorProtocol {};
+
+class EmailsListInteractorProtocol {
+ public:
+  virtual ~EmailsListInteractorProtocol() = default;
+  virtual const std::optional<EmailsData>& emails() const = 0;
+  virtual void loadMessages() = 0;
+};
+
+class EmailsListRouterProtocol {
+ public:
+  virtual ~EmailsListRouterProtocol() = default;
+  virtual void openMessage(const std::string& sender, const std::string& message) = 0;
+};
+
+}  // namespace nimbrel

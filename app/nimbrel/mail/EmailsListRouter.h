@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "nimbrel/mail/EmailsListProtocols.h"
+#include "nimbrel/common/Container.h"
+
+namespace nimbrel {
+
+class EmailsListRouter : public EmailsListRouterProtocol {
+ public:
+  std::shared_ptr<Container> container;
+
+  // Presents a fresh reader for the message over the messages screen.
+  void openMessage(const std::string& sender, const std::string& message) override;
+};
+
+class EmailsListConfigurator {
+ public:
+  void registerModule(const std::shared_ptr<Container>& container);
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,148 @@
+#include "nimbrel/mail/EmailsListView.h"
+
+#include <QFont>
+#include <QLabel>
+#include <cstdlib>
+
+#include "nimbrel/mail/EmailDataCell.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/MainQueue.h"
+#include "nimbrel/platform/NavigationBar.h"
+#include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/platform/Pasteboard.h"
+#include "nimbrel/platform/Styling.h"
+
+namespace nimbrel {
+
+EmailsListView::EmailsListView() : platform::ScreenController("EmailsListView") {}
+
+EmailsListPresenterFromViewProtocol& EmailsListView::requirePresenter() const {
+  if (!presenter) std::abort();  // the wiring always sets it
+  return *presenter;
+}
+
+QString EmailsListView::addressOrCaption() const {
+  const auto& mailbox = requirePresenter().emails();
+  return mailbox ? QString::fromStdString(mailbox->emailAdress) : platform::localized("email_caption");
+}
+
+void EmailsListView::viewDidLoad() {
+  QWidget* root = view();
+  tableView = platform::outlet<platform::TableView>(root, "tableView");
+  setAccessibilityIdentifier(QStringLiteral("EmailsListView"));
+  currentThemeProvider()->addObserver(*this);
+
+  platform::LayoutFile::registerClass<EmailDataCell>(EmailDataCellIdentifier);
+  tableView->registerCell(EmailDataCellIdentifier, EmailDataCellIdentifier);
+  auto self = shared_from_this();
+  tableView->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(self));
+  tableView->setDelegate(std::dynamic_pointer_cast<platform::TableViewDelegate>(self));
+
+  // The screen below shows its back button here without a title.
+  if (auto navigation = navigationController()) {
+    const auto& stack = navigation->viewControllers();
+    std::shared_ptr<platform::ScreenController> below;
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+      if (stack[i].get() == this) break;
+      below = stack[i];
+    }
+    if (below) below->navigationItem().setBackBarButtonItem(platform::BarButtonItem{QString(), std::nullopt, Color::white(), {}});
+  }
+
+  titleButton = new platform::Button();
+  titleButton->setTitle(addressOrCaption());
+  titleButton->setTitleColor(Color::white(), platform::Button::State::normal);
+  titleButton->setAccessibleName(QStringLiteral("titleButton"));
+  titleButton->setObjectName(QStringLiteral("titleButton"));
+  std::weak_ptr<platform::ScreenController> weakSelf = self;
+  QObject::connect(titleButton, &QAbstractButton::clicked, titleButton, [weakSelf] {
+    if (auto screen = std::dynamic_pointer_cast<EmailsListView>(weakSelf.lock())) screen->titleButtonPressed();
+  });
+  navigationItem().setTitleView(titleButton);
+
+  refreshControl = new platform::RefreshControl();
+  tableView->setRefreshControl(refreshControl);
+  refreshControl->addValueChangedHandler([weakSelf] {
+    if (auto screen = std::dynamic_pointer_cast<EmailsListView>(weakSelf.lock())) screen->refreshData();
+  });
+  refreshControl->setTintColor(Color::rgba(0.85, 0.17, 0.48, 1));
+  tableView->reloadData();
+}
+
+void EmailsListView::viewWillAppear(bool) {
+  if (auto navigation = navigationController()) {
+    navigation->setNavigationBarHidden(false);
+    navigation->navigationBar()->setPrefersLargeTitles(false);
+  }
+  // The bar exists only once the screen is on a stack; style it for this screen now.
+  styleNavigationBar(currentThemeProvider()->theme(), shared_from_this());
+}
+
+void EmailsListView::viewWillDisappear(bool) {
+  if (refreshControl) refreshControl->endRefreshing();
+}
+
+void EmailsListView::refreshData() { requirePresenter().loadMessages(); }
+
+void EmailsListView::titleButtonPressed() {
+  platform::Pasteboard::general().setString(addressOrCaption());
+  auto alert = platform::AlertController::make(std::nullopt, platform::localized("emailCopied"),
+                                               platform::AlertController::Style::actionSheet);
+  alert->setSourceView(navigationItem().titleView());
+  copiedAlert_ = alert;
+  present(alert, true);
+  std::weak_ptr<platform::AlertController> weakAlert = alert;
+  platform::MainQueue::asyncAfter(1.0, [weakAlert] {
+    if (auto shown = weakAlert.lock()) shown->dismiss(true);
+  });
+}
+
+void EmailsListView::updateMessages() {
+  if (tableView) tableView->reloadData();
+  if (refreshControl) refreshControl->endRefreshing();
+}
+
+void EmailsListView::showEmptyState() {
+  if (!tableView) return;
+  auto* label = new QLabel(platform::localized("emptyEmailMessageCaption"));
+  platform::setTextColor(label, currentThemeProvider()->theme().fontColor);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  QFont font = label->font();
+  font.setPixelSize(20);
+  label->setFont(font);
+  label->setObjectName(QStringLiteral("emptyStateLabel"));
+  label->adjustSize();
+  tableView->setBackgroundView(label);
+  tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);
+}
+
+void EmailsListView::apply(const Theme& theme) {
+  platform::setBackgroundColor(view(), theme.backgroundColor);
+  if (tableView) platform::setBackgroundColor(tableView, theme.backgroundColor);
+  styleNavigationBar(theme, shared_from_this());
+}
+
+int EmailsListView::numberOfRows(platform::TableView& table) {
+  const auto& mailbox = requirePresenter().emails();
+  if (mailbox && !mailbox->emails.empty()) {
+    table.setBackgroundView(nullptr);
+    return static_cast<int>(mailbox->emails.size());
+  }
+  showEmptyState();
+  return 0;
+}
+
+platform::TableViewCell* EmailsListView::cellForRow(platform::TableView& table, int row) {
+  const auto& mailbox = requirePresenter().emails();
+  if (!mailbox || row < 0 || static_cast<std::size_t>(row) >= mailbox->emails.size()) return nullptr;
+  auto* cell = qobject_cast<EmailDataCell*>(table.dequeueReusableCell(EmailDataCellIdentifier));
+  if (cell == nullptr) return nullptr;
+  cell->configure(mailbox->emails[static_cast<std::size_t>(row)]);
+  return cell;
+}
+
+void EmailsListView::didSelectRow(platform::TableView&, int row) { requirePresenter().openMessage(row); }
+
+}  // namespace nimbrel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "nimbrel/mail/EmailsListProtocols.h"
+#include "nimbrel/platform/AlertController.h"
+#include "nimbrel/platform/Button.h"
+#include "nimbrel/platform/RefreshControl.h"
+#include "nimbrel/platform/ScreenController.h"
+#include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/Theme.h"
+
+namespace nimbrel {
+
+// The messages of one mailbox, pushed by the mailboxes screen. The title button copies the
+// address.
+class EmailsListView : public platform::ScreenController,
+                       public EmailsListViewProtocol,
+                       public Themeable,
+                       public platform::TableViewDataSource,
+                       public platform::TableViewDelegate {
+ public:
+  EmailsListView();
+
+  std::shared_ptr<EmailsListPresenterFromViewProtocol> presenter;
+  const QString EmailDataCellIdentifier = QStringLiteral("EmailDataCell");
+
+  QPointer<platform::TableView> tableView;
+  QPointer<platform::RefreshControl> refreshControl;
+  QPointer<platform::Button> titleButton;
+
+  void updateMessages() override;
+  void refreshData();
+  void titleButtonPressed();
+  void showEmptyState();
+  void apply(const Theme& theme) override;
+
+  // The confirmation shown after copying, while it is up.
+  std::shared_ptr<platform::AlertController> copiedAlert() const { return copiedAlert_.lock(); }
+
+  int numberOfRows(platform::TableView& table) override;
+  platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
+  void didSelectRow(platform::TableView& table, int row) override;
+
+ protected:
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+ private:
+  EmailsListPresenterFromViewProtocol& requirePresenter() const;
+  QString addressOrCaption() const;
+  std::weak_ptr<platform::AlertController> copiedAlert_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,86 @@
+#include "nimbrel/mail/MainEmailsInteractor.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "nimbrel/mail/MailService.h"
+#include "nimbrel/platform/MainQueue.h"
+#include "tolvane/platform/PreferencesStore.h"
+
+namespace nimbrel {
+
+// One call of loadEmails. Completions for saved addresses gather here (under the mutex: a
+// completion for an address the client rejects runs at once on the calling thread, the others
+// on the client's queue) until every address has answered.
+struct MainEmailsInteractor::Load {
+  std::mutex mutex;
+  std::vector<EmailsData> received;
+  std::size_t expected = 0;
+};
+
+tolvane::EmailLoader& MainEmailsInteractor::loader() {
+  if (!emailsLoader) emailsLoader = makeEmailLoader();
+  return *emailsLoader;
+}
+
+void MainEmailsInteractor::sortEmails(std::vector<EmailsData>& emails) {
+  // std::string compares as unsigned bytes, which for UTF-8 is code point order.
+  std::stable_sort(emails.begin(), emails.end(),
+                   [](const EmailsData& a, const EmailsData& b) { return a.emailAdress < b.emailAdress; });
+}
+
+void MainEmailsInteractor::setEmailsData(std::vector<EmailsData> emails) {
+  emailsData_ = std::move(emails);
+  // An emptied list starts over: answers of a load still under way belong to the old list.
+  if (emailsData_.empty()) currentLoad_.reset();
+}
+
+void MainEmailsInteractor::loadEmails() {
+  auto load = std::make_shared<Load>();
+  currentLoad_ = load;
+  std::weak_ptr<MainEmailsInteractor> weakSelf = weak_from_this();
+
+  const auto saved = tolvane::platform::PreferencesStore::standard()->stringListForKey(kSavedEmailsKey);
+  if (saved && !saved->empty()) {
+    load->expected = saved->size();
+    const std::vector<std::string> addresses = *saved;
+    for (const std::string& address : addresses) {
+      loader().getEmailMessages(address, [weakSelf, load, address](std::vector<EmailsData::EmailData> messages) {
+        std::vector<EmailsData> finished;
+        {
+          std::lock_guard lock(load->mutex);
+          load->received.emplace_back(address, std::move(messages));
+          if (load->received.size() != load->expected) return;
+          finished = std::move(load->received);
+        }
+        sortEmails(finished);
+        platform::MainQueue::async([weakSelf, load, finished = std::move(finished)]() mutable {
+          if (auto self = weakSelf.lock()) self->finish(load, std::move(finished));
+        });
+      });
+    }
+    return;
+  }
+
+  loader().getRandomEmails([weakSelf, load](std::vector<EmailsData> mailboxes) {
+    platform::MainQueue::async([weakSelf, load, mailboxes = std::move(mailboxes)]() mutable {
+      auto self = weakSelf.lock();
+      if (!self || self->currentLoad_ != load) return;
+      std::vector<std::string> addresses;
+      addresses.reserve(mailboxes.size());
+      for (const auto& mailbox : mailboxes) addresses.push_back(mailbox.emailAdress);
+      tolvane::platform::PreferencesStore::standard()->setStringList(kSavedEmailsKey, addresses);
+      sortEmails(mailboxes);
+      self->finish(load, std::move(mailboxes));
+    });
+  });
+}
+
+void MainEmailsInteractor::finish(const std::shared_ptr<Load>& load, std::vector<EmailsData> emails) {
+  if (currentLoad_ != load) return;  // a refresh replaced this load
+  currentLoad_.reset();
+  emailsData_ = std::move(emails);
+  if (auto p = presenter.lock()) p->updateEmails();
+}
+
+}  // namespace nimbrel

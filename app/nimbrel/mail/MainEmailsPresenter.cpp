@@ -1,0 +1,38 @@
+#include "nimbrel/mail/MainEmailsPresenter.h"
+
+#include <cstdlib>
+
+#include "nimbrel/platform/MainQueue.h"
+
+namespace nimbrel {
+
+// The wiring always sets the interactor and the router.
+void MainEmailsPresenter::loadEmails() {
+  if (!interactor) std::abort();
+  interactor->loadEmails();
+}
+
+const std::vector<EmailsData>& MainEmailsPresenter::emailsData() const {
+  if (!interactor) std::abort();
+  return interactor->emailsData();
+}
+
+void MainEmailsPresenter::refreshData() {
+  if (!interactor) std::abort();
+  interactor->setEmailsData({});
+  updateEmails();
+  interactor->loadEmails();
+}
+
+void MainEmailsPresenter::openMailbox(const EmailsData& record) {
+  if (!router) std::abort();
+  router->openMailbox(record);
+}
+
+void MainEmailsPresenter::updateEmails() {
+  platform::MainQueue::async([weakView = view] {
+    if (auto v = weakView.lock()) v->reloadEmails();
+  });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "nimbrel/mail/MainEmailsProtocols.h"
+
+namespace nimbrel {
+
+class MainEmailsPresenter : public MainEmailsPresenterProtocol {
+ public:
+  std::weak_ptr<MainEmailsViewProtocol> view;
+  std::shared_ptr<MainEmailsInteractorProtocol> interactor;
+  std::shared_ptr<MainEmailsRouterProtocol> router;
+
+  void loadEmails() override;
+  const std::vector<EmailsData>& emailsData() const override;
+  void refreshData() override;
+  void openMailbox(const EmailsData& record) override;
+  void updateEmails() override;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "tolvane/mail/EmailsData.h"
+
+namespace nimbrel {
+
+using tolvane::EmailsData;
+
+// The mailboxes screen (the mail tab).
+class MainEmailsViewProtocol {
+ public:
+  virtual ~MainEmailsViewProtocol() = default;
+  // Main queue: shows the interactor's list anew and stops the refresh indicator.
+  virtual void reloadEmails() = 0;
+};
+
+class MainEmailsPresenterFromViewProtocol {
+ public:
+  virtual ~MainEmailsPresenterFromViewProtocol() = default;
+  virtual void loadEmails() = 0;
+  // The rows, in display order. Main thread only.
+  virtual const std::vector<EmailsData>& emailsData() const = 0;
+  // Pull to refresh: empties the list, shows it empty and loads again.
+  virtual void refreshData() = 0;
+  virtual void openMailbox(const EmailsData& record) = 0;
+};
+
+class MainEmailsPresenterFromInteractorProtocol {
+ public:
+  virtual ~MainEmailsPresenterFromInteractorProtocol() = default;
+  // Posts to the main queue: reload the list, stop the refresh indicator.
+  virtual void updateEmails() = 0;
+};
+
+class MainEmailsPresenterProtocol : public MainEmailsPresenterFromViewProtocol,
+                                    public MainEmailsPresenterFromInteractorProtocol {};
+
+class MainEmailsInteractorProtocol {
+ public:
+  virtual ~MainEmailsInteractorProtocol() = default;
+  virtual void loadEmails() = 0;
+  // Main thread only, like every change of it.
+  virtual const std::vector<EmailsData>& emailsData() const = 0;
+  virtual void setEmailsData(std::vector<EmailsData> emails) = 0;
+};
+
+class MainEmailsRouterProtocol {
+ public:
+  virtual ~MainEmailsRouterProtocol() = default;
+  virtual void openMailbox(const EmailsData& record) = 0;
+};
+
+// The saved mailbox addresses, in the standard preferences store.
+inline constexpr const char* kSavedEmailsKey = "saved_emails_array";
+
+}  // namespace nimbrel

@@ -1,0 +1,106 @@
+#include "nimbrel/mail/MainEmailsView.h"
+
+#include <cstdlib>
+
+#include "nimbrel/mail/EmailCell.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/NavigationBar.h"
+#include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/platform/Styling.h"
+
+namespace nimbrel {
+
+MainEmailsView::MainEmailsView() : platform::ScreenController("MainEmailsView") {}
+
+MainEmailsPresenterFromViewProtocol& MainEmailsView::requirePresenter() const {
+  if (!presenter) std::abort();  // the wiring always sets it
+  return *presenter;
+}
+
+void MainEmailsView::viewDidLoad() {
+  QWidget* root = view();
+  tableView = platform::outlet<platform::TableView>(root, "tableView");
+  captionLabel = platform::outlet<QLabel>(root, "captionLabel");
+  captionCoverView = platform::outlet<QWidget>(root, "captionCoverView");
+  sectionView = new QWidget(root);
+  sectionView->hide();
+
+  setAccessibilityIdentifier(QStringLiteral("MainEmailsView"));
+  currentThemeProvider()->addObserver(*this);
+  captionLabel->setText(platform::localized("main_email_caption"));
+
+  platform::LayoutFile::registerClass<EmailCell>(EmailCellIdentifier);
+  tableView->registerCell(EmailCellIdentifier, EmailCellIdentifier);
+  auto self = shared_from_this();
+  tableView->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(self));
+  tableView->setDelegate(std::dynamic_pointer_cast<platform::TableViewDelegate>(self));
+
+  refreshControl = new platform::RefreshControl();
+  tableView->setRefreshControl(refreshControl);
+  std::weak_ptr<platform::ScreenController> weakSelf = self;
+  refreshControl->addValueChangedHandler([weakSelf] {
+    if (auto screen = std::dynamic_pointer_cast<MainEmailsView>(weakSelf.lock())) screen->refreshData();
+  });
+  refreshControl->setTintColor(Color::rgba(0.85, 0.17, 0.48, 1));
+
+  requirePresenter().loadEmails();
+}
+
+void MainEmailsView::viewWillAppear(bool) {
+  if (auto navigation = navigationController()) {
+    navigation->setNavigationBarHidden(true);
+    navigation->navigationBar()->setPrefersLargeTitles(false);
+  }
+  if (requirePresenter().emailsData().empty() && refreshControl) refreshControl->beginRefreshing();
+}
+
+void MainEmailsView::viewWillDisappear(bool) {
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
+  if (refreshControl) refreshControl->endRefreshing();
+}
+
+void MainEmailsView::refreshData() { requirePresenter().refreshData(); }
+
+void MainEmailsView::reloadEmails() {
+  if (!tableView) return;
+  tableView->reloadData();
+  if (refreshControl && refreshControl->isRefreshing()) refreshControl->endRefreshing();
+}
+
+void MainEmailsView::apply(const Theme& theme) {
+  platform::setBackgroundColor(view(), theme.backgroundColor);
+  if (tableView) platform::setBackgroundColor(tableView, theme.backgroundColor);
+  if (captionLabel) platform::setTextColor(captionLabel, lightTheme().backgroundColor);
+  if (captionCoverView) platform::setBackgroundColor(captionCoverView, theme.mainNumberCaption);
+  if (sectionView) platform::setBackgroundColor(sectionView, currentThemeProvider()->theme().backgroundColor);
+}
+
+int MainEmailsView::numberOfRows(platform::TableView&) {
+  return static_cast<int>(requirePresenter().emailsData().size());
+}
+
+platform::TableViewCell* MainEmailsView::cellForRow(platform::TableView& table, int row) {
+  const auto& emails = requirePresenter().emailsData();
+  if (row < 0 || static_cast<std::size_t>(row) >= emails.size()) return nullptr;
+  auto* cell = qobject_cast<EmailCell*>(table.dequeueReusableCell(EmailCellIdentifier));
+  if (cell == nullptr) return nullptr;
+  const auto& record = emails[static_cast<std::size_t>(row)];
+  cell->configure(record.emailAdress, record.emails,
+                  std::dynamic_pointer_cast<MainEmailsViewProtocol>(shared_from_this()), false);
+  return cell;
+}
+
+void MainEmailsView::didSelectRow(platform::TableView&, int row) {
+  const auto& emails = requirePresenter().emailsData();
+  if (row < 0 || static_cast<std::size_t>(row) >= emails.size()) return;
+  const EmailsData record = emails[static_cast<std::size_t>(row)];  // the list may change meanwhile
+  requirePresenter().openMailbox(record);
+}
+
+QWidget* MainEmailsView::viewForHeader(platform::TableView&) {
+  if (sectionView) platform::setBackgroundColor(sectionView, currentThemeProvider()->theme().backgroundColor);
+  return sectionView;
+}
+
+}  // namespace nimbrel

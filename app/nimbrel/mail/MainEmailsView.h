@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <memory>
+
+#include "nimbrel/mail/MainEmailsProtocols.h"
+#include "nimbrel/platform/RefreshControl.h"
+#include "nimbrel/platform/ScreenController.h"
+#include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/Theme.h"
+
+namespace nimbrel {
+
+// The mail tab: the user's temporary mailboxes, one cell each.
+class MainEmailsView : public platform::ScreenController,
+                       public MainEmailsViewProtocol,
+                       public Themeable,
+                       public platform::TableViewDataSource,
+                       public platform::TableViewDelegate {
+ public:
+  MainEmailsView();
+
+  std::shared_ptr<MainEmailsPresenterFromViewProtocol> presenter;
+  const QString EmailCellIdentifier = QStringLiteral("EmailCell");
+
+  // Outlets and the controls made with the screen.
+  QPointer<platform::TableView> tableView;
+  QPointer<QLabel> captionLabel;
+  QPointer<QWidget> captionCoverView;
+  QPointer<platform::RefreshControl> refreshControl;
+  QPointer<QWidget> sectionView;
+
+  void reloadEmails() override;
+  void refreshData();
+  void apply(const Theme& theme) override;
+
+  int numberOfRows(platform::TableView& table) override;
+  platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
+  void didSelectRow(platform::TableView& table, int row) override;
+  QWidget* viewForHeader(platform::TableView& table) override;
+  double heightForHeader(platform::TableView&) override { return 8; }
+
+ protected:
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+ private:
+  MainEmailsPresenterFromViewProtocol& requirePresenter() const;
+};
+
+}  // namespace nimbrel

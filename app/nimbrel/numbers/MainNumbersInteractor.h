@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nimbrel/numbers/MainNumbersProtocols.h"
+#include "tolvane/platform/PhoneNumbers.h"
+#include "tolvane/sources/ServerType.h"
+
+namespace nimbrel {
+
+// Loads the numbers of every source with their messages, merges them into one ordered list
+// (most messages first, the favourite on top), filters it by country and builds the countries
+// for the filter. The lists are read and written on the main thread only; completions from
+// Tolvane only store a number's messages (TelefonData::setSmsList is thread-safe) and post.
+class MainNumbersInteractor : public MainNumbersInteractorProtocol,
+                              public std::enable_shared_from_this<MainNumbersInteractor> {
+ public:
+  MainNumbersInteractor();
+
+  std::weak_ptr<MainNumbersPresenterFromInteractorProtocol> presenter;
+  std::optional<tolvane::ServerTypeDataProvider> serverTypeDataProvider;
+  std::string filteredByCountry;
+
+  const std::vector<TelefonDataPtr>& telefonsData() const override { return telefonsData_; }
+  const std::shared_ptr<tolvane::HTMLConverter>& converter() const override { return converter_; }
+  const std::vector<CountryEntry>& countriesList() const override { return countriesList_; }
+  const std::vector<TelefonDataPtr>& loadedTelefonsData() const { return loadedTelefonsData_; }
+
+  void loadTelefons() override;
+  void refreshTelefons() override;
+  void selectCountry(int index) override;
+  void updateTelefon(const TelefonDataPtr& telefonData) override;
+  bool toggleFavorite(const TelefonDataPtr& telefonData) override;
+
+  // Merges one source's numbers into the list (main queue). Public so that the order rules can
+  // be exercised without a network.
+  void mergeTelefons(const std::vector<TelefonDataPtr>& received);
+
+  // The countries of the given numbers: (display name in the user's locale, calling code),
+  // sorted by name and then by code; codes without a region or a name are left out.
+  static std::vector<CountryEntry> makeCountriesList(const std::vector<TelefonDataPtr>& telefons,
+                                                     const tolvane::platform::PhoneNumbers& library);
+  // The display name of a region code in the user's locale; empty when there is none.
+  static std::string regionDisplayName(const std::string& regionCode);
+
+ private:
+  void requestMessages(tolvane::ServerType serverType, const std::vector<TelefonDataPtr>& list,
+                       std::uint64_t generation);
+  void applyFilter();
+  void notifyPresenter();
+
+  std::shared_ptr<tolvane::HTMLConverter> converter_;
+  std::vector<TelefonDataPtr> telefonsData_;
+  std::vector<TelefonDataPtr> loadedTelefonsData_;
+  std::vector<CountryEntry> countriesList_;
+  tolvane::platform::PhoneNumbers phoneNumberLibrary_;
+  // Bumped by every (re)load: answers of an earlier load still store their messages in their
+  // records, but are no longer merged into the new list (they would show numbers twice).
+  std::uint64_t loadGeneration_ = 0;
+};
+
+}  // namespace nimbrel

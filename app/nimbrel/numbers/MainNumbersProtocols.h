@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tolvane/sources/HTMLConverter.h"
+#include "tolvane/sources/TelefonData.h"
+
+namespace nimbrel {
+
+class TelefonCell;
+
+using TelefonDataPtr = std::shared_ptr<tolvane::TelefonData>;
+// (country name, calling code)
+using CountryEntry = std::pair<std::string, std::string>;
+
+class MainNumbersViewProtocol {
+ public:
+  virtual ~MainNumbersViewProtocol() = default;
+  // Reloads the list and stops the refresh indicator.
+  virtual void reloadList() = 0;
+  // A cell's star was tapped.
+  virtual void favoritePressed(const TelefonDataPtr& telefonData, TelefonCell* cell) = 0;
+};
+
+class MainNumbersInteractorProtocol {
+ public:
+  virtual ~MainNumbersInteractorProtocol() = default;
+  virtual const std::vector<TelefonDataPtr>& telefonsData() const = 0;
+  virtual const std::shared_ptr<tolvane::HTMLConverter>& converter() const = 0;
+  virtual const std::vector<CountryEntry>& countriesList() const = 0;
+
+  virtual void loadTelefons() = 0;
+  virtual void refreshTelefons() = 0;
+  virtual void selectCountry(int index) = 0;
+  virtual void updateTelefon(const TelefonDataPtr& telefonData) = 0;
+  virtual bool toggleFavorite(const TelefonDataPtr& telefonData) = 0;
+};
+
+class MainNumbersRouterProtocol {
+ public:
+  virtual ~MainNumbersRouterProtocol() = default;
+  virtual void openMessages(const TelefonDataPtr& telefonData, tolvane::ServerType serverType,
+                            const std::shared_ptr<tolvane::HTMLConverter>& converter) = 0;
+};
+
+class MainNumbersPresenterFromViewProtocol {
+ public:
+  virtual ~MainNumbersPresenterFromViewProtocol() = default;
+  virtual MainNumbersInteractorProtocol& interactor() const = 0;
+  virtual void didLoadView() = 0;
+  virtual QStringList countryNames() const = 0;
+  virtual void selectCountry(int index) = 0;
+  virtual void refreshTelefons() = 0;
+  virtual void didSelectTelefon(int index) = 0;
+  virtual bool toggleFavorite(const TelefonDataPtr& telefonData) = 0;
+};
+
+class MainNumbersPresenterFromInteractorProtocol {
+ public:
+  virtual ~MainNumbersPresenterFromInteractorProtocol() = default;
+  virtual void telefonsDidChange() = 0;
+};
+
+// The presenter's one registration key: both of its interfaces together.
+class MainNumbersPresenterProtocol : public MainNumbersPresenterFromViewProtocol,
+                                     public MainNumbersPresenterFromInteractorProtocol {};
+
+}  // namespace nimbrel

@@ -1,0 +1,169 @@
+#include "nimbrel/numbers/MainNumbersView.h"
+
+#include <cstdlib>
+
+#include "nimbrel/numbers/RoundedView.h"
+#include "nimbrel/numbers/TelefonCell.h"
+#include "nimbrel/platform/AlertController.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/NavigationController.h"
+#include "tolvane/platform/PreferencesStore.h"
+#include "nimbrel/platform/Styling.h"
+
+namespace nimbrel {
+
+namespace {
+QString selectorTitle(const QString& item) {
+  return platform::localized("selectCountriesTitle") + QLatin1Char(' ') + item;
+}
+}  // namespace
+
+MainNumbersView::MainNumbersView() : platform::ScreenController("MainNumbersView") { registerNumbersLayoutClasses(); }
+
+MainNumbersView::~MainNumbersView() = default;
+
+MainNumbersPresenterFromViewProtocol& MainNumbersView::presenterRef() const {
+  if (!presenter) std::abort();  // the wiring always sets it
+  return *presenter;
+}
+
+void MainNumbersView::viewDidLoad() {
+  setAccessibilityIdentifier(QStringLiteral("MainNumbersView"));
+  QWidget* root = view();
+  tableView = platform::outlet<platform::TableView>(root, "tableView");
+  captionLabel = platform::outlet<QLabel>(root, "captionLabel");
+  captionCoverView = platform::outlet<QWidget>(root, "captionCoverView");
+  selectCountriesButton = platform::outlet<StateButton>(root, "selectCountriesButton");
+  sectionView = new QWidget(root);
+  sectionView->hide();
+  refreshControl = new platform::RefreshControl();
+
+  auto self = std::dynamic_pointer_cast<MainNumbersView>(shared_from_this());
+  tableView->setDataSource(std::weak_ptr<platform::TableViewDataSource>(self));
+  tableView->setDelegate(std::weak_ptr<platform::TableViewDelegate>(self));
+
+  currentThemeProvider()->addObserver(*this);
+
+  selectCountriesButton->setTitle(selectorTitle(platform::localized("selectCountriesButton")));
+  std::weak_ptr<MainNumbersView> weakSelf = self;
+  QObject::connect(selectCountriesButton, &QAbstractButton::clicked, selectCountriesButton, [weakSelf] {
+    if (auto s = weakSelf.lock()) s->openCountries();
+  });
+  captionLabel->setText(platform::localized("mainNumbersCaption"));
+  tableView->registerCell(TelefonCellIdentifier, TelefonCellIdentifier);
+
+  tableView->setRefreshControl(refreshControl);
+  refreshControl->addValueChangedHandler([weakSelf] {
+    if (auto s = weakSelf.lock()) s->presenterRef().refreshTelefons();
+  });
+  refreshControl->setTintColor(platform::Color::rgba(0.85, 0.17, 0.48, 1));
+
+  presenterRef().didLoadView();
+  showAttentionIfNeeded();
+}
+
+void MainNumbersView::showAttentionIfNeeded() {
+  auto store = tolvane::platform::PreferencesStore::standard();
+  if (store->boolForKey(kAttentionKey).value_or(false)) return;
+  auto alert = platform::AlertController::make(platform::localized("phone_number_attention"), std::nullopt,
+                                               platform::AlertController::Style::alert);
+  alert->addAction({platform::localized("ok_button"), platform::AlertAction::Style::defaultStyle, [] {
+                      tolvane::platform::PreferencesStore::standard()->setBool(kAttentionKey, true);
+                    }});
+  present(alert, true);
+}
+
+void MainNumbersView::viewWillAppear(bool) {
+  if (auto navigation = navigationController()) {
+    navigation->setNavigationBarHidden(true);
+    navigation->navigationBar()->setPrefersLargeTitles(false);
+  }
+  if (presenterRef().interactor().telefonsData().empty() && refreshControl != nullptr) refreshControl->beginRefreshing();
+}
+
+void MainNumbersView::viewWillDisappear(bool) {
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
+  if (refreshControl != nullptr) refreshControl->endRefreshing();
+}
+
+void MainNumbersView::reloadList() {
+  if (tableView) tableView->reloadData();
+  if (refreshControl != nullptr && refreshControl->isRefreshing()) refreshControl->endRefreshing();
+}
+
+int MainNumbersView::numberOfRows(platform::TableView&) {
+  return static_cast<int>(presenterRef().interactor().telefonsData().size());
+}
+
+platform::TableViewCell* MainNumbersView::cellForRow(platform::TableView& table, int row) {
+  const auto favourite = tolvane::TelefonData::loadData();
+  auto* cell = qobject_cast<TelefonCell*>(table.dequeueReusableCell(TelefonCellIdentifier));
+  const auto& list = presenterRef().interactor().telefonsData();
+  if (cell == nullptr || row < 0 || static_cast<std::size_t>(row) >= list.size()) return nullptr;
+  const TelefonDataPtr& record = list[static_cast<std::size_t>(row)];
+  const bool isFavorite = favourite && record && favourite->number == record->number;
+  auto self = std::dynamic_pointer_cast<MainNumbersViewProtocol>(
+      std::dynamic_pointer_cast<MainNumbersView>(shared_from_this()));
+  cell->configure(record, self, isFavorite);
+  return cell;
+}
+
+void MainNumbersView::didSelectRow(platform::TableView&, int row) { presenterRef().didSelectTelefon(row); }
+
+QWidget* MainNumbersView::viewForHeader(platform::TableView&) {
+  platform::setBackgroundColor(sectionView, currentThemeProvider()->theme().backgroundColor);
+  return sectionView;
+}
+
+void MainNumbersView::openCountries() {
+  if (!selectCountriesButton) return;
+  auto* list = new platform::DropDown(selectCountriesButton);
+  QStringList items{platform::localized("selectCountriesButton")};
+  items << presenterRef().countryNames();
+  list->setDataSource(items);
+  list->setBottomOffset(QPoint(0, selectCountriesButton->height()));
+  std::weak_ptr<MainNumbersView> weakSelf = std::dynamic_pointer_cast<MainNumbersView>(shared_from_this());
+  list->setSelectionAction([weakSelf](int index, const QString& item) {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    self->selectCountriesButton->setTitle(
+        selectorTitle(index != 0 ? item : platform::localized("selectCountriesButton")));
+    self->presenterRef().interactor().selectCountry(index);
+  });
+  dropDown_ = list;
+  list->show();
+}
+
+void MainNumbersView::favoritePressed(const TelefonDataPtr& telefonData, TelefonCell* cell) {
+  if (presenterRef().toggleFavorite(telefonData)) {
+    for (int row : tableView->visibleRows()) {
+      auto* other = qobject_cast<TelefonCell*>(tableView->cellForRow(row));
+      if (other != nullptr && other != cell) other->setStar(false);
+    }
+  } else if (cell != nullptr) {
+    cell->setStar(false);
+  }
+}
+
+void MainNumbersView::apply(const Theme& theme) {
+  platform::setBackgroundColor(view(), theme.backgroundColor);
+  platform::setBackgroundColor(tableView, theme.backgroundColor);
+  platform::setTextColor(captionLabel, lightTheme().backgroundColor);
+  platform::setBackgroundColor(captionCoverView, theme.mainNumberCaption);
+  const Theme current = currentThemeProvider()->theme();
+  platform::setBackgroundColor(sectionView, current.backgroundColor);
+
+  auto& look = platform::DropDown::appearance();
+  look.textColor = theme.fontColor;
+  look.selectedTextColor = lightTheme().backgroundColor;
+  QFont font;
+  font.setPixelSize(17);
+  look.textFont = font;
+  look.backgroundColor = current.backgroundColor;
+  look.selectionBackgroundColor = theme.mainNumberCaption;
+  look.cellHeight = 50;
+  look.separatorColor = theme.mainNumberCaption;
+}
+
+}  // namespace nimbrel

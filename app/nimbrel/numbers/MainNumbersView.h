@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <memory>
+
+#include "nimbrel/numbers/MainNumbersProtocols.h"
+#include "nimbrel/platform/DropDown.h"
+#include "nimbrel/platform/RefreshControl.h"
+#include "nimbrel/platform/ScreenController.h"
+#include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/StateButton.h"
+#include "nimbrel/common/Theme.h"
+
+namespace nimbrel {
+
+class AlertControllerHolder;
+
+// The numbers tab: caption band with the country selector, the list of numbers, pull to refresh
+// and a one-time notice that the numbers are public.
+class MainNumbersView : public platform::ScreenController,
+                        public MainNumbersViewProtocol,
+                        public Themeable,
+                        public platform::TableViewDataSource,
+                        public platform::TableViewDelegate {
+ public:
+  static constexpr const char* kAttentionKey = "attentionPhoneNumber";
+  static constexpr double kSectionHeaderHeight = 8;
+
+  MainNumbersView();
+  ~MainNumbersView() override;
+
+  std::shared_ptr<MainNumbersPresenterFromViewProtocol> presenter;
+  const QString TelefonCellIdentifier = QStringLiteral("TelefonCell");
+  platform::RefreshControl* refreshControl = nullptr;
+  QPointer<QWidget> sectionView;
+  QPointer<platform::TableView> tableView;
+  QPointer<QLabel> captionLabel;
+  QPointer<QWidget> captionCoverView;
+  QPointer<StateButton> selectCountriesButton;
+
+  // MainNumbersViewProtocol
+  void reloadList() override;
+  void favoritePressed(const TelefonDataPtr& telefonData, TelefonCell* cell) override;
+
+  // The country selector was tapped: opens a new drop-down list.
+  void openCountries();
+  platform::DropDown* dropDown() const { return dropDown_; }
+
+  // Table
+  int numberOfRows(platform::TableView& table) override;
+  platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
+  void didSelectRow(platform::TableView& table, int row) override;
+  QWidget* viewForHeader(platform::TableView& table) override;
+  double heightForHeader(platform::TableView& table) override { return kSectionHeaderHeight; }
+
+  void apply(const Theme& theme) override;
+
+ protected:
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+ private:
+  MainNumbersPresenterFromViewProtocol& presenterRef() const;
+  void showAttentionIfNeeded();
+
+  QPointer<platform::DropDown> dropDown_;
+};
+
+}  // namespace nimbrel

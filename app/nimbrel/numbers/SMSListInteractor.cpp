@@ -1,0 +1,43 @@
+#include "nimbrel/numbers/SMSListInteractor.h"
+
+#include <cstdlib>
+
+#include "nimbrel/platform/MainQueue.h"
+
+namespace nimbrel {
+
+void SMSListInteractor::refreshMessages() {
+  if (!serverType || !record || !converter) return;
+  std::weak_ptr<SMSListInteractor> weakSelf = weak_from_this();
+  auto telefon = record;
+  converter->requestSmsData(*serverType, telefon->smsUrl, [weakSelf, telefon](std::vector<tolvane::SmsData> messages) {
+    if (weakSelf.expired()) return;
+    platform::MainQueue::async([weakSelf, telefon, messages = std::move(messages)]() mutable {
+      auto self = weakSelf.lock();
+      if (!self) return;
+      telefon->setSmsList(std::move(messages));
+      auto p = self->presenter.lock();
+      if (!p) std::abort();  // the module's presenter outlives its requests
+      p->messagesDidLoad();
+    });
+  });
+}
+
+SMSListInteractorProtocol& SMSListPresenter::interactor() const {
+  if (!interactorRef) std::abort();  // the wiring always sets it
+  return *interactorRef;
+}
+
+void SMSListPresenter::refreshMessages() { interactor().refreshMessages(); }
+
+void SMSListPresenter::messagesDidLoad() {
+  if (auto record = interactor().telefonData()) {
+    if (!router) std::abort();
+    router->updateNumbersList(record);
+  }
+  auto v = view.lock();
+  if (!v) std::abort();  // the screen outlives its reloads
+  v->reloadMessages();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "tolvane/sources/HTMLConverter.h"
+#include "tolvane/sources/TelefonData.h"
+
+namespace nimbrel {
+
+class SMSListViewProtocol {
+ public:
+  virtual ~SMSListViewProtocol() = default;
+  // Reloads the table and stops the refresh indicator.
+  virtual void reloadMessages() = 0;
+};
+
+class SMSListInteractorProtocol {
+ public:
+  virtual ~SMSListInteractorProtocol() = default;
+  virtual std::shared_ptr<tolvane::TelefonData> telefonData() const = 0;
+  virtual void refreshMessages() = 0;
+};
+
+class SMSListRouterProtocol {
+ public:
+  virtual ~SMSListRouterProtocol() = default;
+  virtual void updateNumbersList(const std::shared_ptr<tolvane::TelefonData>& telefonData) = 0;
+};
+
+class SMSListPresenterFromViewProtocol {
+ public:
+  virtual ~SMSListPresenterFromViewProtocol() = default;
+  virtual SMSListInteractorProtocol& interactor() const = 0;
+  virtual void refreshMessages() = 0;
+};
+
+class SMSListPresenterFromInteractorProtocol {
+ public:
+  virtual ~SMSListPresenterFromInteractorProtocol() = default;
+  virtual void messagesDidLoad() = 0;
+};
+
+class SMSListPresenterProtocol : public SMSListPresenterFromViewProtocol, public SMSListPresenterFromInteractorProtocol {};
+
+}  // namespace nimbrel

@@ -1,0 +1,153 @@
+#include "nimbrel/numbers/SMSListView.h"
+
+#include <QLabel>
+#include <cstdlib>
+
+#include "nimbrel/numbers/RoundedView.h"
+#include "nimbrel/numbers/SmsDataCell.h"
+#include "nimbrel/platform/Button.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/MainQueue.h"
+#include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/platform/Pasteboard.h"
+#include "tolvane/platform/PhoneNumbers.h"
+#include "nimbrel/platform/Styling.h"
+
+namespace nimbrel {
+
+SMSListView::SMSListView() : platform::ScreenController("SMSListView") { registerNumbersLayoutClasses(); }
+
+SMSListView::~SMSListView() = default;
+
+SMSListPresenterFromViewProtocol& SMSListView::presenterRef() const {
+  if (!presenter) std::abort();  // the wiring always sets it
+  return *presenter;
+}
+
+void SMSListView::viewDidLoad() {
+  setAccessibilityIdentifier(QStringLiteral("SMSListView"));
+  QWidget* root = view();
+  tableView = platform::outlet<platform::TableView>(root, "tableView");
+  auto self = std::dynamic_pointer_cast<SMSListView>(shared_from_this());
+  tableView->setDataSource(std::weak_ptr<platform::TableViewDataSource>(self));
+  tableView->setDelegate(std::weak_ptr<platform::TableViewDelegate>(self));
+
+  currentThemeProvider()->addObserver(*this);
+  tableView->registerCell(SmsDataCellIdentifier, SmsDataCellIdentifier);
+
+  // The back item belongs to the screen below (the numbers list) while this one is pushed.
+  if (auto navigation = navigationController()) {
+    const auto& stack = navigation->viewControllers();
+    std::shared_ptr<ScreenController> below = navigation->topViewController();
+    if (below.get() == this) below = stack.size() >= 2 ? stack[stack.size() - 2] : nullptr;
+    if (below) {
+      below->navigationItem().setBackBarButtonItem(platform::BarButtonItem{QString(), std::nullopt, platform::Color::white(), {}});
+    }
+  }
+
+  std::weak_ptr<SMSListView> weakSelf = self;
+  if (auto record = presenterRef().interactor().telefonData()) {
+    tolvane::platform::PhoneNumbers library;
+    if (auto parsed = library.parse(record->number, tolvane::platform::PhoneNumbers::currentRegion(), true)) {
+      phoneNumberText = QString::fromStdString(library.formatInternational(*parsed));
+      auto* title = new platform::Button();
+      title->setObjectName(QStringLiteral("titleButton"));
+      title->setTitle(phoneNumberText);
+      title->setTitleColor(platform::Color::white(), platform::Button::State::normal);
+      QObject::connect(title, &QAbstractButton::clicked, title, [weakSelf] {
+        if (auto s = weakSelf.lock()) s->copyNumber();
+      });
+      navigationItem().setTitleView(title);
+    }
+  }
+
+  refreshControl = new platform::RefreshControl();
+  tableView->setRefreshControl(refreshControl);
+  refreshControl->addValueChangedHandler([weakSelf] {
+    if (auto s = weakSelf.lock()) s->presenterRef().refreshMessages();
+  });
+  refreshControl->setTintColor(platform::Color::rgba(0.85, 0.17, 0.48, 1));
+  (void)presenterRef();
+}
+
+void SMSListView::viewWillAppear(bool) {
+  if (auto navigation = navigationController()) {
+    navigation->setNavigationBarHidden(false);
+    navigation->navigationBar()->setPrefersLargeTitles(false);
+  }
+}
+
+void SMSListView::viewWillDisappear(bool) {
+  if (refreshControl != nullptr) refreshControl->endRefreshing();
+}
+
+void SMSListView::reloadMessages() {
+  if (tableView) tableView->reloadData();
+  if (refreshControl != nullptr) refreshControl->endRefreshing();
+}
+
+void SMSListView::showEmptyState() {
+  auto* label = new QLabel(platform::localized("emptyMessageCaption"));
+  label->setObjectName(QStringLiteral("emptyStateLabel"));
+  platform::setTextColor(label, currentThemeProvider()->theme().fontColor);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  QFont font = label->font();
+  font.setPixelSize(20);
+  label->setFont(font);
+  label->adjustSize();
+  tableView->setBackgroundView(label);
+  tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);
+}
+
+int SMSListView::numberOfRows(platform::TableView&) {
+  auto record = presenterRef().interactor().telefonData();
+  const std::size_t count = record ? record->smsCount() : 0;
+  if (count > 0) {
+    tableView->setBackgroundView(nullptr);
+    return static_cast<int>(count);
+  }
+  showEmptyState();
+  return 0;
+}
+
+platform::TableViewCell* SMSListView::cellForRow(platform::TableView& table, int row) {
+  auto* cell = qobject_cast<SmsDataCell*>(table.dequeueReusableCell(SmsDataCellIdentifier));
+  auto record = presenterRef().interactor().telefonData();
+  if (cell == nullptr || !record) return nullptr;
+  // The list may have been replaced since the rows were counted.
+  const auto messages = record->smsList();
+  if (row < 0 || static_cast<std::size_t>(row) >= messages.size()) {
+    cell->configure({}, {});
+    return cell;
+  }
+  const auto& message = messages[static_cast<std::size_t>(row)];
+  cell->configure(message.sender, message.text);
+  return cell;
+}
+
+QString SMSListView::copiedText(const QString& phoneNumberText) {
+  QString text = phoneNumberText;
+  text.remove(QLatin1Char(' '));
+  text.remove(QLatin1Char('-'));
+  return text;
+}
+
+void SMSListView::copyNumber() {
+  platform::Pasteboard::general().setString(copiedText(phoneNumberText));
+  auto notice = platform::AlertController::make(std::nullopt, platform::localized("phoneNumberCopied"),
+                                                platform::AlertController::Style::actionSheet);
+  notice->setSourceView(navigationItem().titleView());
+  present(notice, true);
+  // The task keeps the notice alive until it has run.
+  platform::MainQueue::asyncAfter(kCopyNoticeDuration, [notice] { notice->dismiss(true); });
+}
+
+void SMSListView::apply(const Theme& theme) {
+  platform::setBackgroundColor(view(), theme.backgroundColor);
+  platform::setBackgroundColor(tableView, theme.backgroundColor);
+  styleNavigationBar(theme, shared_from_this());
+}
+
+}  // namespace nimbrel

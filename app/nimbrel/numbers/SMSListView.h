@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "nimbrel/numbers/SMSListProtocols.h"
+#include "nimbrel/platform/AlertController.h"
+#include "nimbrel/platform/RefreshControl.h"
+#include "nimbrel/platform/ScreenController.h"
+#include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/Theme.h"
+
+namespace nimbrel {
+
+// The messages of one number. The title is the number; tapping it copies the number.
+class SMSListView : public platform::ScreenController,
+                    public SMSListViewProtocol,
+                    public Themeable,
+                    public platform::TableViewDataSource,
+                    public platform::TableViewDelegate {
+ public:
+  static constexpr double kCopyNoticeDuration = 1.0;
+
+  SMSListView();
+  ~SMSListView() override;
+
+  std::shared_ptr<SMSListPresenterFromViewProtocol> presenter;
+  const QString SmsDataCellIdentifier = QStringLiteral("SmsDataCell");
+  platform::RefreshControl* refreshControl = nullptr;
+  QString phoneNumberText;
+  QPointer<platform::TableView> tableView;
+
+  void reloadMessages() override;
+  // Tap on the title: the number goes to the clipboard and a short notice says so.
+  void copyNumber();
+
+  int numberOfRows(platform::TableView& table) override;
+  platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
+
+  void apply(const Theme& theme) override;
+
+  // The number as it is copied: without blanks and hyphens.
+  static QString copiedText(const QString& phoneNumberText);
+
+ protected:
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+ private:
+  SMSListPresenterFromViewProtocol& presenterRef() const;
+  void showEmptyState();
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,34 @@
+#include "nimbrel/numbers/SmsDataCell.h"
+
+#include "nimbrel/numbers/RoundedView.h"
+#include "nimbrel/platform/Styling.h"
+
+namespace nimbrel {
+
+void SmsDataCell::awakeFromLayout() {
+  coverView = platform::outlet<RoundedView>(this, "coverView");
+  senderLabel = platform::outlet<QLabel>(this, "senderLabel");
+  messageLabel = platform::outlet<QLabel>(this, "messageLabel");
+  // Message texts come from public pages: never let the label read them as rich text.
+  senderLabel->setTextFormat(Qt::PlainText);
+  messageLabel->setTextFormat(Qt::PlainText);
+  currentThemeProvider()->addObserver(*this);
+}
+
+void SmsDataCell::configure(const std::string& sender, const std::string& text) {
+  // Short codes and names are shown as they are.
+  if (auto parsed = phoneNumberLibrary.parse(sender, tolvane::platform::PhoneNumbers::currentRegion(), true)) {
+    senderLabel->setText(QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed)));
+  } else {
+    senderLabel->setText(QString::fromStdString(sender));
+  }
+  messageLabel->setText(QString::fromStdString(text));
+}
+
+void SmsDataCell::apply(const Theme& theme) {
+  coverView->setFillColor(theme.cellBackgroundColor);
+  platform::setTextColor(senderLabel, theme.fontColor);
+  platform::setTextColor(messageLabel, theme.fontLightColor);
+}
+
+}  // namespace nimbrel

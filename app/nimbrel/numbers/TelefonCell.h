@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QLabel>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "nimbrel/numbers/MainNumbersProtocols.h"
+#include "nimbrel/platform/Button.h"
+#include "nimbrel/platform/ImageView.h"
+#include "nimbrel/platform/LayoutFile.h"
+#include "tolvane/platform/PhoneNumbers.h"
+#include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/Theme.h"
+
+namespace nimbrel {
+
+class RoundedView;
+class TapAndCopyLabel;
+
+// The image view of a country flag, with the fallback walk over the calling-code table for
+// numbers whose region the phone-number library cannot tell.
+class FlagImageView : public platform::ImageView {
+  Q_OBJECT
+ public:
+  explicit FlagImageView(QWidget* parent = nullptr) : platform::ImageView(parent) {}
+  // Shows the flag of the first table entry whose calling code occurs in the number's first
+  // (code length + 1) characters; leaves the image as it is when none does.
+  void setFlag(std::string_view number);
+  // The region that setFlag would show; empty when none.
+  static std::string flagRegion(std::string_view number);
+};
+
+// One number of the list: flag, formatted number, last message and the favourite star.
+class TelefonCell : public platform::TableViewCell, public platform::AwakeFromLayout, public Themeable {
+  Q_OBJECT
+ public:
+  explicit TelefonCell(QWidget* parent = nullptr);
+
+  RoundedView* coverView = nullptr;
+  QLabel* telefonCaptionLabel = nullptr;
+  TapAndCopyLabel* telefonNumberLabel = nullptr;
+  QLabel* lastMessageCaptionLabel = nullptr;
+  QLabel* lastMessageLabel = nullptr;
+  FlagImageView* countryImageView = nullptr;
+  RoundedView* lineView = nullptr;
+  platform::Button* favoriteButton = nullptr;
+  tolvane::platform::PhoneNumbers phoneNumberLibrary;
+  std::weak_ptr<MainNumbersViewProtocol> delegate;
+  TelefonDataPtr data;
+  bool isAddedToFavorite = false;
+
+  void configure(const TelefonDataPtr& telefonData, const std::weak_ptr<MainNumbersViewProtocol>& delegate,
+                 bool isFavorite);
+  void setStar(bool active);
+  void starTapped();
+
+  void awakeFromLayout() override;
+  void apply(const Theme& theme) override;
+};
+
+}  // namespace nimbrel

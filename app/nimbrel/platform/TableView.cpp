@@ -1,0 +1,462 @@
+#include "nimbrel/platform/TableView.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyleHints>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/RefreshControl.h"
+
+namespace nimbrel::platform {
+
+namespace {
+constexpr int kDragThreshold = 8;
+constexpr int kSeparatorInset = 16;
+constexpr int kMaxMeasuredRowHeight = 4000;
+}  // namespace
+
+// ---- TableViewCell
+
+TableViewCell::TableViewCell(QWidget* parent) : QWidget(parent) {}
+
+void TableViewCell::setHighlighted(bool highlighted) {
+  if (highlighted_ == highlighted) return;
+  highlighted_ = highlighted;
+  if (highlighted_) {
+    if (highlight_ == nullptr) {
+      highlight_ = new QWidget(this);
+      highlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
+      highlight_->setAutoFillBackground(true);
+      QPalette p = highlight_->palette();
+      p.setColor(QPalette::Window, QColor(127, 127, 127, 50));
+      highlight_->setPalette(p);
+    }
+    highlight_->setGeometry(rect());
+    highlight_->raise();
+    highlight_->show();
+  } else if (highlight_ != nullptr) {
+    highlight_->hide();
+  }
+}
+
+// ---- TableView
+
+TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
+  verticalScrollBar()->setSingleStep(40);
+  auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  refresh->setContext(Qt::WindowShortcut);
+  connect(refresh, &QShortcut::activated, this, [this]() {
+    if (refreshControl_ != nullptr && isVisible()) refreshControl_->triggerByUser();
+  });
+}
+
+TableView::~TableView() {
+  // The header belongs to whoever supplied it.
+  if (header_ && header_->parent() == viewport()) {
+    header_->hide();
+    header_->setParent(nullptr);
+  }
+}
+
+void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
+  dataSource_ = std::move(dataSource);
+  reloadData();
+}
+
+void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+  delegate_ = std::move(delegate);
+  reloadData();
+}
+
+void TableView::registerCell(const QString& identifier, const QString& layoutName) {
+  registerCell(identifier, [this, layoutName]() -> TableViewCell* {
+    QWidget* loaded = LayoutFile::load(layoutName, viewport());
+    if (loaded == nullptr) return nullptr;
+    if (auto* cell = qobject_cast<TableViewCell*>(loaded)) return cell;
+    // A layout whose root is not a cell is shown inside a plain one.
+    auto* cell = new TableViewCell(viewport());
+    loaded->setParent(cell);
+    auto* layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(loaded);
+    return cell;
+  });
+}
+
+void TableView::registerCell(const QString& identifier, std::function<TableViewCell*()> factory) {
+  if (identifier.isEmpty() || !factory) return;
+  factories_.insert(identifier, std::move(factory));
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
+  auto pooled = pool_.find(identifier);
+  if (pooled != pool_.end() && !pooled->empty()) {
+    TableViewCell* cell = pooled->back();
+    pooled->pop_back();
+    cell->prepareForReuse();
+    return cell;
+  }
+  auto factory = factories_.constFind(identifier);
+  if (factory == factories_.constEnd()) return nullptr;
+  TableViewCell* cell = factory.value()();
+  if (cell == nullptr) return nullptr;
+  cell->setParent(viewport());
+  cell->reuseIdentifier_ = identifier;
+  cell->hide();
+  return cell;
+}
+
+int TableView::numberOfRows() {
+  auto ds = dataSource_.lock();
+  return ds ? std::max(0, ds->numberOfRows(*this)) : 0;
+}
+
+void TableView::reloadData() {
+  if (inLayout_) return;
+  for (auto& [row, cell] : visible_) recycle(cell);
+  visible_.clear();
+  heightsValid_ = false;
+  if (isVisible()) layoutCells();
+}
+
+TableViewCell* TableView::cellForRow(int row) const {
+  auto it = visible_.find(row);
+  return it == visible_.end() ? nullptr : it->second;
+}
+
+std::vector<int> TableView::visibleRows() const {
+  std::vector<int> rows;
+  for (const auto& [row, cell] : visible_) rows.push_back(row);
+  return rows;
+}
+
+QRect TableView::rectForRow(int row) {
+  ensureHeights();
+  if (row < 0 || row >= rows_) return {};
+  const int separator = separatorStyle_ == SeparatorStyle::singleLine ? 1 : 0;
+  const int top = headerHeight_ + rowTops_[static_cast<std::size_t>(row)] - verticalScrollBar()->value() + topInset();
+  const int height = rowTops_[static_cast<std::size_t>(row) + 1] - rowTops_[static_cast<std::size_t>(row)] - separator;
+  return QRect(0, top, viewport()->width(), std::max(0, height));
+}
+
+int TableView::rowAt(const QPoint& point) {
+  ensureHeights();
+  const int contentY = point.y() + verticalScrollBar()->value() - topInset() - headerHeight_;
+  if (contentY < 0 || rows_ == 0 || contentY >= rowTops_.back()) return -1;
+  auto it = std::upper_bound(rowTops_.begin(), rowTops_.end(), contentY);
+  return static_cast<int>(it - rowTops_.begin()) - 1;
+}
+
+void TableView::scrollToRow(int row) {
+  const QRect r = rectForRow(row);
+  if (r.isNull()) return;
+  QScrollBar* bar = verticalScrollBar();
+  if (r.top() < 0) bar->setValue(bar->value() + r.top());
+  else if (r.bottom() > viewport()->height()) bar->setValue(bar->value() + r.bottom() - viewport()->height() + 1);
+}
+
+void TableView::setBackgroundView(QWidget* view) {
+  if (backgroundView_ == view) return;
+  if (backgroundView_) delete backgroundView_.data();
+  backgroundView_ = view;
+  if (view != nullptr) {
+    view->setParent(viewport());
+    view->setGeometry(viewport()->rect());
+    view->lower();
+    view->show();
+  }
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style) {
+  if (separatorStyle_ == style) return;
+  separatorStyle_ = style;
+  heightsValid_ = false;
+  if (isVisible()) layoutCells();
+}
+
+void TableView::setSeparatorColor(const Color& color) {
+  separatorColor_ = color;
+  viewport()->update();
+}
+
+void TableView::setRefreshControl(RefreshControl* control) {
+  if (refreshControl_ == control) return;
+  delete refreshControl_.data();
+  refreshControl_ = control;
+  if (control != nullptr) {
+    control->setParent(viewport());
+    connect(control, &RefreshControl::refreshingChanged, this, [this](bool) {
+      updateScrollRange();
+      layoutCells();
+    });
+  }
+  layoutCells();
+}
+
+int TableView::topInset() const {
+  if (refreshControl_ == nullptr) return 0;
+  if (refreshControl_->isRefreshing()) return std::max(RefreshControl::kHeight, static_cast<int>(refreshControl_->pullDistance()));
+  return static_cast<int>(refreshControl_->pullDistance());
+}
+
+TableViewCell* TableView::makeCell(int row) {
+  TableViewCell* cell = nullptr;
+  if (auto ds = dataSource_.lock()) cell = ds->cellForRow(*this, row);
+  if (cell == nullptr) cell = new TableViewCell(viewport());
+  if (cell->parent() != viewport()) cell->setParent(viewport());
+  return cell;
+}
+
+double TableView::measure(TableViewCell* cell, int width) const {
+  int h = cell->hasHeightForWidth() ? cell->heightForWidth(width) : -1;
+  if (h <= 0) h = cell->sizeHint().height();
+  if (h <= 0) h = 44;
+  return std::min(h, kMaxMeasuredRowHeight);
+}
+
+void TableView::recycle(TableViewCell* cell) {
+  cell->hide();
+  cell->setHighlighted(false);
+  if (cell->reuseIdentifier_.isEmpty()) {
+    // Not from a pool: a button of the cell may be the sender of what led here.
+    cell->deleteLater();
+    return;
+  }
+  auto& pool = pool_[cell->reuseIdentifier_];
+  if (std::find(pool.begin(), pool.end(), cell) == pool.end()) pool.push_back(cell);
+}
+
+void TableView::ensureHeights() {
+  const int width = viewport()->width();
+  if (heightsValid_ && width == measuredWidth_) return;
+  const bool wasInLayout = inLayout_;
+  inLayout_ = true;
+  auto ds = dataSource_.lock();
+  auto delegate = delegate_.lock();
+  rows_ = ds ? std::max(0, ds->numberOfRows(*this)) : 0;
+
+  QWidget* header = delegate ? delegate->viewForHeader(*this) : nullptr;
+  if (header_ != header) {
+    if (header_ && header_->parent() == viewport()) {
+      header_->hide();
+      header_->setParent(nullptr);
+    }
+    header_ = header;
+    if (header != nullptr) {
+      header->setParent(viewport());
+      header->show();
+    }
+  }
+  headerHeight_ = delegate ? std::max(0, static_cast<int>(std::lround(delegate->heightForHeader(*this)))) : 0;
+  if (header == nullptr && headerHeight_ == 0) headerHeight_ = 0;
+
+  const int separator = separatorStyle_ == SeparatorStyle::singleLine ? 1 : 0;
+  rowTops_.assign(static_cast<std::size_t>(rows_) + 1, 0);
+  for (int r = 0; r < rows_; ++r) {
+    double h = delegate ? delegate->heightForRow(*this, r) : -1;
+    if (!(h >= 0)) {
+      TableViewCell* cell = makeCell(r);
+      cell->setFixedWidth(width);
+      h = measure(cell, width);
+      cell->setMinimumWidth(0);
+      cell->setMaximumWidth(QWIDGETSIZE_MAX);
+      recycle(cell);
+    }
+    const int height = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxMeasuredRowHeight) + separator;
+    rowTops_[static_cast<std::size_t>(r) + 1] = rowTops_[static_cast<std::size_t>(r)] + height;
+  }
+  heightsValid_ = true;
+  measuredWidth_ = width;
+  inLayout_ = wasInLayout;
+  updateScrollRange();
+}
+
+void TableView::updateScrollRange() {
+  const int content = headerHeight_ + (rowTops_.empty() ? 0 : rowTops_.back());
+  const int visible = viewport()->height() - topInset();
+  QScrollBar* bar = verticalScrollBar();
+  bar->setPageStep(std::max(1, viewport()->height()));
+  bar->setRange(0, std::max(0, content - visible));
+}
+
+void TableView::layoutCells() {
+  if (inLayout_) return;
+  ensureHeights();
+  inLayout_ = true;
+  const int width = viewport()->width();
+  const int height = viewport()->height();
+  const int scroll = verticalScrollBar()->value();
+  const int inset = topInset();
+  const int separator = separatorStyle_ == SeparatorStyle::singleLine ? 1 : 0;
+
+  if (header_) header_->setGeometry(0, inset - scroll, width, headerHeight_);
+  if (backgroundView_) {
+    backgroundView_->setGeometry(viewport()->rect());
+    backgroundView_->lower();
+  }
+  if (refreshControl_ != nullptr) {
+    refreshControl_->setGeometry(0, -scroll, width, std::max(inset, 1));
+    refreshControl_->raise();
+  }
+
+  // Rows whose area meets the viewport.
+  std::vector<int> wanted;
+  const int firstY = scroll - inset - headerHeight_;
+  if (rows_ > 0) {
+    auto it = std::upper_bound(rowTops_.begin(), rowTops_.end() - 1, std::max(0, firstY));
+    int row = std::max(0, static_cast<int>(it - rowTops_.begin()) - 1);
+    for (; row < rows_ && rowTops_[static_cast<std::size_t>(row)] < firstY + height; ++row) wanted.push_back(row);
+  }
+  for (auto it = visible_.begin(); it != visible_.end();) {
+    if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+      recycle(it->second);
+      it = visible_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int row : wanted) {
+    TableViewCell*& cell = visible_[row];
+    if (cell == nullptr) cell = makeCell(row);
+    const int top = headerHeight_ + rowTops_[static_cast<std::size_t>(row)] - scroll + inset;
+    const int rowHeight = rowTops_[static_cast<std::size_t>(row) + 1] - rowTops_[static_cast<std::size_t>(row)] - separator;
+    cell->setGeometry(0, top, width, rowHeight);
+    cell->show();
+    cell->setHighlighted(row == keyboardRow_ && hasFocus());
+  }
+  inLayout_ = false;
+  viewport()->update();
+}
+
+void TableView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  updateScrollRange();
+  layoutCells();
+}
+
+void TableView::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  layoutCells();
+}
+
+void TableView::scrollContentsBy(int, int) { layoutCells(); }
+
+bool TableView::viewportEvent(QEvent* event) { return QAbstractScrollArea::viewportEvent(event); }
+
+void TableView::paintEvent(QPaintEvent*) {
+  if (separatorStyle_ != SeparatorStyle::singleLine) return;
+  QPainter p(viewport());
+  const QColor color = separatorColor_.resolved(this);
+  for (const auto& [row, cell] : visible_) {
+    if (row == rows_ - 1) continue;
+    const int y = cell->geometry().bottom() + 1;
+    p.fillRect(QRect(kSeparatorInset, y, viewport()->width() - kSeparatorInset, 1), color);
+  }
+}
+
+void TableView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+  pressed_ = true;
+  dragging_ = false;
+  pressPos_ = event->position().toPoint();
+  pressScroll_ = verticalScrollBar()->value();
+  pressRow_ = rowAt(pressPos_);
+  pressTimer_.start();
+  if (TableViewCell* cell = cellForRow(pressRow_)) cell->setHighlighted(true);
+  event->accept();
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_) return QAbstractScrollArea::mouseMoveEvent(event);
+  const int dy = event->position().toPoint().y() - pressPos_.y();
+  if (!dragging_ && std::abs(dy) >= kDragThreshold) {
+    dragging_ = true;
+    if (TableViewCell* cell = cellForRow(pressRow_)) cell->setHighlighted(false);
+  }
+  if (!dragging_) return;
+  const int desired = pressScroll_ - dy;
+  if (desired < 0 && refreshControl_ != nullptr && !refreshControl_->isRefreshing()) {
+    // Past the top the list follows the finger at half speed: that is the pull.
+    verticalScrollBar()->setValue(0);
+    refreshControl_->setPullDistance(-desired * 0.5);
+    updateScrollRange();
+    layoutCells();
+  } else {
+    verticalScrollBar()->setValue(desired);
+  }
+  event->accept();
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!pressed_ || event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+  pressed_ = false;
+  if (TableViewCell* cell = cellForRow(pressRow_)) cell->setHighlighted(false);
+  if (dragging_) {
+    if (refreshControl_ != nullptr && refreshControl_->pullDistance() > 0) {
+      const bool trigger = refreshControl_->pullDistance() >= RefreshControl::kTriggerDistance;
+      refreshControl_->setPullDistance(0);
+      if (trigger) refreshControl_->triggerByUser();
+      updateScrollRange();
+      layoutCells();
+    }
+  } else {
+    const bool quick = pressTimer_.elapsed() < QGuiApplication::styleHints()->mousePressAndHoldInterval();
+    const int row = rowAt(event->position().toPoint());
+    if (quick && row >= 0 && row == pressRow_) {
+      if (auto delegate = delegate_.lock()) delegate->didSelectRow(*this, row);
+    }
+  }
+  dragging_ = false;
+  pressRow_ = -1;
+  event->accept();
+}
+
+void TableView::setKeyboardRow(int row) {
+  if (rows_ == 0) return;
+  keyboardRow_ = std::clamp(row, 0, rows_ - 1);
+  scrollToRow(keyboardRow_);
+  layoutCells();
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+  ensureHeights();
+  switch (event->key()) {
+    case Qt::Key_Down:
+      setKeyboardRow(keyboardRow_ + 1);
+      break;
+    case Qt::Key_Up:
+      setKeyboardRow(keyboardRow_ <= 0 ? 0 : keyboardRow_ - 1);
+      break;
+    case Qt::Key_Home:
+      setKeyboardRow(0);
+      break;
+    case Qt::Key_End:
+      setKeyboardRow(rows_ - 1);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (keyboardRow_ >= 0 && keyboardRow_ < rows_) {
+        if (auto delegate = delegate_.lock()) delegate->didSelectRow(*this, keyboardRow_);
+      }
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+}  // namespace nimbrel::platform

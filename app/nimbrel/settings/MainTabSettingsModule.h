@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <memory>
+
+#include "nimbrel/platform/ScreenController.h"
+#include "nimbrel/platform/StarRatingView.h"
+#include "nimbrel/platform/Switch.h"
+#include "nimbrel/common/Container.h"
+#include "nimbrel/common/RootRouterProtocol.h"
+#include "nimbrel/common/Theme.h"
+
+namespace nimbrel {
+
+// The settings tab: the dark-theme switch and the rating that leads to the store page.
+class MainTabSettingsViewProtocol {
+ public:
+  virtual ~MainTabSettingsViewProtocol() = default;
+};
+
+class MainTabSettingsPresenterFromViewProtocol {
+ public:
+  virtual ~MainTabSettingsPresenterFromViewProtocol() = default;
+  // Stores the switch state, then switches the application's theme.
+  virtual void darkModeChanged(bool isDark) = 0;
+};
+
+class MainTabSettingsPresenterFromInteractorProtocol {
+ public:
+  virtual ~MainTabSettingsPresenterFromInteractorProtocol() = default;
+};
+
+class MainTabSettingsPresenterProtocol : public MainTabSettingsPresenterFromViewProtocol,
+                                         public MainTabSettingsPresenterFromInteractorProtocol {};
+
+class MainTabSettingsInteractorProtocol {
+ public:
+  virtual ~MainTabSettingsInteractorProtocol() = default;
+};
+
+class MainTabSettingsRouterProtocol {
+ public:
+  virtual ~MainTabSettingsRouterProtocol() = default;
+};
+
+class MainTabSettingsView : public platform::ScreenController, public MainTabSettingsViewProtocol, public Themeable {
+ public:
+  MainTabSettingsView();
+
+  std::shared_ptr<MainTabSettingsPresenterFromViewProtocol> presenter;
+  const QString appId;
+
+  QPointer<QLabel> darkThemeLabel;
+  QPointer<platform::Switch> themeSwitcher;
+  QPointer<QLabel> rateLabel;
+  QPointer<platform::StarRatingView> ratingStars;
+
+  void onThemeChanged();
+  void openStorePage();
+  // The store page of the application.
+  QUrl storePageUrl() const;
+  void apply(const Theme& theme) override;
+
+ protected:
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+};
+
+class MainTabSettingsPresenter : public MainTabSettingsPresenterProtocol {
+ public:
+  std::weak_ptr<MainTabSettingsViewProtocol> view;
+  std::shared_ptr<MainTabSettingsInteractorProtocol> interactor;
+  std::shared_ptr<MainTabSettingsRouterProtocol> router;
+  std::shared_ptr<RootRouterProtocol> rootRouter;
+
+  void darkModeChanged(bool isDark) override;
+};
+
+class MainTabSettingsInteractor : public MainTabSettingsInteractorProtocol {
+ public:
+  std::weak_ptr<MainTabSettingsPresenterFromInteractorProtocol> presenter;
+};
+
+class MainTabSettingsRouter : public MainTabSettingsRouterProtocol {
+ public:
+  std::shared_ptr<Container> container;
+};
+
+class MainTabSettingsConfigurator {
+ public:
+  void registerModule(const std::shared_ptr<Container>& container);
+};
+
+}  // namespace nimbrel

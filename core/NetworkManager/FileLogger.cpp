@@ -1,1 +1,0 @@
-#include "NetworkManager/FileLogger.h"

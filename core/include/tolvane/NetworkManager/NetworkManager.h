@@ -1,0 +1,194 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tolvane/NetworkManager/JsonCoding.h"
+#include "tolvane/NetworkManager/Logger.h"
+#include "tolvane/NetworkManager/Request.h"
+#include "tolvane/platform/HttpSession.h"
+#include "tolvane/platform/Utf8.h"
+
+namespace tolvane {
+
+enum class NetworkManagerError { responseDataIsNil };
+
+// What a completion receives instead of a value.
+using RequestError = std::variant<NetworkManagerError, DecodingError>;
+std::string describe(const RequestError& error);
+bool isResponseDataIsNil(const std::optional<RequestError>& error);
+
+template <class T>
+using RequestCompletion = std::function<void(std::optional<T>, std::optional<RequestError>)>;
+
+// A created, not yet started task; empty when no request could be built.
+template <class T>
+struct RequestTask {
+  explicit RequestTask(std::shared_ptr<platform::DataTask> sessionTask = nullptr) : task(std::move(sessionTask)) {}
+
+  // Starts the task and answers true; false (and nothing happens) when there is none.
+  bool run() const {
+    if (!task) return false;
+    task->resume();
+    return true;
+  }
+
+  std::shared_ptr<platform::DataTask> task;
+};
+
+class NetworkManagerProtocol {
+ public:
+  virtual ~NetworkManagerProtocol() = default;
+
+  virtual void addEndpoint(const std::string& endpoint) = 0;
+  virtual bool setCurrentEndpoint(std::int64_t index) = 0;
+  virtual void setEndpoint(const std::string& endpoint) = 0;
+
+  // Decodes the JSON answer into T. Completions run on the session's serial queue.
+  template <class T>
+  RequestTask<T> createTask(const Request& request, RequestCompletion<T> completion);
+  template <class T, class Body>
+  RequestTask<T> createTask(const BodyRequest<Body>& request, RequestCompletion<T> completion);
+  // Hands over the answer as UTF-8 text.
+  template <class Body>
+  RequestTask<std::string> createStringTask(const BodyRequest<Body>& request,
+                                            RequestCompletion<std::string> completion);
+
+ protected:
+  // What arrives for a started task: the body bytes (none on transport failure) and the response.
+  using RawAnswer = std::function<void(std::optional<std::string>, std::optional<platform::HttpResponse>)>;
+
+  // Builds the platform request (with a JSON body when `body` is given) and a suspended task
+  // for it; nullptr when no request can be built (already logged).
+  virtual std::shared_ptr<platform::DataTask> makeTask(const Request& request, const nlohmann::json* body,
+                                                       RawAnswer answer) = 0;
+  virtual void logLine(Logger::LogType type, const std::string& message, const std::string& function,
+                       int line) = 0;
+
+ private:
+  template <class T>
+  RawAnswer decodingAnswer(RequestCompletion<T> completion);
+};
+
+// Runs requests against the current entry of a list of endpoints, on one HTTP session. A manager
+// is kept alive by its running tasks until their completions have run, so an owner may let go of
+// it right after starting a task.
+class NetworkManager : public NetworkManagerProtocol, public std::enable_shared_from_this<NetworkManager> {
+ public:
+  static std::shared_ptr<NetworkManager> create();
+  ~NetworkManager() override;
+
+  void addEndpoint(const std::string& endpoint) override;
+  bool setCurrentEndpoint(std::int64_t index) override;
+  void setEndpoint(const std::string& endpoint) override;
+
+  // Exposed for tests: the URL request building steps.
+  std::optional<platform::HttpRequest> createURLRequest(Request::RestType restType, const std::string& method,
+                                                        const std::optional<Request::Headers>& headers);
+  std::optional<platform::HttpRequest> createURLRequest(Request::RestType restType, const std::string& method,
+                                                        const std::optional<Request::Headers>& headers,
+                                                        const nlohmann::json& body);
+  std::optional<std::string> buildGetURL(const nlohmann::json& body);
+
+  const std::vector<std::string>& endpointsForTesting() const { return endpoints; }
+  std::int64_t currentEndpointIndexForTesting() const { return currentEndpointIndex; }
+
+ protected:
+  std::shared_ptr<platform::DataTask> makeTask(const Request& request, const nlohmann::json* body,
+                                               RawAnswer answer) override;
+  void logLine(Logger::LogType type, const std::string& message, const std::string& function, int line) override;
+
+ private:
+  NetworkManager();
+  const Logger& log();
+
+  std::vector<std::string> endpoints;
+  std::int64_t currentEndpointIndex = -1;
+  std::shared_ptr<platform::HttpSession> session;
+  std::unique_ptr<Logger> logger;
+  std::once_flag loggerOnce;
+};
+
+// ---- generic operations ----
+
+// Query values take the text form of their JSON value.
+std::string percentEncode(const std::string& text);
+
+template <class T>
+NetworkManagerProtocol::RawAnswer NetworkManagerProtocol::decodingAnswer(RequestCompletion<T> completion) {
+  return [this, completion = std::move(completion)](std::optional<std::string> body,
+                                                    std::optional<platform::HttpResponse> response) {
+    if (!body) {
+      completion(std::nullopt, RequestError{NetworkManagerError::responseDataIsNil});
+      return;
+    }
+    try {
+      T value = decodeJson<T>(*body);
+      logLine(Logger::LogType::debug,
+              "server response: '" + (response ? response->description() : std::string("no response")),
+              "createTask(request:completion:)", __LINE__);
+      completion(std::move(value), std::nullopt);
+    } catch (const DecodingError& error) {
+      logLine(Logger::LogType::error, error.what(), "createTask(request:completion:)", __LINE__);
+      completion(std::nullopt, RequestError{error});
+    }
+  };
+}
+
+template <class T>
+RequestTask<T> NetworkManagerProtocol::createTask(const Request& request, RequestCompletion<T> completion) {
+  return RequestTask<T>(makeTask(request, nullptr, decodingAnswer<T>(std::move(completion))));
+}
+
+namespace detail {
+template <class Body>
+std::optional<nlohmann::json> encodeBody(const Body& body) {
+  try {
+    return nlohmann::json(body);
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
+}  // namespace detail
+
+template <class T, class Body>
+RequestTask<T> NetworkManagerProtocol::createTask(const BodyRequest<Body>& request, RequestCompletion<T> completion) {
+  auto json = detail::encodeBody(request.body);
+  if (!json) {
+    logLine(Logger::LogType::error, "json serialization error", "buildGetURL(body:)", __LINE__);
+    return RequestTask<T>();
+  }
+  return RequestTask<T>(makeTask(request, &*json, decodingAnswer<T>(std::move(completion))));
+}
+
+template <class Body>
+RequestTask<std::string> NetworkManagerProtocol::createStringTask(const BodyRequest<Body>& request,
+                                                                  RequestCompletion<std::string> completion) {
+  auto json = detail::encodeBody(request.body);
+  if (!json) {
+    logLine(Logger::LogType::error, "json serialization error", "buildGetURL(body:)", __LINE__);
+    return RequestTask<std::string>();
+  }
+  RawAnswer answer = [this, completion = std::move(completion)](std::optional<std::string> body,
+                                                                std::optional<platform::HttpResponse> response) {
+    if (!body || !platform::isValidUtf8(*body)) {
+      completion(std::nullopt, RequestError{NetworkManagerError::responseDataIsNil});
+      return;
+    }
+    logLine(Logger::LogType::debug,
+            "server response: '" + (response ? response->description() : std::string("no response")),
+            "createStringTask(request:completion:)", __LINE__);
+    completion(std::move(body), std::nullopt);
+  };
+  return RequestTask<std::string>(makeTask(request, &*json, std::move(answer)));
+}
+
+}  // namespace tolvane

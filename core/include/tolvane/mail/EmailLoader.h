@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tolvane/mail/EmailsData.h"
+
+namespace tolvane {
+
+class NetworkManager;
+
+// The client of the temporary-mail service: new random mailboxes, the messages of a mailbox and
+// single messages. Every failure becomes an empty list or no value. Completions run on the
+// network manager's serial background queue, except for an address that cannot be used or a
+// request that cannot be formed: those are answered at once, on the calling thread.
+class EmailLoader : public std::enable_shared_from_this<EmailLoader> {
+ public:
+  using EmailsCompletion = std::function<void(std::vector<EmailsData>)>;
+  using MessagesCompletion = std::function<void(std::vector<EmailsData::EmailData>)>;
+  using MessageCompletion = std::function<void(std::optional<EmailsData::EmailData>)>;
+
+  // A loader for the compiled-in mail service.
+  static std::shared_ptr<EmailLoader> create();
+  // A loader for another address of the service (tests point it at a loopback server).
+  static std::shared_ptr<EmailLoader> create(std::string serverUrl);
+
+  // Five new mailboxes (as many as the service returned), without messages.
+  void getRandomEmails(EmailsCompletion completion);
+  // Every message of a mailbox, read in full, in the order the reads finished. A message that
+  // cannot be read is missing from the list.
+  void getEmailMessages(const std::string& email, MessagesCompletion completion);
+  void readEmailMessage(std::int64_t id, const std::string& email, MessageCompletion completion);
+
+  // "login@domain" to its two parts; no value unless exactly two non-empty parts remain
+  // after splitting at every "@".
+  static std::optional<std::pair<std::string, std::string>> splitAddress(const std::string& email);
+
+ private:
+  explicit EmailLoader(std::string serverUrl);
+
+  const std::string serverUrl;
+  const std::shared_ptr<NetworkManager> networkManager;
+};
+
+}  // namespace tolvane

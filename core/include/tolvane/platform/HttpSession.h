@@ -1,0 +1,105 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tolvane/platform/Dispatch.h"
+
+namespace tolvane::platform {
+
+struct HttpRequest {
+  std::string url;
+  std::string method = "GET";  // sent upper-case
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::optional<std::string> body;
+  std::chrono::milliseconds timeout{60000};
+};
+
+struct HttpResponse {
+  long statusCode = 0;
+  std::string url;  // after redirects
+  std::vector<std::pair<std::string, std::string>> headers;
+
+  // "HTTP 200 http://host/path" followed by the headers, on one line.
+  std::string description() const;
+};
+
+struct HttpError {
+  enum class Kind { invalidUrl, transport, timedOut, responseTooLarge, cancelled };
+  Kind kind = Kind::transport;
+  std::string message;
+};
+
+using DataTaskCompletion = std::function<void(std::optional<std::string> body,
+                                              std::optional<HttpResponse> response,
+                                              std::optional<HttpError> error)>;
+
+class HttpSession;
+
+// One transfer. Created suspended; resume() starts it. Its completion runs exactly once, on the
+// session's serial queue, unless the task is dropped before it was ever resumed.
+class DataTask : public std::enable_shared_from_this<DataTask> {
+ public:
+  enum class State { suspended, running, completed };
+
+  void resume();
+  void cancel();  // a running task completes with HttpError::Kind::cancelled
+  State state() const;
+
+  ~DataTask();
+
+ private:
+  friend class HttpSession;
+  friend struct HttpEngine;
+  DataTask(std::shared_ptr<HttpSession> session, HttpRequest request, DataTaskCompletion completion);
+  void finish(std::optional<std::string> body, std::optional<HttpResponse> response,
+              std::optional<HttpError> error);
+
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A set of transfers sharing a configuration and a serial completion queue. The default
+// configuration keeps cookies in memory for the session's lifetime; the ephemeral one keeps
+// nothing between transfers. Nothing is ever written to disk. TLS peers are always verified.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  enum class Configuration { defaultConfiguration, ephemeral };
+
+  static std::shared_ptr<HttpSession> create(Configuration configuration = Configuration::defaultConfiguration);
+  ~HttpSession();
+
+  std::shared_ptr<DataTask> dataTask(HttpRequest request, DataTaskCompletion completion);
+  std::shared_ptr<DataTask> dataTask(const std::string& url, DataTaskCompletion completion);
+
+  Configuration configuration() const { return configuration_; }
+  SerialQueue& queue() { return queue_; }
+
+ private:
+  friend class DataTask;
+  friend struct HttpEngine;
+  explicit HttpSession(Configuration configuration);
+  Configuration configuration_;
+  SerialQueue queue_;
+  void* share_ = nullptr;  // the session's cookie store (curl share handle), default configuration only
+};
+
+// True when the text is an absolute http or https URL with a host.
+bool isValidUrl(std::string_view url);
+
+// Downloads a URL and decodes it as UTF-8, blocking the calling thread (the global pool grows
+// meanwhile). No value on transport failure, an oversized answer or text that is not UTF-8.
+std::optional<std::string> downloadString(const std::string& url, std::string* errorMessage = nullptr);
+
+// Bodies larger than this fail like a transport error. 32 MiB unless a test changes it.
+std::size_t responseSizeLimit();
+void setResponseSizeLimit(std::size_t bytes);
+
+}  // namespace tolvane::platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tolvane/NetworkManager/NetworkManager.h"
+#include "tolvane/sources/ParcerProtocol.h"
+#include "tolvane/sources/ServerType.h"
+
+namespace tolvane {
+
+// The one entry point for numbers and messages of any source. Returns at once; the work runs on
+// the shared background queue (the receiveSms message pages on an ephemeral session's queue),
+// and completions are called there, never on the caller's thread. Every failure ends in an
+// empty list. onlineSim delivers twice (an empty list, then the result).
+class HTMLConverter : public std::enable_shared_from_this<HTMLConverter> {
+ public:
+  static std::shared_ptr<HTMLConverter> create();
+
+  void requestTelefonData(ServerType serverType, TelefonDataCompletion completion);
+  void requestSmsData(ServerType serverType, const std::string& url, SmsDataCompletion completion);
+
+  // A fresh source implementation for a server type.
+  static std::shared_ptr<ParcerProtocol> makeParcer(ServerType serverType);
+
+  const NetworkManager& networkManagerForTesting() const { return *networkManager; }
+
+ private:
+  HTMLConverter();
+  std::shared_ptr<NetworkManager> networkManager;
+};
+
+}  // namespace tolvane

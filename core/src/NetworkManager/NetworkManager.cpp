@@ -1,0 +1,181 @@
+#include "tolvane/NetworkManager/NetworkManager.h"
+
+#include <cstdio>
+
+namespace tolvane {
+
+namespace {
+
+constexpr const char* kFile = "NetworkManager/NetworkManager";
+
+std::string trimOneSlash(const std::string& endpoint) {
+  if (!endpoint.empty() && endpoint.back() == '/') return endpoint.substr(0, endpoint.size() - 1);
+  return endpoint;
+}
+
+std::string queryText(const nlohmann::json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return value.dump();
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string describe(const RequestError& error) {
+  if (std::holds_alternative<NetworkManagerError>(error)) return "responseDataIsNil";
+  return std::get<DecodingError>(error).what();
+}
+
+bool isResponseDataIsNil(const std::optional<RequestError>& error) {
+  return error && std::holds_alternative<NetworkManagerError>(*error) &&
+         std::get<NetworkManagerError>(*error) == NetworkManagerError::responseDataIsNil;
+}
+
+std::string percentEncode(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+NetworkManager::NetworkManager() : session(platform::HttpSession::create()) {}
+
+std::shared_ptr<NetworkManager> NetworkManager::create() {
+  return std::shared_ptr<NetworkManager>(new NetworkManager());
+}
+
+NetworkManager::~NetworkManager() { log().log(Logger::LogType::debug, "deinit Server API", kFile, "deinit", __LINE__); }
+
+const Logger& NetworkManager::log() {
+  std::call_once(loggerOnce, [this] { logger = std::make_unique<Logger>(); });
+  return *logger;
+}
+
+void NetworkManager::logLine(Logger::LogType type, const std::string& message, const std::string& function,
+                             int line) {
+  log().log(type, message, kFile, function, line);
+}
+
+void NetworkManager::addEndpoint(const std::string& endpoint) {
+  endpoints.push_back(trimOneSlash(endpoint));
+  currentEndpointIndex = static_cast<std::int64_t>(endpoints.size()) - 1;
+  log().log(Logger::LogType::info, "added endpoint " + endpoint, kFile, "addEndpoint(endpoint:)", __LINE__);
+}
+
+void NetworkManager::setEndpoint(const std::string& endpoint) {
+  endpoints = {trimOneSlash(endpoint)};
+  currentEndpointIndex = 0;
+  log().log(Logger::LogType::info, "setted endpoint " + endpoint, kFile, "setEndpoint(endpoint:)", __LINE__);
+}
+
+bool NetworkManager::setCurrentEndpoint(std::int64_t index) {
+  currentEndpointIndex = (index >= 0 && index < static_cast<std::int64_t>(endpoints.size())) ? index : -1;
+  log().log(Logger::LogType::info, "set current endpoint index is " + std::to_string(currentEndpointIndex), kFile,
+            "setCurrentEndpoint(index:)", __LINE__);
+  return currentEndpointIndex != -1;
+}
+
+namespace {
+
+platform::HttpRequest makeHttpRequest(std::string url, Request::RestType restType,
+                                      const std::optional<Request::Headers>& headers) {
+  platform::HttpRequest request;
+  request.url = std::move(url);
+  request.method = Request::methodText(restType);
+  request.timeout = std::chrono::seconds(60);
+  if (headers) request.headers.assign(headers->begin(), headers->end());
+  return request;
+}
+
+}  // namespace
+
+std::optional<platform::HttpRequest> NetworkManager::createURLRequest(Request::RestType restType,
+                                                                      const std::string& method,
+                                                                      const std::optional<Request::Headers>& headers) {
+  static constexpr const char* kFunction = "createURLRequest(restType:method:headers:)";
+  if (currentEndpointIndex == -1) {
+    log().log(Logger::LogType::error, "Cannot send request", kFile, kFunction, __LINE__);
+    return std::nullopt;
+  }
+  std::string url = endpoints[static_cast<std::size_t>(currentEndpointIndex)] + "/" + method;
+  if (!platform::isValidUrl(url)) {
+    log().log(Logger::LogType::error, "Cannot send request", kFile, kFunction, __LINE__);
+    return std::nullopt;
+  }
+  return makeHttpRequest(std::move(url), restType, headers);
+}
+
+std::optional<std::string> NetworkManager::buildGetURL(const nlohmann::json& body) {
+  // Encode, then read the bytes back as a generic value: only an object can become a query.
+  nlohmann::json value;
+  try {
+    value = nlohmann::json::parse(body.dump(), nullptr, false);
+  } catch (const nlohmann::json::exception&) {
+    value = nlohmann::json::value_t::discarded;
+  }
+  if (value.is_discarded() || !value.is_object()) {
+    log().log(Logger::LogType::error, "json serialization error", kFile, "buildGetURL(body:)", __LINE__);
+    return std::nullopt;
+  }
+  // Keys and values are percent-encoded so that a value can never add or change parameters.
+  std::string query = "?";
+  for (const auto& [key, item] : value.items()) {
+    query += percentEncode(key) + "=" + percentEncode(queryText(item)) + "&";
+  }
+  query.pop_back();
+  return query;
+}
+
+std::optional<platform::HttpRequest> NetworkManager::createURLRequest(Request::RestType restType,
+                                                                      const std::string& method,
+                                                                      const std::optional<Request::Headers>& headers,
+                                                                      const nlohmann::json& body) {
+  static constexpr const char* kFunction = "createURLRequest(restType:method:headers:body:)";
+  auto query = buildGetURL(body);
+  if (!query) return std::nullopt;
+  if (currentEndpointIndex == -1) {
+    log().log(Logger::LogType::error, "Cannot send request", kFile, kFunction, __LINE__);
+    return std::nullopt;
+  }
+  std::string url = endpoints[static_cast<std::size_t>(currentEndpointIndex)] + "/" + method;
+  if (restType == Request::RestType::get) url += *query;
+  if (!platform::isValidUrl(url)) {
+    log().log(Logger::LogType::error, "Cannot send request", kFile, kFunction, __LINE__);
+    return std::nullopt;
+  }
+  auto request = makeHttpRequest(std::move(url), restType, headers);
+  if (restType == Request::RestType::post) {
+    try {
+      request.body = body.dump();
+    } catch (const nlohmann::json::exception& error) {
+      log().log(Logger::LogType::error, std::string("Cannot decode body ") + error.what(), kFile, kFunction, __LINE__);
+      return std::nullopt;
+    }
+  }
+  return request;
+}
+
+std::shared_ptr<platform::DataTask> NetworkManager::makeTask(const Request& request, const nlohmann::json* body,
+                                                             RawAnswer answer) {
+  auto urlRequest = body ? createURLRequest(request.restType, request.method, request.headers, *body)
+                         : createURLRequest(request.restType, request.method, request.headers);
+  if (!urlRequest || !session) return nullptr;
+  // The task holds the manager until its answer has been handled, and no longer.
+  return session->dataTask(std::move(*urlRequest),
+                           [self = shared_from_this(), answer = std::move(answer)](
+                               std::optional<std::string> bytes, std::optional<platform::HttpResponse> response,
+                               std::optional<platform::HttpError>) { answer(std::move(bytes), std::move(response)); });
+}
+
+}  // namespace tolvane

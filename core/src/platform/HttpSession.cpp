@@ -1,0 +1,385 @@
+#include "tolvane/platform/HttpSession.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cctype>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "Thread.h"
+#include "tolvane/platform/Utf8.h"
+
+namespace tolvane::platform {
+
+namespace {
+
+std::atomic<std::size_t> gResponseSizeLimit{32u * 1024u * 1024u};
+
+std::string upper(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string trim(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+// What the engine thread hands back when a transfer ends; runs on the engine thread.
+using TransferDone = std::function<void(std::optional<std::string>, std::optional<HttpResponse>,
+                                        std::optional<HttpError>)>;
+
+struct Transfer {
+  HttpRequest request;
+  void* share = nullptr;
+  TransferDone done;
+  // Filled on the engine thread.
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::string body;
+  bool tooLarge = false;
+  HttpResponse response;
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+};
+
+}  // namespace
+
+// One process-wide thread drives every transfer through a curl multi handle.
+struct HttpEngine {
+  static HttpEngine& shared() {
+    static auto* engine = new HttpEngine();  // never destroyed: transfers may outlive main()
+    return *engine;
+  }
+
+  std::uint64_t submit(std::unique_ptr<Transfer> transfer) {
+    std::lock_guard lock(mutex_);
+    const auto id = ++nextId_;
+    pending_.emplace_back(id, std::move(transfer));
+    curl_multi_wakeup(multi_);
+    return id;
+  }
+
+  void cancel(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    cancelled_.push_back(id);
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  HttpEngine() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    std::thread([this] { run(); }).detach();
+  }
+
+  static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (t->body.size() + bytes > gResponseSizeLimit.load()) {
+      t->tooLarge = true;
+      return 0;  // aborts the transfer with a write error
+    }
+    t->body.append(data, bytes);
+    return bytes;
+  }
+
+  static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+      t->response.headers.clear();  // a new response after a redirect or 100-continue
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+      t->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    }
+    return bytes;
+  }
+
+  void start(std::uint64_t id, std::unique_ptr<Transfer> t) {
+    CURL* easy = curl_easy_init();
+    t->easy = easy;
+    const HttpRequest& r = t->request;
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpEngine::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpEngine::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+    if (t->share) {
+      curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(t->share));
+      curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // cookie engine on, in memory only
+    }
+    const std::string method = upper(r.method);
+    if (method == "GET") {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    if (r.body) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
+    }
+    // The caller's header set is complete: curl's own content-type and expect lines are removed.
+    bool hasContentType = false;
+    for (const auto& [name, value] : r.headers) {
+      const std::string line = name + ": " + value;
+      t->headerList = curl_slist_append(t->headerList, line.c_str());
+      if (upper(name) == "CONTENT-TYPE") hasContentType = true;
+    }
+    if (r.body && !hasContentType) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
+    t->headerList = curl_slist_append(t->headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+      finish(std::move(t), CURLE_FAILED_INIT);
+      return;
+    }
+    active_.emplace(id, std::move(t));
+  }
+
+  void finish(std::unique_ptr<Transfer> t, CURLcode code, bool cancelled = false) {
+    std::optional<std::string> body;
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+    if (cancelled) {
+      error = HttpError{HttpError::Kind::cancelled, "cancelled"};
+    } else if (code == CURLE_OK) {
+      long status = 0;
+      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+      char* effective = nullptr;
+      curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
+      t->response.statusCode = status;
+      t->response.url = effective ? effective : t->request.url;
+      response = std::move(t->response);
+      body = std::move(t->body);
+    } else if (t->tooLarge) {
+      error = HttpError{HttpError::Kind::responseTooLarge,
+                        "response larger than " + std::to_string(gResponseSizeLimit.load()) + " bytes"};
+    } else {
+      const auto kind = code == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::timedOut
+                        : code == CURLE_URL_MALFORMAT    ? HttpError::Kind::invalidUrl
+                                                         : HttpError::Kind::transport;
+      error = HttpError{kind, t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
+    }
+    if (t->easy) curl_easy_cleanup(t->easy);
+    if (t->headerList) curl_slist_free_all(t->headerList);
+    auto done = std::move(t->done);
+    t.reset();
+    done(std::move(body), std::move(response), std::move(error));
+  }
+
+  void run() {
+    setCurrentThreadName("tolvane.http");
+    for (;;) {
+      std::vector<std::pair<std::uint64_t, std::unique_ptr<Transfer>>> toStart;
+      std::vector<std::uint64_t> toCancel;
+      {
+        std::lock_guard lock(mutex_);
+        toStart.swap(pending_);
+        toCancel.swap(cancelled_);
+      }
+      for (auto& [id, t] : toStart) start(id, std::move(t));
+      for (auto id : toCancel) {
+        auto it = active_.find(id);
+        if (it == active_.end()) continue;
+        auto t = std::move(it->second);
+        active_.erase(it);
+        curl_multi_remove_handle(multi_, t->easy);
+        finish(std::move(t), CURLE_ABORTED_BY_CALLBACK, true);
+      }
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int queued = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        void* priv = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(priv));
+        const CURLcode code = msg->data.result;
+        curl_multi_remove_handle(multi_, msg->easy_handle);
+        auto it = active_.find(id);
+        if (it == active_.end()) continue;
+        auto t = std::move(it->second);
+        active_.erase(it);
+        finish(std::move(t), code);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::uint64_t nextId_ = 0;
+  std::vector<std::pair<std::uint64_t, std::unique_ptr<Transfer>>> pending_;
+  std::vector<std::uint64_t> cancelled_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active_;  // engine thread only
+};
+
+std::string HttpResponse::description() const {
+  std::string text = "HTTP " + std::to_string(statusCode) + " " + url;
+  for (const auto& [name, value] : headers) text += " " + name + ": " + value + ";";
+  return text;
+}
+
+struct DataTask::Impl {
+  std::shared_ptr<HttpSession> session;
+  HttpRequest request;
+  DataTaskCompletion completion;  // released once it has run
+  mutable std::mutex mutex;
+  State state = State::suspended;
+  std::uint64_t transferId = 0;
+};
+
+DataTask::DataTask(std::shared_ptr<HttpSession> session, HttpRequest request, DataTaskCompletion completion)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->session = std::move(session);
+  impl_->request = std::move(request);
+  impl_->completion = std::move(completion);
+}
+
+DataTask::~DataTask() = default;
+
+DataTask::State DataTask::state() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->state;
+}
+
+void DataTask::resume() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->state != State::suspended) return;
+  impl_->state = State::running;
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = impl_->request;
+  transfer->share = impl_->session->share_;
+  // The engine keeps the task (and so its session and completion) alive until it has finished.
+  transfer->done = [self = shared_from_this()](std::optional<std::string> body, std::optional<HttpResponse> response,
+                                              std::optional<HttpError> error) mutable {
+    auto& queue = self->impl_->session->queue();
+    queue.async([self = std::move(self), body = std::move(body), response = std::move(response),
+                 error = std::move(error)]() mutable {
+      self->finish(std::move(body), std::move(response), std::move(error));
+    });
+  };
+  if (!isValidUrl(impl_->request.url)) {
+    // Report an unusable URL through the same path as any other failure, never on the caller.
+    transfer->done(std::nullopt, std::nullopt, HttpError{HttpError::Kind::invalidUrl, "invalid URL: " + impl_->request.url});
+    return;
+  }
+  impl_->transferId = HttpEngine::shared().submit(std::move(transfer));
+}
+
+void DataTask::cancel() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->state == State::running && impl_->transferId != 0) HttpEngine::shared().cancel(impl_->transferId);
+}
+
+void DataTask::finish(std::optional<std::string> body, std::optional<HttpResponse> response,
+                      std::optional<HttpError> error) {
+  DataTaskCompletion completion;
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->state == State::completed) return;
+    impl_->state = State::completed;
+    completion = std::move(impl_->completion);
+    impl_->completion = nullptr;
+  }
+  if (completion) completion(std::move(body), std::move(response), std::move(error));
+}
+
+HttpSession::HttpSession(Configuration configuration)
+    : configuration_(configuration),
+      queue_(configuration == Configuration::ephemeral ? "tolvane.http.ephemeral" : "tolvane.http.session") {
+  if (configuration == Configuration::defaultConfiguration) {
+    CURLSH* share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    share_ = share;
+  }
+}
+
+// Every transfer holds its session, so a session dies only when none of its transfers is active.
+HttpSession::~HttpSession() {
+  if (share_) curl_share_cleanup(static_cast<CURLSH*>(share_));
+}
+
+std::shared_ptr<HttpSession> HttpSession::create(Configuration configuration) {
+  HttpEngine::shared();  // curl_global_init before any handle
+  return std::shared_ptr<HttpSession>(new HttpSession(configuration));
+}
+
+std::shared_ptr<DataTask> HttpSession::dataTask(HttpRequest request, DataTaskCompletion completion) {
+  return std::shared_ptr<DataTask>(new DataTask(shared_from_this(), std::move(request), std::move(completion)));
+}
+
+std::shared_ptr<DataTask> HttpSession::dataTask(const std::string& url, DataTaskCompletion completion) {
+  HttpRequest request;
+  request.url = url;
+  return dataTask(std::move(request), std::move(completion));
+}
+
+bool isValidUrl(std::string_view url) {
+  if (url.empty() || url.size() > 64 * 1024) return false;
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c >= 0x7F) return false;  // no blanks, controls or raw non-ASCII
+  }
+  HttpEngine::shared();
+  CURLU* handle = curl_url();
+  const std::string text(url);
+  bool ok = curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
+  if (ok) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    ok = curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+         curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host &&
+         (std::string_view(scheme) == "http" || std::string_view(scheme) == "https");
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(handle);
+  return ok;
+}
+
+std::optional<std::string> downloadString(const std::string& url, std::string* errorMessage) {
+  auto fail = [&](std::string message) -> std::optional<std::string> {
+    if (errorMessage) *errorMessage = std::move(message);
+    return std::nullopt;
+  };
+  if (!isValidUrl(url)) return fail("invalid URL");
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request.url = url;
+  std::promise<std::pair<std::optional<std::string>, std::optional<HttpError>>> promise;
+  auto future = promise.get_future();
+  // Delivered straight from the engine thread: waiting on a pool queue could starve a full pool.
+  transfer->done = [&promise](std::optional<std::string> body, std::optional<HttpResponse>,
+                              std::optional<HttpError> error) {
+    promise.set_value({std::move(body), std::move(error)});
+  };
+  HttpEngine::shared().submit(std::move(transfer));
+  auto [body, error] = future.get();
+  if (error) return fail(error->message);
+  if (!body) return fail("no body");
+  if (!isValidUtf8(*body)) return fail("not UTF-8 text");
+  return body;
+}
+
+std::size_t responseSizeLimit() { return gResponseSizeLimit.load(); }
+void setResponseSizeLimit(std::size_t bytes) { gResponseSizeLimit.store(bytes); }
+
+}  // namespace tolvane::platform

@@ -1,0 +1,114 @@
+#include "TextServices.h"
+
+#include <memory>
+
+#include <unicode/decimfmt.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+#include <unicode/parsepos.h>
+#include <unicode/regex.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "tolvane/platform/Utf8.h"
+
+namespace tolvane::platform {
+
+namespace {
+
+icu::UnicodeString fromUtf8(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::chrono::system_clock::time_point> parseDate(std::string_view text, std::string_view pattern,
+                                                               const std::optional<std::string>& timeZoneId) {
+  if (text.empty() || !isValidUtf8(text)) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  icu::SimpleDateFormat format(fromUtf8(pattern), icu::Locale::getDefault(), status);
+  if (U_FAILURE(status)) return std::nullopt;
+  format.setLenient(false);
+  // Non-lenient still lets ICU skip whitespace and accept partial literals; the whole text has
+  // to match the pattern as written.
+  format.setBooleanAttribute(UDAT_PARSE_ALLOW_WHITESPACE, false, status);
+  format.setBooleanAttribute(UDAT_PARSE_ALLOW_NUMERIC, false, status);
+  format.setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
+  format.setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  if (timeZoneId) {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(fromUtf8(*timeZoneId)));
+    // An unknown identifier gives the "Etc/Unknown" zone; refuse rather than guess.
+    icu::UnicodeString id;
+    if (!zone || zone->getID(id) == icu::UnicodeString(u"Etc/Unknown")) return std::nullopt;
+    format.adoptTimeZone(zone.release());
+  }
+  const icu::UnicodeString input = fromUtf8(text);
+  icu::ParsePosition position(0);
+  const UDate date = format.parse(input, position);
+  if (position.getErrorIndex() != -1 || position.getIndex() != input.length()) return std::nullopt;
+  const auto millis = std::chrono::milliseconds(static_cast<long long>(date));
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(millis));
+}
+
+std::string decimalDigits(std::string_view text) {
+  std::string out;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c >= 0 && u_charType(c) == U_DECIMAL_DIGIT_NUMBER) out.append(text.substr(start, i - start));
+  }
+  return out;
+}
+
+std::size_t codePointCount(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+bool matchesWholeText(std::string_view pattern, std::string_view text) {
+  if (!isValidUtf8(text)) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError parseError;
+  std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(fromUtf8(pattern), 0, parseError, status));
+  if (U_FAILURE(status) || !compiled) return false;
+  const icu::UnicodeString input = fromUtf8(text);
+  std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(input, status));
+  if (U_FAILURE(status) || !matcher) return false;
+  const bool matched = matcher->matches(status);
+  return U_SUCCESS(status) && matched;
+}
+
+std::optional<std::string> formatDecimalGrouped(double value, std::string_view groupingSeparator) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::NumberFormat> format(
+      icu::NumberFormat::createInstance(icu::Locale::getDefault(), UNUM_DECIMAL, status));
+  if (U_FAILURE(status) || !format) return std::nullopt;
+  auto* decimal = dynamic_cast<icu::DecimalFormat*>(format.get());
+  if (!decimal) return std::nullopt;
+  icu::DecimalFormatSymbols symbols(*decimal->getDecimalFormatSymbols());
+  symbols.setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, fromUtf8(groupingSeparator));
+  symbols.setSymbol(icu::DecimalFormatSymbols::kMonetaryGroupingSeparatorSymbol, fromUtf8(groupingSeparator));
+  decimal->setDecimalFormatSymbols(symbols);
+  decimal->setGroupingUsed(true);
+  icu::UnicodeString out;
+  decimal->format(value, out);
+  return toUtf8(out);
+}
+
+}  // namespace tolvane::platform

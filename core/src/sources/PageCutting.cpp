@@ -1,0 +1,98 @@
+#include "PageCutting.h"
+
+#include "tolvane/sources/SmsData.h"
+
+namespace tolvane {
+
+std::vector<std::size_t> occurrenceOffsets(std::string_view page, std::string_view marker) {
+  std::vector<std::size_t> offsets;
+  if (marker.empty()) return offsets;
+  for (std::size_t at = page.find(marker); at != std::string_view::npos; at = page.find(marker, at + marker.size())) {
+    offsets.push_back(at);
+  }
+  return offsets;
+}
+
+std::string_view blockAt(std::string_view page, const std::vector<std::size_t>& offsets, std::size_t k) {
+  const std::size_t begin = offsets[k];
+  const std::size_t end = k + 1 < offsets.size() ? offsets[k + 1] : page.size();
+  return page.substr(begin, end - begin);
+}
+
+namespace page_text {
+
+std::string removeAll(std::string_view text, std::string_view what) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, from)) {
+    out.append(text.substr(from, at - from));
+    from = at + what.size();
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+std::string removeTags(std::string_view text) {
+  // Same matches as "<[^>]+>": a "<", at least one character that is not ">", then ">".
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t open = text.find('<', i);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = text.find('>', open + 1);
+    if (close == std::string_view::npos) break;  // no later "<" can match either
+    if (close == open + 1) {                      // "<>" is not a tag
+      out.append(text.substr(i, open + 1 - i));
+      i = open + 1;
+      continue;
+    }
+    out.append(text.substr(i, open - i));
+    i = close + 1;
+  }
+  out.append(text.substr(i));
+  return out;
+}
+
+std::string removeTagsAndMarker(std::string_view text) { return removeAll(removeTags(text), "&lt;#&gt;"); }
+
+std::string cleanSender(std::string_view text) {
+  std::string s = removeAll(text, "\n\n");
+  s = removeAll(s, "\n");
+  s = removeAll(s, " ");
+  return removeTagsAndMarker(s);
+}
+
+std::string cleanText(std::string_view text) {
+  std::string s = removeAll(text, "\n\n");
+  s = removeAll(s, "\n");
+  s = removeAll(s, "  ");
+  return removeTagsAndMarker(s);
+}
+
+}  // namespace page_text
+
+std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& markers) {
+  std::vector<SmsData> messages;
+  const auto offsets = occurrenceOffsets(page, markers.row);
+  // Two offsets per step: the row after a read one is skipped.
+  for (std::size_t k = 0; k < offsets.size(); k += 2) {
+    const std::string_view block = blockAt(page, offsets, k);
+    const std::size_t label = block.find(markers.senderLabel);
+    if (label == std::string_view::npos) continue;
+    const std::size_t senderStart = label + markers.senderLabel.size();
+    const std::size_t senderEnd = block.find(markers.senderEnd, senderStart);
+    if (senderEnd == std::string_view::npos) continue;
+    const std::size_t textLabel = block.find(markers.textLabel);
+    if (textLabel == std::string_view::npos) continue;
+    const std::size_t textStart = textLabel + markers.textLabel.size();
+    const std::size_t textEnd = block.find(markers.textEnd, textStart);
+    if (textEnd == std::string_view::npos) continue;
+    messages.push_back(SmsData{page_text::cleanSender(block.substr(senderStart, senderEnd - senderStart)),
+                               page_text::cleanText(block.substr(textStart, textEnd - textStart))});
+  }
+  return messages;
+}
+
+}  // namespace tolvane

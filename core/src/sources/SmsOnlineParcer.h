@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tolvane/platform/PhoneNumbers.h"
+#include "tolvane/sources/ParcerProtocol.h"
+
+namespace tolvane {
+
+// The numbers-navigation source: numbers are read from the addresses of navigation links;
+// messages are list items with a title (sender) and a content (text).
+class SmsOnlineParcer : public ParcerProtocol {
+ public:
+  SmsOnlineParcer() = default;
+
+  void parce(const std::string& data, TelefonDataCompletion completion) override;
+  void smsParce(const std::string& data, SmsDataCompletion completion) override;
+
+ private:
+  platform::PhoneNumbers phoneNumberKit;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,45 @@
+#include "tolvane/sources/TelefonData.h"
+
+#include "tolvane/platform/PreferencesStore.h"
+
+namespace tolvane {
+
+TelefonData::TelefonData(std::string number, std::string country, std::string smsUrl, std::vector<SmsData> smsList,
+                         ServerType serverType)
+    : number(std::move(number)),
+      country(std::move(country)),
+      smsUrl(std::move(smsUrl)),
+      serverType(serverType),
+      smsList_(std::move(smsList)) {}
+
+std::vector<SmsData> TelefonData::smsList() const {
+  std::lock_guard lock(smsMutex_);
+  return smsList_;
+}
+
+void TelefonData::setSmsList(std::vector<SmsData> list) {
+  std::lock_guard lock(smsMutex_);
+  smsList_ = std::move(list);
+}
+
+std::size_t TelefonData::smsCount() const {
+  std::lock_guard lock(smsMutex_);
+  return smsList_.size();
+}
+
+void TelefonData::saveData(const TelefonData& data) {
+  platform::PreferencesStore store(kSuite);
+  store.setString(kNumberKey, data.number);
+  store.setString(kCountryKey, data.country);
+  store.setString(kSmsUrlKey, data.smsUrl);
+  store.setString(kServerTypeKey, rawValue(data.serverType));
+}
+
+std::shared_ptr<TelefonData> TelefonData::loadData() {
+  platform::PreferencesStore store(kSuite);
+  auto text = [&](const char* key) { return store.stringForKey(key).value_or(""); };
+  const auto serverType = serverTypeFromRawValue(text(kServerTypeKey)).value_or(ServerType::sim7);
+  return make(text(kNumberKey), text(kCountryKey), text(kSmsUrlKey), {}, serverType);
+}
+
+}  // namespace tolvane

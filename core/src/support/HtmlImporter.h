@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tolvane/support/StyledText.h"
+
+namespace tolvane {
+
+// HTML (UTF-8 bytes) to styled text, built with gumbo. Scripts, styles, head content, forms,
+// embedded objects and hidden elements never reach the text; an image becomes its alt text and
+// links keep their target. Nothing the document refers to is ever fetched. Malformed markup is
+// repaired the way browsers repair it; only bytes that are not UTF-8 (or are beyond
+// kMaxHtmlBytes) fail, with a description in `error`.
+class HtmlImporter {
+ public:
+  static constexpr std::size_t kMaxHtmlBytes = 64u * 1024u * 1024u;
+
+  static std::optional<StyledText> import(std::string_view html, std::string* error = nullptr);
+};
+
+// CSS pieces the importer understands, exposed for tests.
+namespace css {
+std::optional<TextColor> parseColor(std::string_view value);
+// Applies the declarations of every rule for "body" in a style sheet to `style`.
+void applyBodyRules(std::string_view styleSheet, BaseStyle& style);
+}  // namespace css
+
+}  // namespace tolvane
