@@ -71,7 +71,9 @@ TEST(TelefonData, MessagesCanBeReplacedWhileOtherThreadsReadThem) {
   std::thread reader([&] {
     while (!stop) {
       const auto list = data->smsList();
-      if (!list.empty()) ASSERT_EQ(list.front().sender, "s" + std::to_string(list.size()));
+      if (!list.empty()) {
+        ASSERT_EQ(list.front().sender, "s" + std::to_string(list.size()));
+      }
     }
   });
   for (int i = 1; i <= 2000; ++i) {
