@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "nimbrel/common/MainTabViewProtocol.h"
 #include "nimbrel/mail/EmailReadMessageView.h"
 #include "nimbrel/platform/Localization.h"
 

@@ -3,15 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "nimbrel/common/MainTabViewProtocol.h"
 #include "nimbrel/platform/ScreenController.h"
 
 namespace nimbrel {
 
-// The tab shell module.
-class MainTabViewProtocol {
- public:
-  virtual ~MainTabViewProtocol() = default;
-};
+// The tab shell module; its view protocol lives in common so the modules can resolve it.
 
 class MainTabPresenterFromViewProtocol {
  public:
