@@ -64,8 +64,10 @@ void to_json(nlohmann::json& json, const OnlineSimParcer::PhoneMessageBody& body
   json = nlohmann::json{{"page", body.page}, {"phone", body.phone}};
 }
 
-OnlineSimParcer::OnlineSimParcer() : networkManager(NetworkManager::create()) {
-  networkManager->setEndpoint(rawValue(ServerType::onlineSim));
+OnlineSimParcer::OnlineSimParcer() : OnlineSimParcer(rawValue(ServerType::onlineSim)) {}
+
+OnlineSimParcer::OnlineSimParcer(const std::string& baseUrl) : networkManager(NetworkManager::create()) {
+  networkManager->setEndpoint(baseUrl);
 }
 
 std::string OnlineSimParcer::clean(const std::string& value) { return page_text::removeTagsAndMarker(value); }

@@ -40,6 +40,10 @@ struct Recorder {
     std::lock_guard lock(mutex);
     return deliveries.back();
   }
+  T at(std::size_t index) {
+    std::lock_guard lock(mutex);
+    return deliveries.at(index);
+  }
 };
 
 std::size_t deliveriesFor(ServerType type) { return type == ServerType::onlineSim ? 2 : 1; }
@@ -172,28 +176,73 @@ TEST(HTMLConverter, EndpointFollowsTheLastRequestedSource) {
 namespace tolvane {
 namespace {
 
+// The service answers at once, so its answer can reach the client while the empty first delivery
+// is still due: that delivery has to be made before the request leaves, never after.
 TEST(OnlineSimParcer, DeliversAnEmptyListFirstThenTheAnswer) {
-  nimbrel::test::SimProcess sim({"--seed", "2"});
-  Recorder<TelefonDataList> numbers;
-  OnlineSimParcer().parce("", numbers.completion());
-  ASSERT_GE(numbers.count(), 1u);  // the first delivery comes before parce returns
-  EXPECT_TRUE(numbers.deliveries[0].empty());
-  EXPECT_EQ(numbers.threads[0], std::this_thread::get_id());
-  ASSERT_TRUE(waitUntil([&] { return numbers.count() == 2; }));
-  EXPECT_NE(numbers.threads[1], std::this_thread::get_id());
-  const auto list = numbers.last();
-  ASSERT_EQ(list.size(), 7u);
+  LoopbackServer server;
+  std::atomic<int> emptyDeliveries{0};
+  std::atomic<bool> askedBeforeEmptyDelivery{false};
+  server.server().Get("/api/getFreePhoneList", [&](const httplib::Request&, httplib::Response& res) {
+    if (emptyDeliveries == 0) askedBeforeEmptyDelivery = true;
+    res.set_content(R"({"response":"1","numbers":[{"number":"9161234567","country":7,"updated_at":"t",)"
+                    R"("data_humans":"now","full_number":"+79161234567","country_text":"Russia"}]})",
+                    "application/json");
+  });
+  server.server().Get("/api/getFreeMessageList", [&](const httplib::Request& req, httplib::Response& res) {
+    if (emptyDeliveries == 0) askedBeforeEmptyDelivery = true;
+    if (req.get_param_value("phone") != "9161234567" || req.get_param_value("page") != "1") {
+      res.set_content("ERROR_WRONG_PHONE", "text/plain");  // the service's error text, not JSON
+      return;
+    }
+    res.set_content(R"({"response":1,"messages":{"data":[{"text":"Code 1","in_number":"Bank"}]}})",
+                    "application/json");
+  });
+  server.start();
+  const std::string base = server.url("/api/");
 
-  Recorder<std::vector<SmsData>> messages;
-  OnlineSimParcer().smsParce(list[0]->smsUrl, messages.completion());
-  EXPECT_TRUE(messages.deliveries.at(0).empty());
-  ASSERT_TRUE(waitUntil([&] { return messages.count() == 2; }));
-  EXPECT_FALSE(messages.last().empty());
-
-  Recorder<std::vector<SmsData>> unknown;
-  OnlineSimParcer().smsParce("0000", unknown.completion());  // the service answers an error text
-  ASSERT_TRUE(waitUntil([&] { return unknown.count() == 2; }));
-  EXPECT_TRUE(unknown.last().empty());
+  // Each delivery: the size of the list, its thread, and how often the server had been asked.
+  struct Delivery {
+    std::size_t size;
+    std::thread::id thread;
+    int requests;
+  };
+  using Deliver = std::function<void(std::size_t)>;
+  const struct {
+    const char* name;
+    std::function<void(Deliver)> call;
+    std::size_t answerSize;
+  } cases[] = {
+      {"numbers", [&](Deliver d) { OnlineSimParcer(base).parce("", [d](TelefonDataList l) { d(l.size()); }); }, 1},
+      {"messages",
+       [&](Deliver d) { OnlineSimParcer(base).smsParce("9161234567", [d](std::vector<SmsData> l) { d(l.size()); }); },
+       1},
+      {"error text",
+       [&](Deliver d) { OnlineSimParcer(base).smsParce("0000", [d](std::vector<SmsData> l) { d(l.size()); }); }, 0},
+  };
+  for (const auto& c : cases) {
+    emptyDeliveries = 0;
+    askedBeforeEmptyDelivery = false;
+    auto deliveries = std::make_shared<Recorder<Delivery>>();
+    const int before = server.requestCount();
+    c.call([&server, &emptyDeliveries, deliveries, before](std::size_t size) {
+      const Delivery delivery{size, std::this_thread::get_id(), server.requestCount() - before};
+      deliveries->completion()(delivery);
+      if (size == 0) ++emptyDeliveries;
+    });
+    // The empty delivery came before the call returned, on the calling thread, before the
+    // service was asked.
+    ASSERT_GE(deliveries->count(), 1u) << c.name;
+    const Delivery first = deliveries->at(0);
+    EXPECT_EQ(first.size, 0u) << c.name;
+    EXPECT_EQ(first.thread, std::this_thread::get_id()) << c.name;
+    EXPECT_EQ(first.requests, 0) << c.name;
+    // Then the answer, once, on the manager's queue.
+    ASSERT_TRUE(waitUntil([&] { return deliveries->count() == 2 && server.requestCount() == before + 1; })) << c.name;
+    EXPECT_FALSE(askedBeforeEmptyDelivery) << c.name;
+    const Delivery second = deliveries->at(1);
+    EXPECT_NE(second.thread, std::this_thread::get_id()) << c.name;
+    EXPECT_EQ(second.size, c.answerSize) << c.name;
+  }
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ class OnlineSimParcer : public ParcerProtocol {
   };
 
   OnlineSimParcer();
+  // Against the service at `baseUrl` (ending in "/") instead of the configured one.
+  explicit OnlineSimParcer(const std::string& baseUrl);
 
   void parce(const std::string& data, TelefonDataCompletion completion) override;
   void smsParce(const std::string& data, SmsDataCompletion completion) override;
