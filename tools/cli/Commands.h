@@ -1,26 +1,22 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 namespace tolvane::cli {
 
-// One subcommand: `tolvane NAME ARGS...`. `run` gets the arguments after the name and returns
-// the exit status: 0 when it ran, 1 when it failed, 2 for wrong usage or unreadable input.
-struct Command {
-  const char* name;
-  const char* usage;  // usage lines, each starting with two spaces and ending in a line feed
-  int (*run)(const std::vector<std::string>& args);
-};
+// Each area adds its subcommands to the parser (main.cpp calls every add*Commands). The parser
+// checks the arguments (count, choices, numbers) before a command runs; a subcommand's callback
+// runs the command and leaves its exit status in `status`: 0 when it ran, 1 when it failed,
+// 2 for unreadable input.
+void addNumberCommands(CLI::App& app, int& status);
+void addMailCommands(CLI::App& app, int& status);
 
-// Each area lists its commands; main.cpp joins the lists.
-std::vector<Command> numberCommands();
-
-// `tolvane mail ...`; args are those after "mail". Exit status: 0 done, 1 failed, 2 usage.
-int mail(const std::vector<std::string>& args);
-extern const char* const kMailUsage;
+// Accepts one of the source names (sim7, onlineSim, smsOnline, receiveSms); the error names the
+// rejected value and the choices.
+CLI::Validator sourceName();
 
 // From here on the library's own lines on standard output (its log) go to standard error, and
 // printJson still reaches the real standard output, so that the output stays parseable.

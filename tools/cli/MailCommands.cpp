@@ -16,11 +16,6 @@
 
 namespace tolvane::cli {
 
-const char* const kMailUsage =
-    "  mail new                 five new mailbox addresses\n"
-    "  mail list ADDRESS        the messages of a mailbox (id, sender, ISO 8601 date, subject, message)\n"
-    "  mail read ID ADDRESS     one message, with its body also as plain text\n";
-
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -50,43 +45,79 @@ bool parseId(const std::string& text, std::int64_t& id) {
   return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
-}  // namespace
-
-int mail(const std::vector<std::string>& args) {
-  const std::string sub = args.empty() ? "" : args[0];
-  std::int64_t id = 0;
-  const bool valid = (sub == "new" && args.size() == 1) || (sub == "list" && args.size() == 2) ||
-                     (sub == "read" && args.size() == 3 && parseId(args[1], id));
-  if (!valid) return fail("usage: tolvane mail new | mail list ADDRESS | mail read ID ADDRESS");
+// tolvane mail new
+int newMailboxes() {
   separateLogsFromJson();
   auto loader = EmailLoader::create();
-  if (sub == "new") {
-    std::promise<std::vector<EmailsData>> done;
-    loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); });
-    json out = json::array();
-    for (const auto& box : done.get_future().get()) out.push_back(box.emailAdress);
-    printJson(out);
-    return 0;
-  }
-  if (sub == "list") {
-    std::promise<std::vector<EmailsData::EmailData>> done;
-    loader->getEmailMessages(args[1], [&](std::vector<EmailsData::EmailData> list) { done.set_value(std::move(list)); });
-    json out = json::array();
-    for (const auto& message : done.get_future().get()) out.push_back(messageJson(message));
-    printJson(out);
-    return 0;
-  }
+  std::promise<std::vector<EmailsData>> done;
+  loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); });
+  json out = json::array();
+  for (const auto& box : done.get_future().get()) out.push_back(box.emailAdress);
+  printJson(out);
+  return 0;
+}
+
+// tolvane mail list ADDRESS
+int listMessages(const std::string& address) {
+  separateLogsFromJson();
+  auto loader = EmailLoader::create();
+  std::promise<std::vector<EmailsData::EmailData>> done;
+  loader->getEmailMessages(address, [&](std::vector<EmailsData::EmailData> list) { done.set_value(std::move(list)); });
+  json out = json::array();
+  for (const auto& message : done.get_future().get()) out.push_back(messageJson(message));
+  printJson(out);
+  return 0;
+}
+
+// tolvane mail read ID ADDRESS
+int readMessage(std::int64_t id, const std::string& address) {
+  separateLogsFromJson();
+  auto loader = EmailLoader::create();
   std::promise<std::optional<EmailsData::EmailData>> done;
-  loader->readEmailMessage(id, args[2], [&](std::optional<EmailsData::EmailData> m) { done.set_value(std::move(m)); });
+  loader->readEmailMessage(id, address, [&](std::optional<EmailsData::EmailData> m) { done.set_value(std::move(m)); });
   const auto message = done.get_future().get();
   if (!message) {
-    std::cerr << "tolvane: message " << id << " could not be read from " << args[2] << "\n";
+    std::cerr << "tolvane: message " << id << " could not be read from " << address << "\n";
     return 1;
   }
   json out = messageJson(*message);
   if (auto styled = convertHtmlToNSAttributedString(message->message)) out["text"] = styled->plainText();
   printJson(out);
   return 0;
+}
+
+}  // namespace
+
+void addMailCommands(CLI::App& app, int& status) {
+  struct Arguments {
+    std::string address;
+    std::string id;
+  };
+  auto args = std::make_shared<Arguments>();
+  auto* mail = app.add_subcommand("mail", "temporary mailboxes and their messages");
+  mail->require_subcommand(1);
+  mail->add_subcommand("new", "five new mailbox addresses")->callback([&status] { status = newMailboxes(); });
+
+  auto* list = mail->add_subcommand("list", "the messages of a mailbox (id, sender, ISO 8601 date, subject, message)");
+  list->add_option("ADDRESS", args->address, "the mailbox address")->required();
+  list->callback([&status, args] { status = listMessages(args->address); });
+
+  auto* read = mail->add_subcommand("read", "one message, with its body also as plain text");
+  // Read as decimal text here: the parser's own integer conversion would take 010 as octal.
+  read->add_option("ID", args->id, "the message id, as 'mail list' prints it")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            std::int64_t id = 0;
+            return parseId(text, id) ? "" : "'" + text + "' is not a message id (a whole number)";
+          },
+          "", "id"));
+  read->add_option("ADDRESS", args->address, "the mailbox address")->required();
+  read->callback([&status, args] {
+    std::int64_t id = 0;
+    parseId(args->id, id);  // checked above
+    status = readMessage(id, args->address);
+  });
 }
 
 }  // namespace tolvane::cli

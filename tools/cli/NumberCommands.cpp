@@ -62,18 +62,12 @@ std::optional<ServerType> sourceNamed(const std::string& name) { return serverTy
 std::string sourceNames() { return "sim7, onlineSim, smsOnline, receiveSms"; }
 
 // tolvane parse SOURCE numbers|messages [FILE]
-int parse(const std::vector<std::string>& args) {
+int parse(ServerType source, bool numbers, const std::string& path) {
   separateLogsFromJson();
-  if (args.size() < 2 || args.size() > 3) return fail("usage: tolvane parse SOURCE numbers|messages [FILE]");
-  const auto source = sourceNamed(args[0]);
-  if (!source) return fail("unknown source '" + args[0] + "' (one of " + sourceNames() + ")");
-  const bool numbers = args[1] == "numbers";
-  if (!numbers && args[1] != "messages") return fail("expected 'numbers' or 'messages', not '" + args[1] + "'");
-  const std::string path = args.size() == 3 ? args[2] : "-";
   const auto input = readInput(path);
   if (!input) return fail("cannot read " + (path == "-" ? std::string("standard input") : path));
 
-  if (*source == ServerType::onlineSim) {
+  if (source == ServerType::onlineSim) {
     // The page is the service's answer; print what its second delivery would carry.
     try {
       if (numbers) {
@@ -91,7 +85,7 @@ int parse(const std::vector<std::string>& args) {
     return 0;
   }
 
-  auto parcer = HTMLConverter::makeParcer(*source);
+  auto parcer = HTMLConverter::makeParcer(source);
   if (numbers) {
     TelefonDataList result;
     parcer->parce(*input, [&result](TelefonDataList list) { result = std::move(list); });
@@ -161,14 +155,8 @@ class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
 };
 
 // tolvane numbers [SOURCE...]
-int numbersCommand(const std::vector<std::string>& args) {
+int numbersCommand(std::vector<ServerType> sources) {
   separateLogsFromJson();
-  std::vector<ServerType> sources;
-  for (const auto& name : args) {
-    const auto source = sourceNamed(name);
-    if (!source) return fail("unknown source '" + name + "' (one of " + sourceNames() + ")");
-    sources.push_back(*source);
-  }
   if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
 
   auto converter = HTMLConverter::create();
@@ -203,15 +191,12 @@ int numbersCommand(const std::vector<std::string>& args) {
 }
 
 // tolvane messages SOURCE SMSURL
-int messagesCommand(const std::vector<std::string>& args) {
+int messagesCommand(ServerType source, const std::string& smsUrl) {
   separateLogsFromJson();
-  if (args.size() != 2) return fail("usage: tolvane messages SOURCE SMSURL");
-  const auto source = sourceNamed(args[0]);
-  if (!source) return fail("unknown source '" + args[0] + "' (one of " + sourceNames() + ")");
   auto converter = HTMLConverter::create();
   auto messages = std::make_shared<Deliveries<std::vector<SmsData>>>();
-  const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(*source));
-  converter->requestSmsData(*source, args[1], messages->completion(slot));
+  const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(source));
+  converter->requestSmsData(source, smsUrl, messages->completion(slot));
   messages->wait();
   printJson(messagesJson(messages->take(slot)));
   return 0;
@@ -219,15 +204,51 @@ int messagesCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::vector<Command> numberCommands() {
-  return {
-      {"parse",
-       "  parse SOURCE numbers|messages [FILE]\n"
-       "                           parse a saved page or answer (standard input when FILE is - or absent)\n",
-       parse},
-      {"numbers", "  numbers [SOURCE...]      load the sources' numbers, each with its messages\n", numbersCommand},
-      {"messages", "  messages SOURCE SMSURL   load one number's messages\n", messagesCommand},
+CLI::Validator sourceName() {
+  return CLI::Validator(
+      [](std::string& name) -> std::string {
+        return sourceNamed(name) ? "" : "unknown source '" + name + "' (one of " + sourceNames() + ")";
+      },
+      "", "source");
+}
+
+void addNumberCommands(CLI::App& app, int& status) {
+  // The parsed arguments live as long as the parser's callbacks that read them.
+  struct Arguments {
+    std::string source;
+    std::string kind;
+    std::string file = "-";
+    std::vector<std::string> sources;
+    std::string smsUrl;
   };
+  auto args = std::make_shared<Arguments>();
+
+  auto* parseCmd = app.add_subcommand("parse", "parse a saved page or answer of a source");
+  parseCmd->add_option("SOURCE", args->source, "sim7, onlineSim, smsOnline or receiveSms")->required()->check(sourceName());
+  parseCmd->add_option("KIND", args->kind, "numbers (the listing) or messages (one number's page)")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& kind) -> std::string {
+            return kind == "numbers" || kind == "messages" ? "" : "expected 'numbers' or 'messages', not '" + kind + "'";
+          },
+          "", "kind"));
+  parseCmd->add_option("FILE", args->file, "the saved page; standard input when - or absent");
+  parseCmd->callback([&status, args] {
+    status = parse(*sourceNamed(args->source), args->kind == "numbers", args->file);
+  });
+
+  auto* numbersCmd = app.add_subcommand("numbers", "load the sources' numbers, each with its messages");
+  numbersCmd->add_option("SOURCE", args->sources, "the sources to load (all four when none is named)")->check(sourceName());
+  numbersCmd->callback([&status, args] {
+    std::vector<ServerType> sources;
+    for (const auto& name : args->sources) sources.push_back(*sourceNamed(name));
+    status = numbersCommand(std::move(sources));
+  });
+
+  auto* messagesCmd = app.add_subcommand("messages", "load one number's messages");
+  messagesCmd->add_option("SOURCE", args->source, "the number's source")->required()->check(sourceName());
+  messagesCmd->add_option("SMSURL", args->smsUrl, "the number's smsUrl, as 'numbers' prints it")->required();
+  messagesCmd->callback([&status, args] { status = messagesCommand(*sourceNamed(args->source), args->smsUrl); });
 }
 
 }  // namespace tolvane::cli

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <vector>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
@@ -18,8 +18,7 @@ namespace {
 
 int jsonFd = STDOUT_FILENO;
 
-int config(const std::vector<std::string>& args) {
-  if (!args.empty()) return fail("config takes no arguments");
+int config() {
   nlohmann::ordered_json out = {
       {"sim7", rawValue(ServerType::sim7)},
       {"onlineSim", rawValue(ServerType::onlineSim)},
@@ -32,18 +31,25 @@ int config(const std::vector<std::string>& args) {
   return 0;
 }
 
-// The dispatch table: one entry (or one list) per area.
-std::vector<Command> allCommands() {
-  std::vector<Command> commands = {{"config", "  config                   print the compiled-in service addresses\n", config}};
-  for (const auto& list : {numberCommands()}) commands.insert(commands.end(), list.begin(), list.end());
-  commands.push_back({"mail", kMailUsage, mail});
-  return commands;
+// The innermost subcommand named on the command line, e.g. "mail read", and its full name.
+const CLI::App* innermostCommand(const CLI::App& app, std::string& path) {
+  path = app.get_name();
+  const CLI::App* at = &app;
+  while (!at->get_subcommands().empty()) {
+    at = at->get_subcommands().front();
+    path += " " + at->get_name();
+  }
+  return at;
 }
 
-std::string usageText(const std::vector<Command>& commands) {
-  std::string text = "usage: tolvane COMMAND [ARGS]\n\ncommands:\n";
-  for (const auto& command : commands) text += command.usage;
-  return text;
+// The parser's message, naming the word it stumbled on; a word where a command should stand
+// is an unknown command rather than a missing one.
+std::string parseErrorMessage(const CLI::App& command, const CLI::ParseError& error) {
+  const auto rest = command.remaining();
+  if (command.get_require_subcommand_min() > 0 && command.get_subcommands().empty() && !rest.empty()) {
+    return "unknown command '" + rest.front() + "'";
+  }
+  return error.what();
 }
 
 }  // namespace
@@ -75,19 +81,37 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace tolvane::cli;
-  const auto commands = allCommands();
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::cerr << usageText(commands);
+  CLI::App app("The Tolvane data layer from the shell: phone numbers with their messages, and temporary "
+               "mailboxes with their mail. Prints JSON on standard output; log lines go to standard error.",
+               "tolvane");
+  app.set_version_flag("--version", std::string("tolvane ") + tolvane::config::kVersion,
+                       "print the version and exit");
+  app.set_help_flag("-h,--help", "print this help and exit");
+  app.footer(
+      "Exit status: 0 when the command ran, 1 when it failed, 2 for wrong usage or unreadable input.\n"
+      "Run 'tolvane COMMAND --help' for the arguments of a command.");
+  app.require_subcommand(1);
+  app.get_formatter()->label("TEXT", "");  // every argument is text; its description says which
+
+  int status = 0;
+  app.add_subcommand("config", "print the compiled-in service addresses")->callback([&status] { status = config(); });
+  addNumberCommands(app, status);
+  addMailCommands(app, status);
+
+  if (argc < 2) {
+    std::cerr << app.help();
     return 2;
   }
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    std::cout << usageText(commands);
-    return 0;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& done) {
+    return app.exit(done);  // --help or --version, on standard output
+  } catch (const CLI::ParseError& error) {
+    std::string where;
+    const CLI::App* command = innermostCommand(app, where);
+    std::cerr << where << ": " << parseErrorMessage(*command, error) << "\n"
+              << "Run '" << where << " --help' for usage.\n";
+    return 2;
   }
-  for (const auto& command : commands) {
-    if (args[0] == command.name) return command.run({args.begin() + 1, args.end()});
-  }
-  std::cerr << "tolvane: unknown command '" << args[0] << "'\n" << usageText(commands);
-  return 2;
+  return status;
 }

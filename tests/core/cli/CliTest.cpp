@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "tolvane/Configuration.h"
 #include "tolvane/sources/ServerType.h"
 
 namespace {
@@ -15,6 +17,11 @@ namespace {
 // Runs the command-line tool with arguments; standard error is dropped.
 nimbrel::test::CommandResult runCli(const std::string& args) {
   return nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null");
+}
+
+// Runs it with standard output dropped; `out` holds what it wrote to standard error.
+nimbrel::test::CommandResult runCliErrors(const std::string& args) {
+  return nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>&1 >/dev/null </dev/null");
 }
 
 }  // namespace
@@ -34,4 +41,68 @@ TEST(Cli, ConfigPrintsTheCompiledInAddresses) {
 TEST(Cli, UnknownCommandsExitWithUsage) {
   EXPECT_EQ(runCli("no-such-command").status, 2);
   EXPECT_EQ(runCli("").status, 2);
+}
+
+TEST(Cli, VersionAndHelpGoToStandardOutput) {
+  const auto version = runCli("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("tolvane ") + tolvane::config::kVersion + "\n");
+
+  // Each command's help names its own arguments and none of another command's.
+  const struct {
+    const char* args;
+    std::vector<std::string> shows;
+  } helps[] = {
+      {"--help", {"Usage: tolvane", "config", "parse", "numbers", "messages", "mail", "--version"}},
+      {"-h", {"Usage: tolvane", "parse"}},
+      {"config --help", {"Usage: tolvane config"}},
+      {"parse --help", {"Usage: tolvane parse [OPTIONS] SOURCE KIND [FILE]", "sim7, onlineSim, smsOnline or receiveSms"}},
+      {"numbers --help", {"Usage: tolvane numbers [OPTIONS] [SOURCE...]"}},
+      {"messages --help", {"Usage: tolvane messages [OPTIONS] SOURCE SMSURL"}},
+      {"mail --help", {"Usage: tolvane mail [OPTIONS] SUBCOMMAND", "new", "list", "read"}},
+      {"mail new --help", {"Usage: tolvane mail new"}},
+      {"mail list --help", {"Usage: tolvane mail list [OPTIONS] ADDRESS"}},
+      {"mail read --help", {"Usage: tolvane mail read [OPTIONS] ID ADDRESS"}},
+  };
+  for (const auto& help : helps) {
+    const auto run = runCli(help.args);
+    EXPECT_EQ(run.status, 0) << help.args;
+    for (const auto& text : help.shows) EXPECT_NE(run.out.find(text), std::string::npos) << help.args << ": " << text;
+  }
+  EXPECT_EQ(runCli("parse --help").out.find("ADDRESS"), std::string::npos);
+}
+
+TEST(Cli, UsageErrorsNameTheWrongArgument) {
+  // Each wrong command line exits with 2, prints nothing on standard output and names on
+  // standard error what is wrong, in a single message rather than the whole usage.
+  const struct {
+    const char* args;
+    const char* names;
+  } cases[] = {
+      {"no-such-command", "unknown command 'no-such-command'"},
+      {"mail post", "unknown command 'post'"},
+      {"mail", "tolvane mail: A subcommand is required"},
+      {"config extra", "not expected: extra"},
+      {"parse nowhere numbers", "SOURCE: unknown source 'nowhere'"},
+      {"parse sim7", "KIND is required"},
+      {"parse sim7 everything", "KIND: expected 'numbers' or 'messages', not 'everything'"},
+      {"parse sim7 numbers - more", "not expected: more"},
+      {"numbers sim7 nowhere", "SOURCE: unknown source 'nowhere'"},
+      {"messages sim7", "SMSURL is required"},
+      {"mail list", "ADDRESS is required"},
+      {"mail list a b", "not expected: b"},
+      {"mail read 12", "ADDRESS is required"},
+      {"mail read 0x10 a@b.c", "ID: '0x10' is not a message id"},
+      {"mail read 1e3 a@b.c", "ID: '1e3' is not a message id"},
+      {"--no-such-option", "--no-such-option"},
+      {"parse --nothing sim7 numbers", "--nothing"},
+  };
+  for (const auto& wrong : cases) {
+    const auto run = runCli(wrong.args);
+    EXPECT_EQ(run.status, 2) << wrong.args;
+    EXPECT_TRUE(run.out.empty()) << wrong.args;
+    const auto errors = runCliErrors(wrong.args).out;
+    EXPECT_NE(errors.find(wrong.names), std::string::npos) << wrong.args << " printed: " << errors;
+    EXPECT_EQ(errors.find("Subcommands:"), std::string::npos) << wrong.args << " printed the whole usage";
+  }
 }
