@@ -1,6 +1,7 @@
 #include "tolvane/NetworkManager/Logger.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "../platform/Thread.h"
@@ -29,16 +30,12 @@ std::string fill(const std::string& format, const std::vector<FormatArg>& args) 
   return out;
 }
 
+// The last component of a path ("a/b/NetworkManager.cpp" -> "NetworkManager.cpp"); a trailing
+// slash names the folder before it.
 std::string fileLabel(const std::string& fileName) {
-  std::string last;
-  std::size_t start = 0;
-  while (start <= fileName.size()) {
-    const std::size_t slash = fileName.find('/', start);
-    const std::size_t end = slash == std::string::npos ? fileName.size() : slash;
-    if (end > start) last = fileName.substr(start, end - start);
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
+  std::filesystem::path path(fileName);
+  if (!path.has_filename()) path = path.parent_path();
+  const std::string last = path.filename().string();
   return last.empty() ? fileName : last;
 }
 

@@ -1,42 +1,30 @@
 #include "tolvane/platform/Utf8.h"
 
+#include <unicode/utf8.h>
+
+#include <algorithm>
 #include <cstdint>
 
 namespace tolvane::platform {
 
 bool isValidUtf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = p + bytes.size();
-  while (p < end) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
+  // ICU's strict decoder: overlong forms, surrogates and code points past U+10FFFF are errors.
+  // Its offsets are 32-bit, so a huge text is walked in windows that end on a character boundary.
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  std::size_t left = bytes.size();
+  constexpr std::size_t kWindow = std::size_t{1} << 30;
+  while (left > 0) {
+    const auto length = static_cast<std::int32_t>(std::min(left, kWindow));
+    std::int32_t i = 0;
+    while (i < length) {
+      // Near a window's end, a sequence that would cross it is left for the next window.
+      if (length < static_cast<std::int32_t>(left) && i >= length - 4) break;
+      UChar32 c;
+      U8_NEXT(p, i, length, c);
+      if (c < 0) return false;
     }
-    int extra;
-    std::uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (end - p <= extra) return false;
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    p += extra + 1;
+    p += i;
+    left -= static_cast<std::size_t>(i);
   }
   return true;
 }
