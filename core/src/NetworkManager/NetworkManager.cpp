@@ -1,6 +1,11 @@
 #include "tolvane/NetworkManager/NetworkManager.h"
 
+#include <curl/curl.h>
+
 #include <cstdio>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace tolvane {
 
@@ -31,21 +36,14 @@ bool isResponseDataIsNil(const std::optional<RequestError>& error) {
          std::get<NetworkManagerError>(*error) == NetworkManagerError::responseDataIsNil;
 }
 
+// RFC 3986: every byte but the unreserved characters travels as %XX.
 std::string percentEncode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                            c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    }
-  }
+  if (text.empty()) return {};
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw std::length_error("query text too long");
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  if (!escaped) throw std::bad_alloc();
+  std::string out(escaped);
+  curl_free(escaped);
   return out;
 }
 
