@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tolvane/Configuration.h"
+#include "tolvane/support/Ascii.h"
 
 namespace nimbrel::sim {
 
@@ -18,13 +19,6 @@ using json = nlohmann::ordered_json;
 const std::vector<std::string> kDomains = {"inbox.sim.test", "post.sim.test", "letters.sim.test"};
 
 constexpr std::size_t kMaxMessages = 30;
-
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -129,7 +123,7 @@ std::string localDate(std::chrono::system_clock::time_point at) {
 // The mail of one mailbox so far, newest first. A few mailboxes start with mail; every mailbox
 // receives a message every 20 to 60 seconds.
 std::vector<SimMail> mailFor(const SimContext& context, const std::string& login, const std::string& domain) {
-  const std::string key = "mail/" + lower(login) + "@" + lower(domain);
+  const std::string key = "mail/" + tolvane::ascii::lower(login) + "@" + tolvane::ascii::lower(domain);
   const std::string address = login + "@" + domain;
   const std::uint64_t initial = context.pick(key, 1, 0, 3);
   const std::uint64_t interval = context.pick(key, 2, 20, 60);

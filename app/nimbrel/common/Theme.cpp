@@ -7,17 +7,14 @@
 #include "nimbrel/platform/MainQueue.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "tolvane/platform/PreferencesStore.h"
+#include "tolvane/support/Ascii.h"
 #include "nimbrel/platform/ScreenController.h"
 #include "nimbrel/platform/SystemVersion.h"
 
 namespace nimbrel {
 
 std::optional<Color> colorFromHex(std::string_view text) {
-  auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  std::string s(text);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::string s = tolvane::ascii::upper(tolvane::ascii::trim(text));
   if (!s.empty() && s.front() == '#') s.erase(0, 1);
   if (s.size() != 6) return std::nullopt;
   // Digits are read up to the first character that is not one; none gives 0.

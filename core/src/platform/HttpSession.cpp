@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <cctype>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -11,24 +10,13 @@
 
 #include "Thread.h"
 #include "tolvane/platform/Utf8.h"
+#include "tolvane/support/Ascii.h"
 
 namespace tolvane::platform {
 
 namespace {
 
 std::atomic<std::size_t> gResponseSizeLimit{32u * 1024u * 1024u};
-
-std::string upper(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string trim(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
 
 // What the engine thread hands back when a transfer ends; runs on the engine thread.
 using TransferDone = std::function<void(std::optional<std::string>, std::optional<HttpResponse>,
@@ -95,7 +83,7 @@ struct HttpEngine {
     if (line.starts_with("HTTP/")) {
       t->response.headers.clear();  // a new response after a redirect or 100-continue
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-      t->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+      t->response.headers.emplace_back(std::string(ascii::trim(line.substr(0, colon))), std::string(ascii::trim(line.substr(colon + 1))));
     }
     return bytes;
   }
@@ -125,7 +113,7 @@ struct HttpEngine {
       curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(t->share));
       curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // cookie engine on, in memory only
     }
-    const std::string method = upper(r.method);
+    const std::string method = ascii::upper(r.method);
     if (method == "GET") {
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
@@ -142,7 +130,7 @@ struct HttpEngine {
     for (const auto& [name, value] : r.headers) {
       const std::string line = name + ": " + value;
       t->headerList = curl_slist_append(t->headerList, line.c_str());
-      if (upper(name) == "CONTENT-TYPE") hasContentType = true;
+      if (ascii::iequals(name, "Content-Type")) hasContentType = true;
     }
     if (r.body && !hasContentType) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
     t->headerList = curl_slist_append(t->headerList, "Expect:");
