@@ -16,6 +16,13 @@ OnlineSimParcer::TelefonList OnlineSimParcer::TelefonList::decode(const nlohmann
   out.dataHumans = required<std::string>(json, "data_humans");
   out.fullNumber = required<std::string>(json, "full_number");
   out.countryText = required<std::string>(json, "country_text");
+  // A number the user cannot be shown or asked for messages is no number: it fails like any
+  // entry that does not decode.
+  if (out.number.empty()) throw DecodingError("dataCorrupted: empty number at \"number\"");
+  if (out.fullNumber.empty()) throw DecodingError("dataCorrupted: empty number at \"full_number\"");
+  if (out.country < 1 || out.country > 999) {
+    throw DecodingError("dataCorrupted: no country calling code at \"country\"");
+  }
   return out;
 }
 
