@@ -17,7 +17,7 @@ using i18n::phonenumbers::PhoneNumberUtil;
 PhoneNumberUtil& util() { return *PhoneNumberUtil::GetInstance(); }
 
 // libphonenumber gives up on absurdly long input anyway; bound the work before it starts.
-constexpr std::size_t kMaxInput = 250;
+constexpr std::size_t kMaxInput = PhoneNumbers::kMaxInputLength;
 
 // A number is valid exactly when it has a known type for its region; one type lookup answers
 // both (each lookup matches the number against the region's patterns, the costly part).

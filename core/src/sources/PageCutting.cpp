@@ -1,5 +1,7 @@
 #include "PageCutting.h"
 
+#include <algorithm>
+
 #include "tolvane/sources/SmsData.h"
 
 namespace tolvane {
@@ -11,6 +13,18 @@ std::vector<std::size_t> occurrenceOffsets(std::string_view page, std::string_vi
     offsets.push_back(at);
   }
   return offsets;
+}
+
+std::size_t MarkerFinder::findFrom(std::size_t from) {
+  if (searched_ && from >= lastFrom_) {
+    if (found_ == std::string_view::npos || found_ >= from) return found_;
+  } else if (searched_) {
+    return page_.find(marker_, from);
+  }
+  searched_ = true;
+  lastFrom_ = from;
+  found_ = page_.find(marker_, from);
+  return found_;
 }
 
 std::string_view blockAt(std::string_view page, const std::vector<std::size_t>& offsets, std::size_t k) {
@@ -30,6 +44,22 @@ std::string removeAll(std::string_view text, std::string_view what) {
     from = at + what.size();
   }
   out.append(text.substr(from));
+  return out;
+}
+
+std::optional<std::string> removeAllWithin(std::string_view text, std::string_view what, std::size_t limit) {
+  std::string out;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    // Only the next limit + 1 kept bytes can matter; an occurrence further on is never needed.
+    const std::size_t room = limit - out.size() + 1;
+    const std::string_view window = text.substr(from, room + what.size());
+    const std::size_t at = what.empty() ? std::string_view::npos : window.find(what);
+    const std::size_t kept = at == std::string_view::npos ? std::min(window.size(), room) : at;
+    out.append(text.substr(from, kept));
+    if (out.size() > limit) return std::nullopt;
+    from += at == std::string_view::npos ? kept : at + what.size();
+  }
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,24 @@ namespace tolvane {
 // An empty marker has no occurrences.
 std::vector<std::size_t> occurrenceOffsets(std::string_view page, std::string_view marker);
 
+// Finds a marker at or after positions that never go back, so that a page is scanned once
+// however many positions ask: an occurrence found answers every position up to it, and a marker
+// gone for good stays gone. A position before an earlier one still gets the right answer, by a
+// search of its own.
+class MarkerFinder {
+ public:
+  MarkerFinder(std::string_view page, std::string_view marker) : page_(page), marker_(marker) {}
+  // The offset of the first occurrence at or after `from`, or npos.
+  std::size_t findFrom(std::size_t from);
+
+ private:
+  std::string_view page_;
+  std::string_view marker_;
+  bool searched_ = false;
+  std::size_t lastFrom_ = 0;
+  std::size_t found_ = std::string_view::npos;
+};
+
 // The block of occurrence k: from offsets[k] up to offsets[k + 1], or to the end of the page.
 std::string_view blockAt(std::string_view page, const std::vector<std::size_t>& offsets, std::size_t k);
 
@@ -19,6 +38,9 @@ namespace page_text {
 
 // Every occurrence of `what` removed, left to right, without overlap, in one pass.
 std::string removeAll(std::string_view text, std::string_view what);
+// The same, but no value as soon as the result would be longer than `limit`: the text is read
+// only as far as needed to know.
+std::optional<std::string> removeAllWithin(std::string_view text, std::string_view what, std::size_t limit);
 // Every match of the regular expression "<[^>]+>" removed.
 std::string removeTags(std::string_view text);
 // Tags, then the escaped app-hash marker "&lt;#&gt;", removed.

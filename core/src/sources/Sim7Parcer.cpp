@@ -1,7 +1,5 @@
 #include "Sim7Parcer.h"
 
-#include <deque>
-
 #include "tolvane/Configuration.h"
 #include "PageCutting.h"
 
@@ -14,23 +12,46 @@ constexpr std::string_view kSeparator = "\">";
 constexpr std::string_view kTimeMarker = "<span class=\"t-m-r\" data-time=";
 constexpr std::string_view kTimeEnd = "</span>";
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t from = 0;
-  for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, from)) {
-    pieces.push_back(text.substr(from, at - from));
-    from = at + separator.size();
-  }
-  pieces.push_back(text.substr(from));
-  return pieces;
-}
+// A piece of the page split at its one separator "\">" (a tag's attributes, then its text).
+struct SplitPiece {
+  std::size_t separator = 0;
+  std::string_view attributes;
+  std::string_view text;
+};
 
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> out;
-  for (auto piece : split(text, " ")) {
-    if (!piece.empty()) out.push_back(piece);
+// Splits page pieces that begin at positions that never go back. A piece splits when it holds
+// exactly one separator; the separator cannot overlap itself, so the occurrences inside a piece
+// are the page's occurrences that lie wholly inside it, and two searches answer it.
+class SeparatorSplitter {
+ public:
+  explicit SeparatorSplitter(std::string_view page) : page_(page), first_(page, kSeparator), next_(page, kSeparator) {}
+
+  std::optional<SplitPiece> split(std::size_t begin, std::size_t end) {
+    const std::size_t separator = first_.findFrom(begin);
+    if (separator == std::string_view::npos || separator + kSeparator.size() > end) return std::nullopt;
+    const std::size_t after = separator + kSeparator.size();
+    const std::size_t next = next_.findFrom(after);
+    if (next != std::string_view::npos && next + kSeparator.size() <= end) return std::nullopt;
+    return SplitPiece{separator, page_.substr(begin, separator - begin), page_.substr(after, end - after)};
   }
-  return out;
+
+ private:
+  std::string_view page_;
+  MarkerFinder first_;
+  MarkerFinder next_;
+};
+
+// "2 hours ago": at least two words (runs of spaces separate them) and the second is "hours".
+// Reads no further than the second word.
+bool countsHours(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return false;
+  at = text.find(' ', at);
+  if (at == std::string_view::npos) return false;
+  at = text.find_first_not_of(' ', at);
+  if (at == std::string_view::npos) return false;
+  const std::size_t end = std::min(text.find(' ', at), text.size());
+  return text.substr(at, end - at) == "hours";
 }
 }  // namespace
 
@@ -42,25 +63,45 @@ void Sim7Parcer::parce(const std::string& data, TelefonDataCompletion completion
   const auto times = occurrenceOffsets(page, kTimeMarker);
   std::size_t nextTime = 0;  // the front of the queue of time indications
 
+  // Links and indications are read front to back, so each search goes on from where the last
+  // one stopped: an unclosed link or indication costs one scan of the page, not one per piece.
+  MarkerFinder linkEnds(page, kLinkEnd);
+  MarkerFinder timeEnds(page, kTimeEnd);
+  SeparatorSplitter linkPieces(page);
+  SeparatorSplitter timePieces(page);
+  // Indications that share their separator share their words; reading them once keeps
+  // overlapping indications linear.
+  std::size_t judgedSeparator = std::string_view::npos;
+  bool judgedHours = false;
+
   TelefonDataList numbers;
-  for (std::size_t link : links) {
-    const std::size_t linkEnd = page.find(kLinkEnd, link);
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    const std::size_t link = links[k];
+    const std::size_t linkEnd = linkEnds.findFrom(link);
     if (linkEnd == std::string_view::npos) continue;
-    const auto pieces = split(page.substr(link, linkEnd - link), kSeparator);
-    if (pieces.size() != 2) continue;
+    const auto pieces = linkPieces.split(link, linkEnd);
+    if (!pieces) continue;
     // A link with no indication left to judge it by is left out.
     if (nextTime >= times.size()) continue;
     const std::size_t time = times[nextTime];
-    const std::size_t timeEnd = page.find(kTimeEnd, time);
+    const std::size_t timeEnd = timeEnds.findFrom(time);
     if (timeEnd == std::string_view::npos) continue;
-    const auto timePieces = split(page.substr(time, timeEnd - time), kSeparator);
-    const auto timeWords = timePieces.size() == 2 ? words(timePieces[1]) : std::vector<std::string_view>{};
-    if (timeWords.size() >= 2 && timeWords[1] == "hours") {
-      const std::string smsUrl = page_text::removeAll(pieces[0], kLinkPrefix);
-      const std::string number(pieces[1]);
-      if (const auto parsed = phoneNumberKit.parse(number, region)) {
-        numbers.push_back(
-            TelefonData::make(number, std::to_string(parsed->countryCode), smsUrl, {}, ServerType::sim7));
+    bool hours = false;
+    if (const auto timeText = timePieces.split(time, timeEnd)) {
+      if (timeText->separator != judgedSeparator) {
+        judgedSeparator = timeText->separator;
+        judgedHours = countsHours(timeText->text);
+      }
+      hours = judgedHours;
+    }
+    // An address that runs on into the next number link is no address; like a number that does
+    // not parse, it makes no record but uses up its indication.
+    const bool runsIntoNextLink = k + 1 < links.size() && links[k + 1] < pieces->separator;
+    if (hours && !runsIntoNextLink) {
+      if (const auto parsed = phoneNumberKit.parse(pieces->text, region)) {
+        numbers.push_back(TelefonData::make(std::string(pieces->text), std::to_string(parsed->countryCode),
+                                            page_text::removeAll(pieces->attributes, kLinkPrefix), {},
+                                            ServerType::sim7));
       }
     }
     ++nextTime;
@@ -78,29 +119,24 @@ void Sim7Parcer::smsParce(const std::string& data, SmsDataCompletion completion)
     return;
   }
   const std::string_view table = page.substr(tableStart, tableEnd - tableStart);
-  std::deque<std::size_t> cells;
-  for (std::size_t offset : occurrenceOffsets(table, "<td>")) cells.push_back(offset);
+  const auto cells = occurrenceOffsets(table, "<td>");
+  // Cells are taken front to back: each end is searched on from the last one.
+  MarkerFinder cellEnds(table, "</td>");
+  auto cellAt = [&](std::size_t k) -> std::optional<std::string_view> {
+    const std::size_t end = cellEnds.findFrom(cells[k]);
+    if (end == std::string_view::npos) return std::nullopt;
+    return table.substr(cells[k], end - cells[k]);
+  };
 
   std::vector<SmsData> messages;
-  while (!cells.empty()) {
-    const std::size_t firstEnd = table.find("</td>", cells.front());
-    if (firstEnd == std::string_view::npos) {
-      cells.pop_front();
-      continue;
-    }
-    const std::string_view first = table.substr(cells.front(), firstEnd - cells.front());
-    cells.pop_front();
-    std::string_view second;
-    if (!cells.empty()) {
-      const std::size_t secondEnd = table.find("</td>", cells.front());
-      if (secondEnd == std::string_view::npos) {
-        cells.pop_front();
-        continue;
-      }
-      second = table.substr(cells.front(), secondEnd - cells.front());
-      cells.pop_front();
-    }
-    messages.push_back(SmsData{page_text::removeTagsAndMarker(first), page_text::removeTagsAndMarker(second)});
+  std::size_t next = 0;  // the front of the queue of cells
+  while (next < cells.size()) {
+    const auto first = cellAt(next++);
+    if (!first) continue;
+    std::optional<std::string_view> second = std::string_view{};
+    if (next < cells.size()) second = cellAt(next++);
+    if (!second) continue;  // the first cell is lost with it
+    messages.push_back(SmsData{page_text::removeTagsAndMarker(*first), page_text::removeTagsAndMarker(*second)});
     if (messages.size() == kMaxMessages) break;
   }
   completion(std::move(messages));

@@ -18,6 +18,10 @@ struct ParsedPhoneNumber {
 // scraper owns one, as each screen may.
 class PhoneNumbers {
  public:
+  // Longer text is never a number (libphonenumber gives up on it too); callers may stop
+  // building a candidate there.
+  static constexpr std::size_t kMaxInputLength = 250;
+
   PhoneNumbers();
 
   // The device's region: the country of the user's locale (ICU default locale, which follows
