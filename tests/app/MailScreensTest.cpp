@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTextDocument>
+#include <QThread>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "nimbrel/mail/EmailReadMessageView.h"
 #include "nimbrel/mail/EmailsListRouter.h"
 #include "nimbrel/mail/EmailsListView.h"
+#include "nimbrel/mail/MailBodyImporter.h"
 #include "nimbrel/mail/MailService.h"
 #include "nimbrel/mail/MainEmailsRouter.h"
 #include "nimbrel/mail/MainEmailsView.h"
@@ -342,6 +344,74 @@ TEST(Reader, ShowsSenderAndRenderedBodyAndClosingOnlyDismisses) {
   EXPECT_TRUE(weakReader.expired());
   EXPECT_NE(out.find("--- deinit EmailReadMessageView"), std::string::npos);
   EXPECT_NE(screen.view->presentedViewController(), nullptr);
+}
+
+// A mail body larger than the importer takes at once: many paragraphs and a last word to find.
+std::string longBody(const std::string& last) {
+  std::string body;
+  while (body.size() <= MailBodyImporter::kImmediateBytes) body += "<p>Lorem <b>ipsum</b> dolor sit amet.</p>";
+  return body + "<p>" + last + "</p>";
+}
+
+TEST(LongMail, TheReaderImportsALongBodyOffTheMainThreadAndShowsItWhenReady) {
+  MessagesScreen screen(EmailsData("box@mail.test", {message(1, "a@shop.test", longBody("The end"))}));
+  screen.view->presenter->openMessage(0);
+  auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(screen.view->presentedViewController());
+  ASSERT_TRUE(reader);
+  EXPECT_TRUE(reader->messageTextView->toPlainText().isEmpty());  // not yet: the window stays free
+  ASSERT_TRUE(test::processEventsUntil([&] { return reader->messageTextView->toPlainText().endsWith("The end"); }));
+  EXPECT_TRUE(reader->messageTextView->toPlainText().startsWith(QStringLiteral("Lorem ipsum dolor sit amet.")));
+}
+
+TEST(LongMail, TheMailboxCellShowsALongLastMessageWhenItIsReady) {
+  PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"long@mail.test"});
+  MailService service;
+  service.addMessage("long", 1, "news@store.test", longBody("Unsubscribe"));
+  MailboxesScreen screen;
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 1; }));
+  auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(0));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(test::processEventsUntil([&] { return cell->lastMessageLabel->plainText().endsWith("Unsubscribe"); }));
+  EXPECT_TRUE(cell->lastMessageLabel->plainText().startsWith(QStringLiteral("news@store.test\nLorem ipsum")));
+  EXPECT_EQ(cell->lastMessageCaptionLabel->text(), platform::localized("lastEmailMessage"));
+}
+
+TEST(LongMail, TheImporterDeliversOnTheMainThreadAndOnlyItsNewestImport) {
+  std::vector<std::string> shown;
+  bool offMain = false;
+  auto record = [&](std::optional<tolvane::StyledText> styled) {
+    offMain |= QThread::currentThread() != qApp->thread();
+    shown.push_back(styled ? styled->text : "(none)");
+  };
+  {
+    MailBodyImporter importer;
+    EXPECT_TRUE(importer.import("<p>short</p>", record));  // at once
+    EXPECT_EQ(shown, (std::vector<std::string>{"short"}));
+    EXPECT_FALSE(importer.import(longBody("first"), record));
+    EXPECT_EQ(shown.size(), 1u);
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown.size() == 2; }));
+    EXPECT_TRUE(shown.back().ends_with("first"));
+
+    // A newer import replaces one still running (a cell reused for another mailbox).
+    EXPECT_FALSE(importer.import(longBody("replaced"), record));
+    EXPECT_TRUE(importer.import("<p>newest</p>", record));
+    // Wait for an import started after the replaced one: by then that one has usually been
+    // delivered, and must have been dropped.
+    bool probeDone = false;
+    MailBodyImporter probe;
+    probe.import(longBody("probe"), [&](auto) { probeDone = true; });
+    ASSERT_TRUE(test::processEventsUntil([&] { return probeDone; }));
+    EXPECT_EQ(shown.back(), "newest");
+
+    // Nor does an import reach a widget that is gone.
+    EXPECT_FALSE(importer.import(longBody("gone"), record));
+  }
+  bool probeDone = false;
+  MailBodyImporter probe;
+  probe.import(longBody("probe"), [&](auto) { probeDone = true; });
+  ASSERT_TRUE(test::processEventsUntil([&] { return probeDone; }));
+  EXPECT_EQ(shown.back(), "newest");
+  EXPECT_FALSE(offMain);
 }
 
 TEST(Reader, WithoutARegisteredMessageOpensEmpty) {

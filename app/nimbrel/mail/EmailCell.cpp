@@ -2,7 +2,6 @@
 
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
-#include "tolvane/support/StringHelpers.h"
 
 namespace nimbrel {
 
@@ -46,16 +45,23 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
     emailLabel->setText(QString::fromStdString(address));
   }
   const std::string html = (sender.empty() && message.empty()) ? std::string() : sender + "<br>" + message;
-  if (auto styled = tolvane::convertHtmlToNSAttributedString(html)) {
+  // A long mail arrives later; until then the preview is empty, and a reused cell never shows
+  // the late preview of the mailbox it showed before.
+  lastMessageLabel->clear();
+  lastMessageImport.import(html, [this](std::optional<tolvane::StyledText> styled) { showLastMessage(styled); });
+  auto image = platform::Image::named(QString::fromLatin1(isAddedToFavorite ? "favoritesActive" : "favoritesInactive"));
+  favoriteButton->setImage(image ? std::optional(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate))
+                                 : std::nullopt);
+}
+
+void EmailCell::showLastMessage(const std::optional<tolvane::StyledText>& styled) {
+  if (styled) {
     lastMessageLabel->setStyledText(*styled);
   } else {
     lastMessageLabel->clear();
   }
   lastMessageCaptionLabel->setText(platform::localized(lastMessageLabel->plainText().isEmpty() ? "emptyEmailMessage"
                                                                                                : "lastEmailMessage"));
-  auto image = platform::Image::named(QString::fromLatin1(isAddedToFavorite ? "favoritesActive" : "favoritesInactive"));
-  favoriteButton->setImage(image ? std::optional(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate))
-                                 : std::nullopt);
 }
 
 void EmailCell::apply(const Theme& theme) {

@@ -13,6 +13,7 @@
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
 #include "nimbrel/common/Theme.h"
+#include "nimbrel/mail/MailBodyImporter.h"
 
 namespace nimbrel {
 
@@ -47,6 +48,11 @@ class EmailCell : public platform::TableViewCell, public platform::AwakeFromLayo
 
   // The favourite button's action: favourites of mailboxes do not exist yet.
   void addToFavoritePressed() {}
+
+ private:
+  void showLastMessage(const std::optional<tolvane::StyledText>& styled);
+
+  MailBodyImporter lastMessageImport;
 };
 
 }  // namespace nimbrel

@@ -6,7 +6,6 @@
 #include "nimbrel/platform/LayoutFile.h"
 #include "nimbrel/platform/Styling.h"
 #include "nimbrel/platform/SystemVersion.h"
-#include "tolvane/support/StringHelpers.h"
 
 namespace nimbrel {
 
@@ -41,8 +40,10 @@ void EmailReadMessageView::viewDidLoad() {
   currentThemeProvider()->addObserver(*this);
   titleLabel->setText(QString::fromStdString(requirePresenter().messageTitle()));
   const auto& data = requirePresenter().messageData();
-  const auto styled = tolvane::convertHtmlToNSAttributedString(data ? data->message : std::string());
-  messageTextView->setStyledText(styled ? *styled : tolvane::StyledText{});
+  // A long body is imported off the main thread and shown when it is ready.
+  messageImport.import(data ? data->message : std::string(), [this](std::optional<tolvane::StyledText> styled) {
+    if (messageTextView) messageTextView->setStyledText(styled ? *styled : tolvane::StyledText{});
+  });
 
   if (platform::systemVersion() >= 13) return;
   // Older systems: a card over the dimmed tab shell.

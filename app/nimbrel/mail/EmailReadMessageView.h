@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "nimbrel/mail/EmailReadMessageProtocols.h"
+#include "nimbrel/mail/MailBodyImporter.h"
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/ScreenController.h"
 #include "nimbrel/platform/StyledTextDocument.h"
@@ -37,6 +38,8 @@ class EmailReadMessageView : public platform::ScreenController, public EmailRead
 
  private:
   EmailReadMessagePresenterFromViewProtocol& requirePresenter() const;
+
+  MailBodyImporter messageImport;
 };
 
 }  // namespace nimbrel
