@@ -21,11 +21,4 @@ class HtmlImporter {
   static std::optional<StyledText> import(std::string_view html, std::string* error = nullptr);
 };
 
-// CSS pieces the importer understands, exposed for tests.
-namespace css {
-std::optional<TextColor> parseColor(std::string_view value);
-// Applies the declarations of every rule for "body" in a style sheet to `style`.
-void applyBodyRules(std::string_view styleSheet, BaseStyle& style);
-}  // namespace css
-
 }  // namespace tolvane

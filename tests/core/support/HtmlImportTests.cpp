@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 
+#include "support/CssValues.h"
 #include "support/HtmlImporter.h"
 #include "support/LoopbackServer.h"
 #include "tolvane/support/StringHelpers.h"
@@ -203,6 +204,20 @@ TEST(HtmlImport, DeepNestingIsFlattenedNotFatal) {
   EXPECT_EQ(t.paragraphs[0].kind, Kind::listItem);
 }
 
+TEST(HtmlImport, ManyAttributesAreCappedNotFatal) {
+  // Each attribute used to be compared with all before it: 200,000 took minutes.
+  std::string attributes;
+  for (int i = 0; i < 200000; ++i) attributes += " data-x" + std::to_string(i) + "=\"v\"";
+  const auto t = import("<p>top</p><p><b style=\"font-style: italic\"" + attributes +
+                        " href=\"https://late.test/\">bold</b> <a href=\"https://shop.test/\"" + attributes +
+                        ">link</a></p>");
+  EXPECT_EQ(t.plainText(), "top\nbold link");
+  ASSERT_EQ(t.runs.size(), 2u);
+  EXPECT_TRUE(t.runs[0].bold);
+  EXPECT_TRUE(t.runs[0].italic);  // the first attributes still count
+  EXPECT_EQ(t.runs[1].link, "https://shop.test/");
+}
+
 TEST(HtmlImport, TextThatCannotBeDecodedFailsWithOneLine) {
   testing::internal::CaptureStdout();
   const auto result = convertHtmlToNSAttributedString("<p>bad \xC3\x28 byte</p>");
@@ -261,6 +276,10 @@ TEST(HtmlImport, CssColours) {
       {"#12", std::nullopt},                        {"rgb(1,2)", std::nullopt},
       {"notacolour", std::nullopt},                 {"#ggg", std::nullopt},
       {"rgb(1,2,3", std::nullopt},                  {"", std::nullopt},
+      {"rebeccapurple", TextColor{0x66, 0x33, 0x99, 1}}, {"LightGoldenrodYellow", TextColor{0xfa, 0xfa, 0xd2, 1}},
+      {"aliceblue", TextColor{0xf0, 0xf8, 0xff, 1}},  {"yellowgreen", TextColor{0x9a, 0xcd, 0x32, 1}},
+      {"papayawhip", TextColor{0xff, 0xef, 0xd5, 1}}, {"darkslategrey", TextColor{0x2f, 0x4f, 0x4f, 1}},
+      {"transparent", TextColor{0, 0, 0, 0}},        {"grey50", std::nullopt},
   };
   for (const auto& [text, colour] : cases) EXPECT_EQ(css::parseColor(text), colour) << text;
 }
