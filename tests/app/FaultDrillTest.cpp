@@ -148,6 +148,9 @@ struct Drill {
   const char* fault;
   // Whether some numbers may still show (a fault that spares part of the answers).
   bool partialAllowed;
+  // What the run must write to show that the fault reached the check it is named after, if the
+  // application writes anything for it.
+  const char* evidence = nullptr;
 };
 
 class FaultDrill : public testing::TestWithParam<Drill> {};
@@ -165,7 +168,10 @@ TEST_P(FaultDrill, AppStaysResponsiveShowsWhatItCanAndKeepsStoredData) {
     StallProbe probe;
     // Loads against a fault end in errors within seconds, except for the slow one, which is
     // still trickling when the drill ends: either way the wait is bounded.
-    test::processEventsFor(4s);
+    const std::string output = test::captureStdout([] { test::processEventsFor(4s); });
+    if (drill.evidence) {
+      EXPECT_NE(output.find(drill.evidence), std::string::npos) << drill.fault << ":\n" << output;
+    }
     const int numbers = app.rows<MainNumbersView>();
     EXPECT_GE(numbers, 0);
     if (!drill.partialAllowed) EXPECT_EQ(numbers, 0) << drill.fault;
@@ -183,8 +189,10 @@ TEST_P(FaultDrill, AppStaysResponsiveShowsWhatItCanAndKeepsStoredData) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultDrill,
                          testing::Values(Drill{"refuse", false}, Drill{"reset", false}, Drill{"slow", true},
-                                         Drill{"garbage", false}, Drill{"huge", true},
-                                         Drill{"invalid-utf8", true}),
+                                         // The fixed list of one source stands whatever its page holds.
+                                         Drill{"garbage", true, "The given data was not valid JSON"},
+                                         Drill{"huge", true},
+                                         Drill{"invalid-utf8", true, "The given data was not valid JSON"}),
                          [](const testing::TestParamInfo<Drill>& info) {
                            std::string name = info.param.fault;
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -5,8 +5,14 @@
 
 #include <string>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "tolvane/Configuration.h"
+#include "tolvane/NetworkManager/NetworkManager.h"
+#include "tolvane/platform/HttpSession.h"
 #include "tolvane/platform/Utf8.h"
+#include "tolvane/sources/OnlineSimParcer.h"
 #include "support/SimProcess.h"
 
 namespace {
@@ -90,6 +96,67 @@ TEST(Simulator, Faults) {
     auto res = get(47801, "/");
     ASSERT_TRUE(res);
     EXPECT_GT(res->body.size(), std::size_t{40} << 20);
+  }
+}
+
+// What a fault did to a request of the client: the error of a page download, and the lines the
+// request layer wrote while the number service's list was fetched.
+struct FaultOutcome {
+  std::string downloadError;
+  std::string requestLog;
+};
+
+FaultOutcome clientOutcome() {
+  FaultOutcome out;
+  (void)tolvane::platform::downloadString(tolvane::config::kSim7Url, &out.downloadError);
+  testing::internal::CaptureStdout();
+  {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int deliveries = 0;
+    tolvane::OnlineSimParcer().parce("", [&](tolvane::TelefonDataList) {
+      std::lock_guard lock(mutex);
+      ++deliveries;
+      changed.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return deliveries == 2; });  // the empty one at once, then the answer
+  }
+  out.requestLog = testing::internal::GetCapturedStdout();
+  return out;
+}
+
+// Each fault reaches the check it is named after in a client that asks for compressed answers,
+// as the application's does: garbage the decoder, bytes that are not UTF-8 the text check (and
+// the decoder), a huge answer the size limit.
+TEST(Simulator, FaultsReachTheChecksTheyAreNamedAfter) {
+  struct Case {
+    const char* fault;
+    const char* downloadError;
+    const char* requestLog;
+  };
+  const Case cases[] = {
+      {"garbage", "", "The given data was not valid JSON"},
+      {"invalid-utf8", "not UTF-8 text", "The given data was not valid JSON"},
+      {"huge", "response larger than", ""},
+  };
+  for (const auto& c : cases) {
+    SimProcess sim({"--fault", c.fault});
+    // A fault body is never sent as gzip when it is not.
+    httplib::Client client("127.0.0.1", 47801);
+    client.set_read_timeout(30);
+    client.set_decompress(false);
+    auto res = client.Get("/", {{"Accept-Encoding", "gzip, deflate, br"}});
+    ASSERT_TRUE(res) << c.fault;
+    EXPECT_FALSE(res->has_header("Content-Encoding")) << c.fault;
+
+    const FaultOutcome outcome = clientOutcome();
+    EXPECT_NE(outcome.downloadError.find(c.downloadError), std::string::npos)
+        << c.fault << ": " << outcome.downloadError;
+    if (*c.downloadError == '\0') {
+      EXPECT_TRUE(outcome.downloadError.empty()) << c.fault << ": " << outcome.downloadError;
+    }
+    EXPECT_NE(outcome.requestLog.find(c.requestLog), std::string::npos) << c.fault << ": " << outcome.requestLog;
   }
 }
 

@@ -108,6 +108,9 @@ void replaceBody(httplib::Response& res, std::string body) {
   res.body = std::move(body);
 }
 
+// Faults whose answer body stands in for the page.
+bool replacesBody(Fault fault) { return fault == Fault::garbage || fault == Fault::invalidUtf8 || fault == Fault::huge; }
+
 // Replaces a normal answer by the configured fault. Runs after the service's handler.
 void applyFault(Fault fault, const SimContext& context, const httplib::Request& req, httplib::Response& res) {
   switch (fault) {
@@ -175,7 +178,7 @@ class ResettingListener {
     addr.sin_port = htons(static_cast<uint16_t>(port));
     if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return false;
     if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
-    return ::listen(fd_, 64) == 0;
+    return ::listen(fd_, SOMAXCONN) == 0;
   }
   void run() {
     thread_ = std::thread([this] {
@@ -210,6 +213,7 @@ class ResettingListener {
 struct Listener {
   std::string host;
   int port = 0;
+  socket_t socket = INVALID_SOCKET;
   std::vector<std::string> names;
   std::unique_ptr<httplib::Server> server;
   std::unique_ptr<ResettingListener> resetter;
@@ -268,17 +272,26 @@ int main(int argc, char** argv) {
       server.set_keep_alive_max_count(1000);
       // SO_REUSEADDR alone: a second simulator (or anything else) on the same port must fail to
       // bind instead of silently sharing the port, as SO_REUSEPORT would allow.
-      server.set_socket_options([](socket_t sock) {
+      server.set_socket_options([listener](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listener->socket = sock;  // the listening socket, for its backlog once bound
       });
       const int latency = options.latencyMs;
-      server.set_pre_routing_handler([latency](const httplib::Request& req, httplib::Response&) {
+      const bool plainBodies = replacesBody(options.fault);
+      server.set_pre_routing_handler([latency, plainBodies](const httplib::Request& req, httplib::Response&) {
         // Answer gzip like a typical site: the server library's brotli runs at its highest level,
         // a dozen milliseconds a page, which would make the simulator the bottleneck of a load.
+        // A fault that replaces the body is served uncompressed: the library compresses before
+        // the fault is applied, and a fault body under a gzip header would only ever reach the
+        // client's decompression, never the check it is meant for.
         auto& headers = const_cast<httplib::Request&>(req).headers;
-        if (auto it = headers.find("Accept-Encoding"); it != headers.end() && it->second.find("br") != std::string::npos) {
-          it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
+        if (auto it = headers.find("Accept-Encoding"); it != headers.end()) {
+          if (plainBodies) {
+            it->second = "identity";
+          } else if (it->second.find("br") != std::string::npos) {
+            it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
+          }
         }
         if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
         return httplib::Server::HandlerResponse::Unhandled;
@@ -300,6 +313,9 @@ int main(int argc, char** argv) {
       bound = listener->resetter->bind(listener->host, listener->port);
     } else {
       bound = listener->server->bind_to_port(listener->host, listener->port);
+      // The server library listens with a backlog of 5, which drops connections of a burst such
+      // as a full load; listening again on the bound socket raises it to the system's maximum.
+      if (bound && listener->socket != INVALID_SOCKET) bound = ::listen(listener->socket, SOMAXCONN) == 0;
     }
     if (!bound) {
       std::cerr << "nimbrel-sim: cannot listen on " << listener->host << ":" << listener->port << ": "
