@@ -27,9 +27,10 @@ void KeychainService::set(const std::string& value, const std::string& key) {
     throw KeychainServiceError(KeychainServiceError::SaveError);
   }
   if (status == errSecSuccess) {
-    // The item exists: replace its value. The outcome is not checked.
-    SecureItemStore::update(query, {{kSecValueDataValue, SecData{value}}});
-    return;
+    // The item exists: replace its value. A failed update (a locked keyring) leaves the old
+    // value in place, so it is a failed save, not a success.
+    if (SecureItemStore::update(query, {{kSecValueDataValue, SecData{value}}}) == errSecSuccess) return;
+    throw KeychainServiceError(KeychainServiceError::SaveError);
   }
   throw KeychainServiceError(KeychainServiceError::SaveError);
 }

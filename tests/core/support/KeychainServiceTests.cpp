@@ -6,10 +6,11 @@
 
 #include "platform/SecureItemStore.h"
 #include "support/KeychainService.h"
+#include "support/TestEnvironment.h"
 
 // These tests run inside tests/support/with-keyring: a private session bus with its own,
-// unlocked keyring. The NoSecretService cases run with a session bus address where nothing
-// listens.
+// unlocked keyring. The LockedKeyring cases run in a keyring of their own, which they lock; the
+// NoSecretService cases run with a session bus address where nothing listens.
 
 namespace {
 
@@ -129,6 +130,35 @@ TEST(KeychainServiceError, IsComparableAndHashable) {
   std::unordered_set<KeychainServiceError> set{save, KeychainServiceError::DeleteError, save};
   EXPECT_EQ(set.size(), 2u);
   EXPECT_STREQ(save.what(), "SaveError");
+}
+
+// Registered to run in a keyring of its own: once locked, it cannot be unlocked without a prompt.
+TEST(KeychainLockedKeyring, SavingIntoALockedKeyringFails) {
+  ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run through tests/support/with-keyring";
+  KeychainService store;
+  store.set("before", "token");
+  ASSERT_EQ(store.getValue("token"), "before");
+
+  // Lock the default keyring, as the desktop does on a time-out or when the screen locks.
+  const auto locked = nimbrel::test::runCommand(
+      "gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
+      "--method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/aliases/default']\" 2>&1");
+  ASSERT_EQ(locked.status, 0) << locked.out;
+
+  // The look-up still finds the item; replacing its value is refused, and so is a new item.
+  EXPECT_EQ(p::SecureItemStore::copyMatching({{p::kSecClass, std::string(p::kSecClassGenericPassword)},
+                                              {p::kSecAttrAccount, std::string("token")}}),
+            p::errSecSuccess);
+  for (const char* key : {"token", "new-key"}) {
+    try {
+      store.set("after", key);
+      ADD_FAILURE() << key << ": set must throw while the keyring is locked";
+    } catch (const KeychainServiceError& error) {
+      EXPECT_EQ(error.value(), KeychainServiceError::SaveError) << key;
+    }
+  }
+  // Nothing can be read from a locked keyring either; no value is not a stale one.
+  EXPECT_EQ(store.getValue("token"), std::nullopt);
 }
 
 // Registered to run with DBUS_SESSION_BUS_ADDRESS pointing where nothing listens.
