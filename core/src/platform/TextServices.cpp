@@ -36,7 +36,13 @@ std::optional<std::chrono::system_clock::time_point> parseDate(std::string_view 
                                                                const std::optional<std::string>& timeZoneId) {
   if (text.empty() || !isValidUtf8(text)) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
-  icu::SimpleDateFormat format(fromUtf8(pattern), icu::Locale::getDefault(), status);
+  // The texts are machine dates: Gregorian years in ASCII digits whatever the user's calendar
+  // (Buddhist, Islamic, Persian) and digits; the rest of the locale stays the user's.
+  icu::Locale locale = icu::Locale::getDefault();
+  locale.setKeywordValue("calendar", "gregorian", status);
+  locale.setKeywordValue("numbers", "latn", status);
+  if (U_FAILURE(status)) return std::nullopt;
+  icu::SimpleDateFormat format(fromUtf8(pattern), locale, status);
   if (U_FAILURE(status)) return std::nullopt;
   format.setLenient(false);
   // Non-lenient still lets ICU skip whitespace and accept partial literals; the whole text has

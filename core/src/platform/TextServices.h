@@ -8,8 +8,9 @@
 // ICU-backed text services, the parts of the platform's Foundation that the text helpers use.
 namespace tolvane::platform {
 
-// Parses `text` with an ICU date pattern, non-lenient, in the default locale and in the time
-// zone `timeZoneId` (the default time zone when absent). The whole text must match.
+// Parses `text` with an ICU date pattern, non-lenient, in the default locale but always with
+// the Gregorian calendar and ASCII digits, and in the time zone `timeZoneId` (the default time
+// zone when absent). The whole text must match.
 std::optional<std::chrono::system_clock::time_point> parseDate(std::string_view text, std::string_view pattern,
                                                                const std::optional<std::string>& timeZoneId = {});
 

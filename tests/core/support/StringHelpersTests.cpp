@@ -3,31 +3,15 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <unicode/locid.h>
-
 #include "tolvane/support/StringHelpers.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
 using namespace tolvane;
 using std::chrono::seconds;
 using std::chrono::system_clock;
-
-// Pins ICU's default locale for one test.
-class ScopedLocale {
- public:
-  explicit ScopedLocale(const char* name) : previous_(icu::Locale::getDefault()) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(icu::Locale(name), status);
-  }
-  ~ScopedLocale() {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale::setDefault(previous_, status);
-  }
-
- private:
-  icu::Locale previous_;
-};
+using nimbrel::test::ScopedLocale;
 
 std::int64_t epochSeconds(TimePoint t) { return std::chrono::duration_cast<seconds>(t.time_since_epoch()).count(); }
 
@@ -72,6 +56,18 @@ TEST(FormatDate, UsesTheTimeZone) {
   ASSERT_TRUE(summer);
   EXPECT_EQ(epochSeconds(*summer), 1625375167 - 7200);
   EXPECT_FALSE(formatDate("2021-03-04 05:06:07", std::string("No/SuchZone")));
+}
+
+// The service's dates are Gregorian whatever calendar and digits the user's locale prefers.
+TEST(FormatDate, ReadsGregorianDatesInEveryLocale) {
+  for (const char* locale : {"en_US", "de_DE", "th_TH", "ar_SA", "fa_IR", "ar_EG", "ja_JP@calendar=japanese",
+                             "he_IL@calendar=hebrew", "zh_CN@calendar=chinese", "hi_IN@numbers=deva"}) {
+    ScopedLocale scoped(locale);
+    const auto parsed = formatDate("2021-03-04 05:06:07", std::string("UTC"));
+    ASSERT_TRUE(parsed) << locale;
+    EXPECT_EQ(epochSeconds(*parsed), 1614834367) << locale;
+    EXPECT_FALSE(formatDate("2021-02-30 05:06:07", std::string("UTC"))) << locale;  // no such Gregorian day
+  }
 }
 
 TEST(FormatDate, DefaultsToTheDevicesTimeZone) {
