@@ -49,6 +49,25 @@ bool digitsOnly(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool startsWithCallingCodeOf(std::string_view digits, const std::string& region) {
+  const int code = util().GetCountryCodeForRegion(region);
+  if (code == 0) return false;
+  const std::string prefix = std::to_string(code);
+  return digits.substr(0, prefix.size()) == prefix;
+}
+
+// The digits of the number as the region writes it at home ("04369912345678" for a German
+// reading of 4369912345678).
+std::string nationalDigits(const PhoneNumber& number) {
+  std::string formatted;
+  util().Format(number, PhoneNumberUtil::NATIONAL, &formatted);
+  std::string digits;
+  for (char c : formatted) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits;
+}
+
 }  // namespace
 
 PhoneNumbers::PhoneNumbers() { (void)util(); }
@@ -65,31 +84,33 @@ std::optional<ParsedPhoneNumber> PhoneNumbers::parse(std::string_view text, cons
                                                      bool ignoreType) const {
   if (text.empty() || text.size() > kMaxInput) return std::nullopt;
   const std::string input(text);
-  PhoneNumber number;
-  const bool parsed = util().Parse(input, defaultRegion, &number) == PhoneNumberUtil::NO_PARSING_ERROR;
-  // Calling code first, no "+" (as some sources list numbers): read as international when that
-  // is a valid number and the text is no valid number of the default region, or when it starts
-  // with the default region's own calling code (national numbers are written with a trunk
-  // prefix or without the code, so 4915123456789 in Germany is +49 1512 3456789).
-  const bool digits = digitsOnly(text) && text.front() != '0';
-  const std::string ownCode = std::to_string(util().GetCountryCodeForRegion(defaultRegion));
-  const bool startsWithOwnCode = digits && ownCode != "0" && text.substr(0, ownCode.size()) == ownCode;
-  auto international = [&]() -> std::optional<ParsedPhoneNumber> {
-    PhoneNumber candidate;
-    if (util().Parse("+" + input, "ZZ", &candidate) == PhoneNumberUtil::NO_PARSING_ERROR && isValid(candidate)) {
-      return toParsed(candidate);
+  PhoneNumber national;
+  const bool parsed = util().Parse(input, defaultRegion, &national) == PhoneNumberUtil::NO_PARSING_ERROR;
+  const bool nationalValid = parsed && isValid(national);
+
+  // Digits with the calling code first and no "+" (as most sources list their numbers). The
+  // same digits can often be read as a national number of the device region too (German
+  // numbering accepts almost any 13 digits), so that reading must not decide what a number is
+  // on one device and not on another. The international reading wins unless the text is
+  // exactly how the region writes that national number: with its trunk prefix where the region
+  // uses one (0 in Germany, 8 in Russia), and never beginning with the region's own calling code.
+  // A text with a leading 0 is left to the region (trunk or international prefix).
+  if (digitsOnly(text) && text.front() != '0') {
+    PhoneNumber international;
+    const bool internationalParsed =
+        util().Parse("+" + input, "ZZ", &international) == PhoneNumberUtil::NO_PARSING_ERROR;
+    const bool writtenNationally = nationalValid && !startsWithCallingCodeOf(text, defaultRegion) &&
+                                   nationalDigits(national) == text;
+    if (!writtenNationally) {
+      if (internationalParsed && isValid(international)) return toParsed(international);
+      if (!nationalValid && ignoreType && internationalParsed && util().IsPossibleNumber(international)) {
+        return toParsed(international);
+      }
     }
-    return std::nullopt;
-  };
-  if (startsWithOwnCode) {
-    if (auto found = international()) return found;
   }
-  if (parsed && isValid(number)) return toParsed(number);
-  if (digits && !startsWithOwnCode) {
-    if (auto found = international()) return found;
-  }
+  if (nationalValid) return toParsed(national);
   // Without validation any parseable number will do.
-  if (parsed && ignoreType) return toParsed(number);
+  if (parsed && ignoreType) return toParsed(national);
   return std::nullopt;
 }
 

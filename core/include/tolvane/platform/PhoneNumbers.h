@@ -30,9 +30,11 @@ class PhoneNumbers {
 
   // Parses `text` with `defaultRegion` for numbers written without their calling code. With
   // `ignoreType` false the number must also be valid (valid numbers are those of a known type);
-  // with true a number that is not valid is still accepted when nothing valid was found. Digits written with
-  // their calling code first but without "+" (79161234567, as some sources list them) are read
-  // as international when they are not a valid number of the default region.
+  // with true a number that is not valid is still accepted when nothing valid was found.
+  // Digits written with their calling code first but without "+" (4369912345678, as most
+  // sources list them) read the same in every region: as international, unless they are
+  // exactly how the region writes one of its own numbers at home (with its trunk prefix where
+  // it has one: 84951234567 in Russia, 2015550123 in the US).
   std::optional<ParsedPhoneNumber> parse(std::string_view text, const std::string& defaultRegion,
                                          bool ignoreType = false) const;
   std::optional<ParsedPhoneNumber> parse(std::string_view text) const { return parse(text, currentRegion()); }
