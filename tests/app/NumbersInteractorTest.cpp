@@ -10,6 +10,8 @@
 #include "nimbrel/numbers/MainNumbersInteractor.h"
 #include "nimbrel/numbers/MainNumbersPresenter.h"
 #include "nimbrel/numbers/StoreReview.h"
+#include "support/ScopedLocale.h"
+#include "tolvane/platform/LocaleText.h"
 #include "tolvane/platform/PreferencesStore.h"
 
 namespace nimbrel {
@@ -153,8 +155,30 @@ TEST_F(NumbersInteractorTest, CountriesListSortsByNameThenCodeAndSkipsWhatHasNoN
   const auto us = std::find(codes.begin(), codes.end(), "01");
   ASSERT_NE(us + 1, codes.end());
   EXPECT_EQ(*(us + 1), "1");
-  EXPECT_EQ(MainNumbersInteractor::regionDisplayName("ZZ"), "");
-  EXPECT_FALSE(MainNumbersInteractor::regionDisplayName("GB").empty());
+  EXPECT_EQ(tolvane::platform::regionDisplayName("ZZ"), "");
+  EXPECT_FALSE(tolvane::platform::regionDisplayName("GB").empty());
+}
+
+// Names sort as the user's language sorts them, not by code unit.
+TEST_F(NumbersInteractorTest, CountriesListFollowsTheLanguagesCollation) {
+  tolvane::platform::PhoneNumbers library;
+  const std::vector<TelefonDataPtr> numbers = {number("a", "44", 0), number("b", "43", 0), number("c", "49", 0),
+                                               number("d", "46", 0), number("e", "420", 0), number("f", "41", 0)};
+  const struct {
+    const char* locale;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"de_DE",
+       {"Deutschland", "\xC3\x96sterreich", "Schweden", "Schweiz", "Tschechien", "Vereinigtes K\xC3\xB6nigreich"}},
+      // Swedish sorts Ö after Z; its "Tjeckien" comes before "Tyskland".
+      {"sv_SE", {"Schweiz", "Storbritannien", "Sverige", "Tjeckien", "Tyskland", "\xC3\x96sterrike"}},
+  };
+  for (const auto& c : cases) {
+    test::ScopedLocale locale(c.locale);
+    std::vector<std::string> names;
+    for (const auto& [name, code] : MainNumbersInteractor::makeCountriesList(numbers, library)) names.push_back(name);
+    EXPECT_EQ(names, c.names) << c.locale;
+  }
 }
 
 TEST_F(NumbersInteractorTest, UpdateTelefonReplacesTheFirstRecordWithThatNumber) {

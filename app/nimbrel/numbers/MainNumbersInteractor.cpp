@@ -1,8 +1,5 @@
 #include "nimbrel/numbers/MainNumbersInteractor.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <charconv>
 #include <mutex>
@@ -10,6 +7,7 @@
 #include <unordered_set>
 
 #include "nimbrel/platform/MainQueue.h"
+#include "tolvane/platform/LocaleText.h"
 
 namespace nimbrel {
 
@@ -124,19 +122,6 @@ void MainNumbersInteractor::applyFilter() {
   }
 }
 
-std::string MainNumbersInteractor::regionDisplayName(const std::string& regionCode) {
-  if (regionCode.empty() || regionCode == "ZZ") return {};
-  icu::Locale region("", regionCode.c_str());
-  if (region.isBogus()) return {};
-  icu::UnicodeString name;
-  region.getDisplayCountry(icu::Locale::getDefault(), name);
-  std::string text;
-  name.toUTF8String(text);
-  // ICU falls back to the code itself when it has no name for it.
-  if (text.empty() || text == regionCode) return {};
-  return text;
-}
-
 std::vector<CountryEntry> MainNumbersInteractor::makeCountriesList(const std::vector<TelefonDataPtr>& telefons,
                                                                    const tolvane::platform::PhoneNumbers& library) {
   std::set<std::string> codes;
@@ -151,11 +136,16 @@ std::vector<CountryEntry> MainNumbersInteractor::makeCountriesList(const std::ve
     if (error != std::errc() || end != code.data() + code.size()) callingCode = 0;
     if (callingCode == 0) continue;
     const std::string region = library.mainRegion(callingCode);
-    const std::string name = regionDisplayName(region);
+    const std::string name = tolvane::platform::regionDisplayName(region);
     if (name.empty()) continue;
     countries.emplace_back(name, code);
   }
-  std::sort(countries.begin(), countries.end());
+  // By name as the user's language orders names, then by the calling-code text.
+  const tolvane::platform::Collation collation;
+  std::sort(countries.begin(), countries.end(), [&](const CountryEntry& a, const CountryEntry& b) {
+    const int order = collation.compare(a.first, b.first);
+    return order != 0 ? order < 0 : a.second < b.second;
+  });
   return countries;
 }
 

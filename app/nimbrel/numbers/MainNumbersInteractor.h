@@ -41,11 +41,10 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   void mergeTelefons(const std::vector<TelefonDataPtr>& received);
 
   // The countries of the given numbers: (display name in the user's locale, calling code),
-  // sorted by name and then by code; codes without a region or a name are left out.
+  // sorted by name in the user's language and then by code; codes without a region or a name
+  // are left out.
   static std::vector<CountryEntry> makeCountriesList(const std::vector<TelefonDataPtr>& telefons,
                                                      const tolvane::platform::PhoneNumbers& library);
-  // The display name of a region code in the user's locale; empty when there is none.
-  static std::string regionDisplayName(const std::string& regionCode);
 
  private:
   void requestMessages(tolvane::ServerType serverType, const std::vector<TelefonDataPtr>& list,
