@@ -245,8 +245,14 @@ TEST(SmsDataCellView, SendersAreFormattedWhenTheyAreNumbers) {
     QString shown;
   } cases[] = {
       {"+447400123456", QStringLiteral("+44 7400 123456")},
+      {"447400123456", QStringLiteral("+44 7400 123456")},  // calling code first, no "+"
       {"ACME Bank", QStringLiteral("ACME Bank")},
       {"", QString()},
+      // Short codes and other texts that are no full phone number stay as given.
+      {"90210", QStringLiteral("90210")},
+      {"900", QStringLiteral("900")},
+      {"1234567", QStringLiteral("1234567")},
+      {"+44 7700 900123", QStringLiteral("+44 7700 900123")},  // not a number in service
   };
   for (const auto& c : cases) {
     cell->configure(c.sender, "text");

@@ -16,8 +16,9 @@ void SmsDataCell::awakeFromLayout() {
 }
 
 void SmsDataCell::configure(const std::string& sender, const std::string& text) {
-  // Short codes and names are shown as they are.
-  if (auto parsed = phoneNumberLibrary.parse(sender, tolvane::platform::PhoneNumbers::currentRegion(), true)) {
+  // Only a full phone number is shown in international form; short codes ("90210") and names
+  // stay as the source gave them, never with a calling code put in front.
+  if (auto parsed = phoneNumberLibrary.parse(sender, tolvane::platform::PhoneNumbers::currentRegion())) {
     senderLabel->setText(QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed)));
   } else {
     senderLabel->setText(QString::fromStdString(sender));
