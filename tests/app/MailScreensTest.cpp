@@ -361,19 +361,26 @@ TEST(LongMail, TheReaderImportsALongBodyOffTheMainThreadAndShowsItWhenReady) {
   EXPECT_TRUE(reader->messageTextView->toPlainText().isEmpty());  // not yet: the window stays free
   ASSERT_TRUE(test::processEventsUntil([&] { return reader->messageTextView->toPlainText().endsWith("The end"); }));
   EXPECT_TRUE(reader->messageTextView->toPlainText().startsWith(QStringLiteral("Lorem ipsum dolor sit amet.")));
+  test::grabWidget(reader->view()->window(), QStringLiteral("reader-long"));
 }
 
-TEST(LongMail, TheMailboxCellShowsALongLastMessageWhenItIsReady) {
+TEST(LongMail, TheMailboxCellShowsTheStartOfALongLastMessageAtOnce) {
+  // Two-byte characters all through, so that the cut falls between the bytes of one.
+  std::string body = "<p>Grüße";
+  while (body.size() <= 2 * MailBodyImporter::kImmediateBytes) body += " äöü";
+  body += " Unsubscribe</p>";
   PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"long@mail.test"});
   MailService service;
-  service.addMessage("long", 1, "news@store.test", longBody("Unsubscribe"));
+  service.addMessage("long", 1, "news@store.test", body);
   MailboxesScreen screen;
   ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 1; }));
   auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(0));
   ASSERT_NE(cell, nullptr);
-  ASSERT_TRUE(test::processEventsUntil([&] { return cell->lastMessageLabel->plainText().endsWith("Unsubscribe"); }));
-  EXPECT_TRUE(cell->lastMessageLabel->plainText().startsWith(QStringLiteral("news@store.test\nLorem ipsum")));
+  const QString preview = cell->lastMessageLabel->plainText();
+  EXPECT_TRUE(preview.startsWith(QStringLiteral("news@store.test\nGrüße äöü"))) << preview.toStdString();
+  EXPECT_FALSE(preview.contains(QStringLiteral("Unsubscribe")));
   EXPECT_EQ(cell->lastMessageCaptionLabel->text(), platform::localized("lastEmailMessage"));
+  test::grabWidget(screen.navigation->view(), QStringLiteral("mailboxes-long"));
 }
 
 TEST(LongMail, TheImporterDeliversOnTheMainThreadAndOnlyItsNewestImport) {

@@ -2,8 +2,19 @@
 
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace nimbrel {
+
+namespace {
+// At most `bytes` of the text, cut before a character, never inside one.
+std::string startOf(const std::string& text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  std::size_t cut = bytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
+}
+}  // namespace
 
 EmailCell::EmailCell(QWidget* parent) : platform::TableViewCell(parent) {}
 
@@ -45,10 +56,10 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
     emailLabel->setText(QString::fromStdString(address));
   }
   const std::string html = (sender.empty() && message.empty()) ? std::string() : sender + "<br>" + message;
-  // A long mail arrives later; until then the preview is empty, and a reused cell never shows
-  // the late preview of the mailbox it showed before.
-  lastMessageLabel->clear();
-  lastMessageImport.import(html, [this](std::optional<tolvane::StyledText> styled) { showLastMessage(styled); });
+  // The cell shows the start of the last message (its height is bounded anyway): a long body is
+  // cut to what the importer takes at once, so a long mail never holds the window and the row
+  // is measured with its text.
+  showLastMessage(tolvane::convertHtmlToNSAttributedString(startOf(html, MailBodyImporter::kImmediateBytes)));
   auto image = platform::Image::named(QString::fromLatin1(isAddedToFavorite ? "favoritesActive" : "favoritesInactive"));
   favoriteButton->setImage(image ? std::optional(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate))
                                  : std::nullopt);

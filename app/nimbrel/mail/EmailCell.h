@@ -52,7 +52,6 @@ class EmailCell : public platform::TableViewCell, public platform::AwakeFromLayo
  private:
   void showLastMessage(const std::optional<tolvane::StyledText>& styled);
 
-  MailBodyImporter lastMessageImport;
 };
 
 }  // namespace nimbrel

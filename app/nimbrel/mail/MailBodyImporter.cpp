@@ -1,10 +1,41 @@
 #include "nimbrel/mail/MailBodyImporter.h"
 
+#include <deque>
+#include <utility>
+
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/Dispatch.h"
 #include "tolvane/support/StringHelpers.h"
 
 namespace nimbrel {
+
+namespace {
+
+// Large imports done lately, newest first; used on the main thread only.
+struct KeptImport {
+  std::string html;
+  std::optional<tolvane::StyledText> styled;
+};
+std::deque<KeptImport>& keptImports() {
+  static std::deque<KeptImport> kept;
+  return kept;
+}
+
+const KeptImport* findKept(const std::string& html) {
+  for (const auto& kept : keptImports()) {
+    if (kept.html == html) return &kept;
+  }
+  return nullptr;
+}
+
+void keep(std::string html, const std::optional<tolvane::StyledText>& styled) {
+  auto& kept = keptImports();
+  if (findKept(html)) return;
+  kept.push_front(KeptImport{std::move(html), styled});
+  if (kept.size() > MailBodyImporter::kKeptImports) kept.pop_back();
+}
+
+}  // namespace
 
 MailBodyImporter::MailBodyImporter() : state_(std::make_shared<State>()) {}
 
@@ -14,16 +45,21 @@ bool MailBodyImporter::import(std::string html, Completion completion) {
     completion(tolvane::convertHtmlToNSAttributedString(html));
     return true;
   }
+  if (const KeptImport* kept = findKept(html)) {
+    completion(kept->styled);
+    return true;
+  }
   std::weak_ptr<State> weakState = state_;
   tolvane::platform::Dispatch::global().async(
       [html = std::move(html), weakState, ticket, completion = std::move(completion)]() mutable {
         auto styled = tolvane::convertHtmlToNSAttributedString(html);
-        platform::MainQueue::async(
-            [weakState, ticket, styled = std::move(styled), completion = std::move(completion)]() mutable {
-              const auto state = weakState.lock();
-              if (!state || state->generation != ticket) return;
-              completion(std::move(styled));
-            });
+        platform::MainQueue::async([html = std::move(html), weakState, ticket, styled = std::move(styled),
+                                    completion = std::move(completion)]() mutable {
+          const auto state = weakState.lock();
+          if (!state || state->generation != ticket) return;
+          keep(std::move(html), styled);
+          completion(std::move(styled));
+        });
       });
   return false;
 }

@@ -14,11 +14,14 @@ namespace nimbrel {
 // Mail markup to styled text for one widget of the mail screens. A small body is imported at
 // once; a large one on the background queue, delivered on the main queue, so that one long mail
 // never holds the window. A delivery for a widget that is gone, or that a newer import of the
-// same widget replaced (a reused cell), is dropped.
+// same widget replaced (a reused cell), is dropped. The last few large imports are kept, so that
+// a widget configured again for the same body (a list measuring its rows once the text is there)
+// gets it at once.
 class MailBodyImporter {
  public:
   // Bodies up to this size take well under a frame to import.
   static constexpr std::size_t kImmediateBytes = 32 * 1024;
+  static constexpr std::size_t kKeptImports = 16;
 
   using Completion = std::function<void(std::optional<tolvane::StyledText>)>;
 
