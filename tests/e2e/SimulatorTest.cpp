@@ -6,6 +6,8 @@
 #include <string>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "tolvane/Configuration.h"
@@ -158,6 +160,23 @@ TEST(Simulator, FaultsReachTheChecksTheyAreNamedAfter) {
     }
     EXPECT_NE(outcome.requestLog.find(c.requestLog), std::string::npos) << c.fault << ": " << outcome.requestLog;
   }
+}
+
+// A burst of connections (a full load opens two dozen at once) must not overflow the queue of
+// connections waiting to be accepted: the listening sockets have the system's backlog, not 5.
+TEST(Simulator, ListensWithAFullBacklog) {
+  if (std::system("command -v ss >/dev/null 2>&1") != 0) GTEST_SKIP() << "ss (iproute2) is not installed";
+  SimProcess sim;
+  // For a listening socket, ss shows the backlog in its Send-Q column.
+  FILE* pipe = ::popen("ss -Hltn 'sport = :47801'", "r");
+  ASSERT_NE(pipe, nullptr);
+  char state[32] = {}, local[64] = {};
+  long queued = -1, backlog = -1;
+  const int read = std::fscanf(pipe, "%31s %ld %ld %63s", state, &queued, &backlog, local);
+  ::pclose(pipe);
+  ASSERT_EQ(read, 4);
+  EXPECT_STREQ(state, "LISTEN");
+  EXPECT_GE(backlog, 128);
 }
 
 TEST(Simulator, RejectsBadOptions) {
