@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "support/CssValues.h"
 #include "support/HtmlImporter.h"
 #include "tolvane/support/StringHelpers.h"
 
