@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -43,14 +44,43 @@ const CLI::App* innermostCommand(const CLI::App& app, std::string& path) {
 }
 
 // The parser's message, naming the word it stumbled on; a word where a command should stand
-// is an unknown command rather than a missing one.
+// is an unknown command (or option) rather than a missing command.
 std::string parseErrorMessage(const CLI::App& command, const CLI::ParseError& error) {
   const auto rest = command.remaining();
   if (command.get_require_subcommand_min() > 0 && command.get_subcommands().empty() && !rest.empty()) {
-    return "unknown command '" + rest.front() + "'";
+    return (rest.front().rfind('-', 0) == 0 ? "unknown option '" : "unknown command '") + rest.front() + "'";
   }
   return error.what();
 }
+
+// --help-all: every command under its full usage line with its arguments, indented under one
+// heading, so that the manual page generated from it keeps one entry per command.
+class AllCommandsFormatter : public CLI::Formatter {
+ public:
+  std::string make_expanded(const CLI::App* command) const override {
+    const auto children = command->get_subcommands({});
+    std::string text;
+    if (children.empty()) {
+      std::string usage = make_usage(command, fullName(command));
+      usage = usage.substr(usage.find(": ") + 2);  // drop "Usage: "
+      if (auto at = usage.find(" [OPTIONS]"); at != std::string::npos) usage.erase(at, 10);
+      text += "  " + usage;
+      text += "      " + command->get_description() + "\n";
+      for (const CLI::Option* argument : command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+        text += "      " + argument->get_name() + ": " + argument->get_description() + "\n";
+      }
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) text += (i > 0 ? "\n" : "") + make_expanded(children[i]);
+    return text;
+  }
+
+ private:
+  static std::string fullName(const CLI::App* command) {
+    std::string name = command->get_name();
+    for (const CLI::App* at = command->get_parent(); at != nullptr; at = at->get_parent()) name = at->get_name() + " " + name;
+    return name;
+  }
+};
 
 }  // namespace
 
@@ -87,6 +117,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("tolvane ") + tolvane::config::kVersion,
                        "print the version and exit");
   app.set_help_flag("-h,--help", "print this help and exit");
+  app.set_help_all_flag("--help-all", "print the help of every command and exit");
+  app.formatter(std::make_shared<AllCommandsFormatter>());
   app.footer(
       "Exit status: 0 when the command ran, 1 when it failed, 2 for wrong usage or unreadable input.\n"
       "Run 'tolvane COMMAND --help' for the arguments of a command.");

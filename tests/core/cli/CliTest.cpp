@@ -55,6 +55,7 @@ TEST(Cli, VersionAndHelpGoToStandardOutput) {
   } helps[] = {
       {"--help", {"Usage: tolvane", "config", "parse", "numbers", "messages", "mail", "--version"}},
       {"-h", {"Usage: tolvane", "parse"}},
+      {"--help-all", {"Usage: tolvane", "SOURCE KIND [FILE]", "SOURCE SMSURL", "ID ADDRESS"}},
       {"config --help", {"Usage: tolvane config"}},
       {"parse --help", {"Usage: tolvane parse [OPTIONS] SOURCE KIND [FILE]", "sim7, onlineSim, smsOnline or receiveSms"}},
       {"numbers --help", {"Usage: tolvane numbers [OPTIONS] [SOURCE...]"}},
@@ -94,7 +95,8 @@ TEST(Cli, UsageErrorsNameTheWrongArgument) {
       {"mail read 12", "ADDRESS is required"},
       {"mail read 0x10 a@b.c", "ID: '0x10' is not a message id"},
       {"mail read 1e3 a@b.c", "ID: '1e3' is not a message id"},
-      {"--no-such-option", "--no-such-option"},
+      {"--no-such-option", "unknown option '--no-such-option'"},
+      {"mail --no-such-option", "unknown option '--no-such-option'"},
       {"parse --nothing sim7 numbers", "--nothing"},
   };
   for (const auto& wrong : cases) {
