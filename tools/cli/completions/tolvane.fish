@@ -1,0 +1,36 @@
+# fish completion for tolvane: commands, source names, mail subcommands, options and files.
+# Installed into vendor_completions.d, where fish loads it on first use.
+
+set -l commands config parse numbers messages mail
+set -l sources sim7 onlineSim smsOnline receiveSms
+
+# The words typed after the command (options left out).
+function __tolvane_args
+    set -l words (commandline -opc)
+    set -e words[1]
+    string match -v -- '-*' $words
+end
+
+function __tolvane_at -a command count
+    set -l args (__tolvane_args)
+    test "$args[1]" = "$command"; and test (count $args) -eq $count
+end
+
+complete -c tolvane -f
+complete -c tolvane -s h -l help -d 'print the help and exit'
+complete -c tolvane -n "__fish_use_subcommand" -l help-all -d 'print the help of every command and exit'
+complete -c tolvane -n "__fish_use_subcommand" -l version -d 'print the version and exit'
+
+complete -c tolvane -n "__fish_use_subcommand" -a config -d 'print the compiled-in service addresses'
+complete -c tolvane -n "__fish_use_subcommand" -a parse -d 'parse a saved page or answer of a source'
+complete -c tolvane -n "__fish_use_subcommand" -a numbers -d "load the sources' numbers, each with its messages"
+complete -c tolvane -n "__fish_use_subcommand" -a messages -d "load one number's messages"
+complete -c tolvane -n "__fish_use_subcommand" -a mail -d 'temporary mailboxes and their messages'
+
+complete -c tolvane -n "__tolvane_at parse 1; or __tolvane_at messages 1; or __fish_seen_subcommand_from numbers" -a "$sources"
+complete -c tolvane -n "__tolvane_at parse 2" -a "numbers messages"
+complete -c tolvane -n "__tolvane_at parse 3" -F
+
+complete -c tolvane -n "__tolvane_at mail 1" -a new -d 'five new mailbox addresses'
+complete -c tolvane -n "__tolvane_at mail 1" -a list -d 'the messages of a mailbox'
+complete -c tolvane -n "__tolvane_at mail 1" -a read -d 'one message, with its body as plain text'
