@@ -36,11 +36,6 @@ void confirmNotice(bool confirmed) {
   tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, confirmed);
 }
 
-std::unique_ptr<TelefonCell> loadTelefonCell() {
-  registerNumbersLayoutClasses();
-  return std::unique_ptr<TelefonCell>(qobject_cast<TelefonCell*>(platform::LayoutFile::load(QStringLiteral("TelefonCell"))));
-}
-
 // The numbers module in a navigation stack inside a window, the way the tab shell shows it.
 struct NumbersScreen {
   std::shared_ptr<Container> container = Container::make(ObjectScope::container);
@@ -74,7 +69,7 @@ std::vector<TelefonDataPtr> sampleNumbers() {
 }
 
 TEST(TelefonCellView, LastMessageLineAndItsCaption) {
-  auto cell = loadTelefonCell();
+  auto cell = std::make_unique<TelefonCell>();
   ASSERT_TRUE(cell);
   const struct {
     std::vector<SmsData> messages;
@@ -237,8 +232,7 @@ TEST(MainNumbersScreen, TappingANumberOpensItsMessages) {
 }
 
 TEST(SmsDataCellView, SendersAreFormattedWhenTheyAreNumbers) {
-  registerNumbersLayoutClasses();
-  std::unique_ptr<SmsDataCell> cell(qobject_cast<SmsDataCell*>(platform::LayoutFile::load(QStringLiteral("SmsDataCell"))));
+  auto cell = std::make_unique<SmsDataCell>();
   ASSERT_TRUE(cell);
   const struct {
     const char* sender;

@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "nimbrel/numbers/RoundedView.h"
 #include "nimbrel/numbers/TelefonCell.h"
 #include "nimbrel/platform/AlertController.h"
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/Styling.h"
+#include "ui_MainNumbersView.h"
 
 namespace nimbrel {
 
@@ -19,7 +19,7 @@ QString selectorTitle(const QString& item) {
 }
 }  // namespace
 
-MainNumbersView::MainNumbersView() : platform::ScreenController("MainNumbersView") { registerNumbersLayoutClasses(); }
+MainNumbersView::MainNumbersView() : platform::ScreenController("MainNumbersView") {}
 
 MainNumbersView::~MainNumbersView() = default;
 
@@ -28,13 +28,18 @@ MainNumbersPresenterFromViewProtocol& MainNumbersView::presenterRef() const {
   return *presenter;
 }
 
+void MainNumbersView::loadView() {
+  Ui::MainNumbersView form;
+  setView(platform::viewFromForm(form));
+  tableView = form.tableView;
+  captionLabel = form.captionLabel;
+  captionCoverView = form.captionCoverView;
+  selectCountriesButton = form.selectCountriesButton;
+}
+
 void MainNumbersView::viewDidLoad() {
   setAccessibilityIdentifier(QStringLiteral("MainNumbersView"));
   QWidget* root = view();
-  tableView = platform::outlet<platform::TableView>(root, "tableView");
-  captionLabel = platform::outlet<QLabel>(root, "captionLabel");
-  captionCoverView = platform::outlet<QWidget>(root, "captionCoverView");
-  selectCountriesButton = platform::outlet<StateButton>(root, "selectCountriesButton");
   sectionView = new QWidget(root);
   sectionView->hide();
   refreshControl = new platform::RefreshControl();
@@ -51,7 +56,7 @@ void MainNumbersView::viewDidLoad() {
     if (auto s = weakSelf.lock()) s->openCountries();
   });
   captionLabel->setText(platform::localized("mainNumbersCaption"));
-  tableView->registerCell(TelefonCellIdentifier, TelefonCellIdentifier);
+  tableView->registerCell<TelefonCell>(TelefonCellIdentifier);
 
   tableView->setRefreshControl(refreshControl);
   refreshControl->addValueChangedHandler([weakSelf] {

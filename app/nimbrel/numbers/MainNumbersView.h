@@ -34,6 +34,7 @@ class MainNumbersView : public platform::ScreenController,
   const QString TelefonCellIdentifier = QStringLiteral("TelefonCell");
   platform::RefreshControl* refreshControl = nullptr;
   QPointer<QWidget> sectionView;
+  // The widgets of the form.
   QPointer<platform::TableView> tableView;
   QPointer<QLabel> captionLabel;
   QPointer<QWidget> captionCoverView;
@@ -57,6 +58,7 @@ class MainNumbersView : public platform::ScreenController,
   void apply(const Theme& theme) override;
 
  protected:
+  void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;

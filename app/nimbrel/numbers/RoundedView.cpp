@@ -3,9 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "nimbrel/numbers/SmsDataCell.h"
-#include "nimbrel/numbers/TelefonCell.h"
-#include "nimbrel/platform/LayoutFile.h"
 
 namespace nimbrel {
 
@@ -16,17 +13,6 @@ void RoundedView::paintEvent(QPaintEvent*) {
   QPainterPath path;
   path.addRoundedRect(QRectF(rect()), radius, radius);
   painter.fillPath(path, fill_.resolved(this));
-}
-
-void registerNumbersLayoutClasses() {
-  static const bool done = [] {
-    platform::LayoutFile::registerClass<RoundedView>(QStringLiteral("RoundedView"));
-    platform::LayoutFile::registerClass<FlagImageView>(QStringLiteral("FlagImageView"));
-    platform::LayoutFile::registerClass<TelefonCell>(QStringLiteral("TelefonCell"));
-    platform::LayoutFile::registerClass<SmsDataCell>(QStringLiteral("SmsDataCell"));
-    return true;
-  }();
-  (void)done;
 }
 
 }  // namespace nimbrel

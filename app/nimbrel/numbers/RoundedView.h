@@ -31,7 +31,4 @@ class RoundedView : public QWidget {
   platform::Color fill_ = platform::Color::clear();
 };
 
-// Makes the number screens' own widget classes known to layout files. Idempotent.
-void registerNumbersLayoutClasses();
-
 }  // namespace nimbrel

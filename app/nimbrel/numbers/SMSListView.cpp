@@ -3,20 +3,20 @@
 #include <QLabel>
 #include <cstdlib>
 
-#include "nimbrel/numbers/RoundedView.h"
 #include "nimbrel/numbers/SmsDataCell.h"
 #include "nimbrel/platform/Button.h"
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/Pasteboard.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "nimbrel/platform/Styling.h"
+#include "ui_SMSListView.h"
 
 namespace nimbrel {
 
-SMSListView::SMSListView() : platform::ScreenController("SMSListView") { registerNumbersLayoutClasses(); }
+SMSListView::SMSListView() : platform::ScreenController("SMSListView") {}
 
 SMSListView::~SMSListView() = default;
 
@@ -25,16 +25,20 @@ SMSListPresenterFromViewProtocol& SMSListView::presenterRef() const {
   return *presenter;
 }
 
+void SMSListView::loadView() {
+  Ui::SMSListView form;
+  setView(platform::viewFromForm(form));
+  tableView = form.tableView;
+}
+
 void SMSListView::viewDidLoad() {
   setAccessibilityIdentifier(QStringLiteral("SMSListView"));
-  QWidget* root = view();
-  tableView = platform::outlet<platform::TableView>(root, "tableView");
   auto self = std::dynamic_pointer_cast<SMSListView>(shared_from_this());
   tableView->setDataSource(std::weak_ptr<platform::TableViewDataSource>(self));
   tableView->setDelegate(std::weak_ptr<platform::TableViewDelegate>(self));
 
   currentThemeProvider()->addObserver(*this);
-  tableView->registerCell(SmsDataCellIdentifier, SmsDataCellIdentifier);
+  tableView->registerCell<SmsDataCell>(SmsDataCellIdentifier);
 
   // The back item belongs to the screen below (the numbers list) while this one is pushed.
   if (auto navigation = navigationController()) {

@@ -28,7 +28,7 @@ class SMSListView : public platform::ScreenController,
   const QString SmsDataCellIdentifier = QStringLiteral("SmsDataCell");
   platform::RefreshControl* refreshControl = nullptr;
   QString phoneNumberText;
-  QPointer<platform::TableView> tableView;
+  QPointer<platform::TableView> tableView;  // of the form
 
   void reloadMessages() override;
   // Tap on the title: the number goes to the clipboard and a short notice says so.
@@ -43,6 +43,7 @@ class SMSListView : public platform::ScreenController,
   static QString copiedText(const QString& phoneNumberText);
 
  protected:
+  void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;

@@ -1,14 +1,18 @@
 #include "nimbrel/numbers/SmsDataCell.h"
 
 #include "nimbrel/numbers/RoundedView.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Styling.h"
+#include "ui_SmsDataCell.h"
 
 namespace nimbrel {
 
-void SmsDataCell::awakeFromLayout() {
-  coverView = platform::outlet<RoundedView>(this, "coverView");
-  senderLabel = platform::outlet<QLabel>(this, "senderLabel");
-  messageLabel = platform::outlet<QLabel>(this, "messageLabel");
+SmsDataCell::SmsDataCell(QWidget* parent) : platform::TableViewCell(parent) {
+  Ui::SmsDataCell form;
+  platform::setUpForm(form, this);
+  coverView = form.coverView;
+  senderLabel = form.senderLabel;
+  messageLabel = form.messageLabel;
   // Message texts come from public pages: never let the label read them as rich text.
   senderLabel->setTextFormat(Qt::PlainText);
   messageLabel->setTextFormat(Qt::PlainText);

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <string>
 
-#include "nimbrel/platform/LayoutFile.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/Theme.h"
@@ -13,11 +12,13 @@ namespace nimbrel {
 class RoundedView;
 
 // One received message: its sender (formatted when it is a phone number) and its text.
-class SmsDataCell : public platform::TableViewCell, public platform::AwakeFromLayout, public Themeable {
+class SmsDataCell : public platform::TableViewCell, public Themeable {
   Q_OBJECT
  public:
-  explicit SmsDataCell(QWidget* parent = nullptr) : platform::TableViewCell(parent) {}
+  // Built from its form.
+  explicit SmsDataCell(QWidget* parent = nullptr);
 
+  // The widgets of the form.
   RoundedView* coverView = nullptr;
   QLabel* senderLabel = nullptr;
   QLabel* messageLabel = nullptr;
@@ -25,7 +26,6 @@ class SmsDataCell : public platform::TableViewCell, public platform::AwakeFromLa
 
   void configure(const std::string& sender, const std::string& text);
 
-  void awakeFromLayout() override;
   void apply(const Theme& theme) override;
 };
 

@@ -8,6 +8,8 @@
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
+#include "nimbrel/platform/Form.h"
+#include "ui_TelefonCell.h"
 
 namespace nimbrel {
 
@@ -65,17 +67,17 @@ void FlagImageView::setFlag(std::string_view number) {
   if (!region.empty()) setImage(platform::Image::named(QString::fromStdString(region)));
 }
 
-TelefonCell::TelefonCell(QWidget* parent) : platform::TableViewCell(parent) {}
-
-void TelefonCell::awakeFromLayout() {
-  coverView = platform::outlet<RoundedView>(this, "coverView");
-  telefonCaptionLabel = platform::outlet<QLabel>(this, "telefonCaptionLabel");
-  telefonNumberLabel = platform::outlet<TapAndCopyLabel>(this, "telefonNumberLabel");
-  lastMessageCaptionLabel = platform::outlet<QLabel>(this, "lastMessageCaptionLabel");
-  lastMessageLabel = platform::outlet<QLabel>(this, "lastMessageLabel");
-  countryImageView = platform::outlet<FlagImageView>(this, "countryImageView");
-  lineView = platform::outlet<RoundedView>(this, "lineView");
-  favoriteButton = platform::outlet<platform::Button>(this, "favoriteButton");
+TelefonCell::TelefonCell(QWidget* parent) : platform::TableViewCell(parent) {
+  Ui::TelefonCell form;
+  platform::setUpForm(form, this);
+  coverView = form.coverView;
+  telefonCaptionLabel = form.telefonCaptionLabel;
+  telefonNumberLabel = form.telefonNumberLabel;
+  lastMessageCaptionLabel = form.lastMessageCaptionLabel;
+  lastMessageLabel = form.lastMessageLabel;
+  countryImageView = form.countryImageView;
+  lineView = form.lineView;
+  favoriteButton = form.favoriteButton;
 
   // Message texts come from public pages: never read as rich text.
   lastMessageLabel->setTextFormat(Qt::PlainText);

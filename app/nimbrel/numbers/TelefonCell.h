@@ -8,7 +8,6 @@
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/ImageView.h"
-#include "nimbrel/platform/LayoutFile.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/Theme.h"
@@ -32,11 +31,13 @@ class FlagImageView : public platform::ImageView {
 };
 
 // One number of the list: flag, formatted number, last message and the favourite star.
-class TelefonCell : public platform::TableViewCell, public platform::AwakeFromLayout, public Themeable {
+class TelefonCell : public platform::TableViewCell, public Themeable {
   Q_OBJECT
  public:
+  // Built from its form.
   explicit TelefonCell(QWidget* parent = nullptr);
 
+  // The widgets of the form.
   RoundedView* coverView = nullptr;
   QLabel* telefonCaptionLabel = nullptr;
   TapAndCopyLabel* telefonNumberLabel = nullptr;
@@ -55,7 +56,6 @@ class TelefonCell : public platform::TableViewCell, public platform::AwakeFromLa
   void setStar(bool active);
   void starTapped();
 
-  void awakeFromLayout() override;
   void apply(const Theme& theme) override;
 };
 

@@ -4,15 +4,9 @@
 #include <QWidget>
 #include <functional>
 
-namespace nimbrel::platform {
+#include "nimbrel/platform/Form.h"
 
-// Widgets created from a layout file get this call once every value of the file has been
-// applied to the whole tree (children before their parents).
-class AwakeFromLayout {
- public:
-  virtual ~AwakeFromLayout() = default;
-  virtual void awakeFromLayout() = 0;
-};
+namespace nimbrel::platform {
 
 // Designer layout files of the application, looked up by name in the resources
 // (":/layouts/<name>.ui").

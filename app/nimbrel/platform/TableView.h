@@ -75,6 +75,11 @@ class TableView : public QAbstractScrollArea {
   // Cells for an identifier come from the layout file of that name, or from a factory.
   void registerCell(const QString& identifier, const QString& layoutName);
   void registerCell(const QString& identifier, std::function<TableViewCell*()> factory);
+  // Cells for an identifier are new Cell objects (a TableViewCell built in its constructor).
+  template <class Cell>
+  void registerCell(const QString& identifier) {
+    registerCell(identifier, [this]() -> TableViewCell* { return new Cell(viewport()); });
+  }
   // A free cell of the identifier (new or reused); nullptr for an unknown identifier.
   TableViewCell* dequeueReusableCell(const QString& identifier);
 
