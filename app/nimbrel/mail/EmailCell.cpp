@@ -1,8 +1,10 @@
 #include "nimbrel/mail/EmailCell.h"
 
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
 #include "tolvane/support/StringHelpers.h"
+#include "ui_EmailCell.h"
 
 namespace nimbrel {
 
@@ -16,16 +18,16 @@ std::string startOf(const std::string& text, std::size_t bytes) {
 }
 }  // namespace
 
-EmailCell::EmailCell(QWidget* parent) : platform::TableViewCell(parent) {}
-
-void EmailCell::awakeFromLayout() {
-  coverView = platform::outlet<platform::LayerView>(this, "coverView");
-  emailCaptionLabel = platform::outlet<QLabel>(this, "emailCaptionLabel");
-  emailLabel = platform::outlet<TapAndCopyLabel>(this, "emailLabel");
-  lastMessageCaptionLabel = platform::outlet<QLabel>(this, "lastMessageCaptionLabel");
-  lastMessageLabel = platform::outlet<platform::StyledTextLabel>(this, "lastMessageLabel");
-  lineView = platform::outlet<platform::LayerView>(this, "lineView");
-  favoriteButton = platform::outlet<platform::Button>(this, "favoriteButton");
+EmailCell::EmailCell(QWidget* parent) : platform::TableViewCell(parent) {
+  Ui::EmailCell form;
+  platform::setUpForm(form, this);
+  coverView = form.coverView;
+  emailCaptionLabel = form.emailCaptionLabel;
+  emailLabel = form.emailLabel;
+  lastMessageCaptionLabel = form.lastMessageCaptionLabel;
+  lastMessageLabel = form.lastMessageLabel;
+  lineView = form.lineView;
+  favoriteButton = form.favoriteButton;
 
   coverView->setCornerRadius(15);
   lineView->setCornerRadius(8);

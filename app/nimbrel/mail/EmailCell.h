@@ -8,7 +8,6 @@
 #include "tolvane/mail/EmailsData.h"
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/LayerView.h"
-#include "nimbrel/platform/LayoutFile.h"
 #include "nimbrel/platform/StyledTextDocument.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
@@ -21,13 +20,14 @@ class MainEmailsViewProtocol;
 
 // One mailbox of the mailboxes list: its address (long press copies it), the number of its
 // messages and a preview of the first one.
-class EmailCell : public platform::TableViewCell, public platform::AwakeFromLayout, public Themeable {
+class EmailCell : public platform::TableViewCell, public Themeable {
   Q_OBJECT
 
  public:
+  // Built from its form.
   explicit EmailCell(QWidget* parent = nullptr);
 
-  // Outlets.
+  // The widgets of the form.
   platform::LayerView* coverView = nullptr;
   QLabel* emailCaptionLabel = nullptr;
   TapAndCopyLabel* emailLabel = nullptr;
@@ -43,7 +43,6 @@ class EmailCell : public platform::TableViewCell, public platform::AwakeFromLayo
   void configure(const std::string& address, const std::vector<tolvane::EmailsData::EmailData>& emails,
                  std::weak_ptr<MainEmailsViewProtocol> delegate, bool isAddedToFavorite);
 
-  void awakeFromLayout() override;
   void apply(const Theme& theme) override;
 
   // The favourite button's action: favourites of mailboxes do not exist yet.

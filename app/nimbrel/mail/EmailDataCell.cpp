@@ -2,18 +2,20 @@
 
 #include <QTextBoundaryFinder>
 
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
 #include "tolvane/support/StringHelpers.h"
+#include "ui_EmailDataCell.h"
 
 namespace nimbrel {
 
-EmailDataCell::EmailDataCell(QWidget* parent) : platform::TableViewCell(parent) {}
-
-void EmailDataCell::awakeFromLayout() {
-  coverView = platform::outlet<platform::LayerView>(this, "coverView");
-  senderLabel = platform::outlet<QLabel>(this, "senderLabel");
-  messageLabel = platform::outlet<platform::StyledTextLabel>(this, "messageLabel");
+EmailDataCell::EmailDataCell(QWidget* parent) : platform::TableViewCell(parent) {
+  Ui::EmailDataCell form;
+  platform::setUpForm(form, this);
+  coverView = form.coverView;
+  senderLabel = form.senderLabel;
+  messageLabel = form.messageLabel;
   coverView->setCornerRadius(15);
   currentThemeProvider()->addObserver(*this);
 }

@@ -5,7 +5,6 @@
 
 #include "tolvane/mail/EmailsData.h"
 #include "nimbrel/platform/LayerView.h"
-#include "nimbrel/platform/LayoutFile.h"
 #include "nimbrel/platform/StyledTextDocument.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/Theme.h"
@@ -13,12 +12,14 @@
 namespace nimbrel {
 
 // One message of a mailbox: its sender and the start of its text.
-class EmailDataCell : public platform::TableViewCell, public platform::AwakeFromLayout, public Themeable {
+class EmailDataCell : public platform::TableViewCell, public Themeable {
   Q_OBJECT
 
  public:
+  // Built from its form.
   explicit EmailDataCell(QWidget* parent = nullptr);
 
+  // The widgets of the form.
   platform::LayerView* coverView = nullptr;
   QLabel* senderLabel = nullptr;
   platform::StyledTextLabel* messageLabel = nullptr;
@@ -30,7 +31,6 @@ class EmailDataCell : public platform::TableViewCell, public platform::AwakeFrom
   // followed by "...". Markup counts, and may be cut.
   static std::string previewText(const std::string& text, int limit);
 
-  void awakeFromLayout() override;
   void apply(const Theme& theme) override;
 };
 

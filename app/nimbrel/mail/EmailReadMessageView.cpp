@@ -3,9 +3,10 @@
 #include <cstdlib>
 
 #include "nimbrel/platform/LayerView.h"
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Styling.h"
 #include "nimbrel/platform/SystemVersion.h"
+#include "ui_EmailReadMessageView.h"
 
 namespace nimbrel {
 
@@ -23,11 +24,15 @@ EmailReadMessagePresenterFromViewProtocol& EmailReadMessageView::requirePresente
   return *presenter;
 }
 
+void EmailReadMessageView::loadView() {
+  Ui::EmailReadMessageView form;
+  setView(platform::viewFromForm(form));
+  titleLabel = form.titleLabel;
+  messageTextView = form.messageTextView;
+  closeButton = form.closeButton;
+}
+
 void EmailReadMessageView::viewDidLoad() {
-  QWidget* root = view();
-  titleLabel = platform::outlet<QLabel>(root, "titleLabel");
-  messageTextView = platform::outlet<platform::StyledTextView>(root, "messageTextView");
-  closeButton = platform::outlet<platform::Button>(root, "closeButton");
   if (auto image = platform::Image::named(QStringLiteral("close_icon"))) {
     closeButton->setImage(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate));
   }

@@ -34,6 +34,7 @@ class EmailReadMessageView : public platform::ScreenController, public EmailRead
   void apply(const Theme& theme) override;
 
  protected:
+  void loadView() override;
   void viewDidLoad() override;
 
  private:

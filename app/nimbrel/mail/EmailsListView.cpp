@@ -5,13 +5,14 @@
 #include <cstdlib>
 
 #include "nimbrel/mail/EmailDataCell.h"
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "nimbrel/platform/NavigationBar.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/Pasteboard.h"
 #include "nimbrel/platform/Styling.h"
+#include "ui_EmailsListView.h"
 
 namespace nimbrel {
 
@@ -27,14 +28,17 @@ QString EmailsListView::addressOrCaption() const {
   return mailbox ? QString::fromStdString(mailbox->emailAdress) : platform::localized("email_caption");
 }
 
+void EmailsListView::loadView() {
+  Ui::EmailsListView form;
+  setView(platform::viewFromForm(form));
+  tableView = form.tableView;
+}
+
 void EmailsListView::viewDidLoad() {
-  QWidget* root = view();
-  tableView = platform::outlet<platform::TableView>(root, "tableView");
   setAccessibilityIdentifier(QStringLiteral("EmailsListView"));
   currentThemeProvider()->addObserver(*this);
 
-  platform::LayoutFile::registerClass<EmailDataCell>(EmailDataCellIdentifier);
-  tableView->registerCell(EmailDataCellIdentifier, EmailDataCellIdentifier);
+  tableView->registerCell<EmailDataCell>(EmailDataCellIdentifier);
   auto self = shared_from_this();
   tableView->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(self));
   tableView->setDelegate(std::dynamic_pointer_cast<platform::TableViewDelegate>(self));

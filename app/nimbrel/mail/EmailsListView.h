@@ -44,6 +44,7 @@ class EmailsListView : public platform::ScreenController,
   void didSelectRow(platform::TableView& table, int row) override;
 
  protected:
+  void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;

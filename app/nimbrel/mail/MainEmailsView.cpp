@@ -3,11 +3,12 @@
 #include <cstdlib>
 
 #include "nimbrel/mail/EmailCell.h"
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/NavigationBar.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/Styling.h"
+#include "ui_MainEmailsView.h"
 
 namespace nimbrel {
 
@@ -18,11 +19,16 @@ MainEmailsPresenterFromViewProtocol& MainEmailsView::requirePresenter() const {
   return *presenter;
 }
 
+void MainEmailsView::loadView() {
+  Ui::MainEmailsView form;
+  setView(platform::viewFromForm(form));
+  tableView = form.tableView;
+  captionLabel = form.captionLabel;
+  captionCoverView = form.captionCoverView;
+}
+
 void MainEmailsView::viewDidLoad() {
   QWidget* root = view();
-  tableView = platform::outlet<platform::TableView>(root, "tableView");
-  captionLabel = platform::outlet<QLabel>(root, "captionLabel");
-  captionCoverView = platform::outlet<QWidget>(root, "captionCoverView");
   sectionView = new QWidget(root);
   sectionView->hide();
 
@@ -30,8 +36,7 @@ void MainEmailsView::viewDidLoad() {
   currentThemeProvider()->addObserver(*this);
   captionLabel->setText(platform::localized("main_email_caption"));
 
-  platform::LayoutFile::registerClass<EmailCell>(EmailCellIdentifier);
-  tableView->registerCell(EmailCellIdentifier, EmailCellIdentifier);
+  tableView->registerCell<EmailCell>(EmailCellIdentifier);
   auto self = shared_from_this();
   tableView->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(self));
   tableView->setDelegate(std::dynamic_pointer_cast<platform::TableViewDelegate>(self));

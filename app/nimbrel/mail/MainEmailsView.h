@@ -42,6 +42,7 @@ class MainEmailsView : public platform::ScreenController,
   double heightForHeader(platform::TableView&) override { return 8; }
 
  protected:
+  void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;

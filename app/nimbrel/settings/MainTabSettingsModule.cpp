@@ -4,25 +4,30 @@
 
 #include "nimbrel/AppConfiguration.h"
 #include "tolvane/Configuration.h"
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/NavigationBar.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/Styling.h"
 #include "nimbrel/platform/UrlOpener.h"
+#include "ui_MainTabSettingsView.h"
 
 namespace nimbrel {
 
 MainTabSettingsView::MainTabSettingsView()
     : platform::ScreenController("MainTabSettingsView"), appId(QString::fromLatin1(nimbrel::config::kStoreAppId)) {}
 
+void MainTabSettingsView::loadView() {
+  Ui::MainTabSettingsView form;
+  setView(platform::viewFromForm(form));
+  darkThemeLabel = form.darkThemeLabel;
+  themeSwitcher = form.themeSwitcher;
+  rateLabel = form.rateLabel;
+  ratingStars = form.ratingStars;
+}
+
 void MainTabSettingsView::viewDidLoad() {
-  QWidget* root = view();
-  darkThemeLabel = platform::outlet<QLabel>(root, "darkThemeLabel");
-  themeSwitcher = platform::outlet<platform::Switch>(root, "themeSwitcher");
-  rateLabel = platform::outlet<QLabel>(root, "rateLabel");
-  ratingStars = platform::outlet<platform::StarRatingView>(root, "ratingStars");
 
   setAccessibilityIdentifier(QStringLiteral("MainTabSettingsView"));
   currentThemeProvider()->addObserver(*this);

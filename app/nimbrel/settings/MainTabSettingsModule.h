@@ -63,6 +63,7 @@ class MainTabSettingsView : public platform::ScreenController, public MainTabSet
   void apply(const Theme& theme) override;
 
  protected:
+  void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
 };
