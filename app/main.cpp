@@ -4,7 +4,6 @@
 #include "tolvane/Configuration.h"
 #include "nimbrel/platform/Application.h"
 #include "nimbrel/shell/AppDelegate.h"
-#include "nimbrel/shell/LayoutClasses.h"
 
 namespace {
 
@@ -32,8 +31,5 @@ bool answeredFromCommandLine(int argc, char** argv, int& exitCode) {
 int main(int argc, char** argv) {
   int exitCode = 0;
   if (answeredFromCommandLine(argc, argv, exitCode)) return exitCode;
-  return nimbrel::platform::Application::run(argc, argv, []() {
-    nimbrel::registerLayoutClasses();
-    return std::make_unique<nimbrel::AppDelegate>();
-  });
+  return nimbrel::platform::Application::run(argc, argv, []() { return std::make_unique<nimbrel::AppDelegate>(); });
 }

@@ -22,11 +22,13 @@ foreach(_file IN LISTS _core_files)
 endforeach()
 
 foreach(_layer platform common numbers mail settings shell)
-  file(GLOB_RECURSE _files ${SOURCE_DIR}/app/nimbrel/${_layer}/*.h ${SOURCE_DIR}/app/nimbrel/${_layer}/*.cpp)
+  # Sources include headers; forms (.ui) name the headers of their widgets, which uic includes.
+  file(GLOB_RECURSE _files ${SOURCE_DIR}/app/nimbrel/${_layer}/*.h ${SOURCE_DIR}/app/nimbrel/${_layer}/*.cpp
+    ${SOURCE_DIR}/app/nimbrel/${_layer}/*.ui)
   foreach(_file IN LISTS _files)
-    file(STRINGS ${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"nimbrel/[a-z]+/")
+    file(STRINGS ${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"nimbrel/[a-z]+/|<header>nimbrel/[a-z]+/")
     foreach(_line IN LISTS _lines)
-      string(REGEX REPLACE ".*\"nimbrel/([a-z]+)/.*" "\\1" _target "${_line}")
+      string(REGEX REPLACE ".*[\">]nimbrel/([a-z]+)/.*" "\\1" _target "${_line}")
       if(NOT _target IN_LIST _allowed_${_layer})
         string(APPEND _errors "  ${_file}: the ${_layer} layer may not include ${_target}: ${_line}\n")
       endif()

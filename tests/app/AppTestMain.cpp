@@ -5,7 +5,6 @@
 #include <QApplication>
 
 #include "nimbrel/platform/Application.h"
-#include "nimbrel/shell/LayoutClasses.h"
 #include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +13,5 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   nimbrel::platform::Application::configure(app);
-  nimbrel::registerLayoutClasses();
   return RUN_ALL_TESTS();
 }

@@ -7,11 +7,12 @@
 #include <QVBoxLayout>
 
 #include "AppTestSupport.h"
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/LongPressGestureRecognizer.h"
 #include "nimbrel/platform/Pasteboard.h"
 #include "nimbrel/common/StateButton.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
+#include "ui_StateButtonProbe.h"
 
 namespace nimbrel {
 namespace {
@@ -56,10 +57,11 @@ TEST(StateButton, EnabledStateChoosesTheColoursAndARestyleGoesBackToTheEnabledOn
   EXPECT_EQ(button.currentTitleColor(), QColor(255, 255, 255));
 }
 
-TEST(StateButton, FromALayoutFileIsStyledWithTheFilesValues) {
-  std::unique_ptr<QWidget> root(platform::LayoutFile::load(QStringLiteral("StateButtonProbe")));
-  ASSERT_TRUE(root);
-  auto* button = platform::outlet<StateButton>(root.get(), "button");
+TEST(StateButton, FromAFormIsStyledWithTheFormsValues) {
+  Ui::StateButtonProbe form;
+  auto root = std::make_unique<QWidget>();
+  platform::setUpForm(form, root.get());
+  StateButton* button = form.button;
   EXPECT_EQ(button->title(), QStringLiteral("Select"));
   EXPECT_EQ(button->layerCornerRadius(), 12);
   EXPECT_EQ(layer(*button), QColor(20, 37, 80));

@@ -15,7 +15,6 @@
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/DropDown.h"
 #include "nimbrel/platform/Image.h"
-#include "nimbrel/platform/LayoutFile.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "nimbrel/platform/NavigationController.h"
@@ -105,7 +104,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     ++cellsAsked;
     auto* cell = qobject_cast<ProbeCell*>(table.dequeueReusableCell(QStringLiteral("ProbeCell")));
     if (cell == nullptr) return nullptr;
-    outlet<QLabel>(cell, "messageLabel")->setText(QStringLiteral("message %1").arg(row));
+    cell->messageLabel->setText(QStringLiteral("message %1").arg(row));
     return cell;
   }
   void didSelectRow(TableView&, int row) override { selected.push_back(row); }
@@ -115,10 +114,9 @@ struct Rows : TableViewDataSource, TableViewDelegate {
 class TableTest : public testing::Test {
  protected:
   void SetUp() override {
-    LayoutFile::registerClass<ProbeCell>(QStringLiteral("ProbeCell"));
     table = new TableView();
     table->resize(360, 400);
-    table->registerCell(QStringLiteral("ProbeCell"), QStringLiteral("ProbeCell"));
+    table->registerCell<ProbeCell>(QStringLiteral("ProbeCell"));
     rows->count = 1000;
     table->setDataSource(rows);
     table->setDelegate(rows);
@@ -137,13 +135,14 @@ TEST_F(TableTest, OnlyVisibleRowsHaveCellsAndScrolledOutCellsAreReused) {
   EXPECT_EQ(visible.front(), 0);
   ProbeCell* first = qobject_cast<ProbeCell*>(table->cellForRow(0));
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(outlet<QLabel>(first, "messageLabel")->text(), QStringLiteral("message 0"));
+  EXPECT_EQ(first->messageLabel->text(), QStringLiteral("message 0"));
 
   table->scrollToRow(500);
   QApplication::processEvents();
   EXPECT_EQ(table->cellForRow(0), nullptr);
-  ASSERT_NE(table->cellForRow(500), nullptr);
-  EXPECT_EQ(outlet<QLabel>(table->cellForRow(500), "messageLabel")->text(), QStringLiteral("message 500"));
+  auto* middle = qobject_cast<ProbeCell*>(table->cellForRow(500));
+  ASSERT_NE(middle, nullptr);
+  EXPECT_EQ(middle->messageLabel->text(), QStringLiteral("message 500"));
   // A bounded number of cells serves a thousand rows.
   EXPECT_LT(table->viewport()->findChildren<ProbeCell*>(QString(), Qt::FindDirectChildrenOnly).size(), 60);
   test::grabWidget(table, QStringLiteral("table"));

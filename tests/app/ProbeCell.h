@@ -1,13 +1,22 @@
 #pragma once
 
+#include <QLabel>
+
 #include "nimbrel/platform/TableView.h"
 
-// The cell of the test layout file ProbeCell.ui.
+namespace nimbrel {
+class TapAndCopyLabel;
+}
+
+// A table cell built from its test form, ProbeCell.ui.
 class ProbeCell : public nimbrel::platform::TableViewCell {
   Q_OBJECT
 
  public:
-  using TableViewCell::TableViewCell;
+  explicit ProbeCell(QWidget* parent = nullptr);
+
+  nimbrel::TapAndCopyLabel* numberLabel = nullptr;
+  QLabel* messageLabel = nullptr;
   int reuses = 0;
   void prepareForReuse() override { ++reuses; }
 };

@@ -20,7 +20,6 @@
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/Window.h"
 #include "nimbrel/shell/AppDelegate.h"
-#include "nimbrel/shell/LayoutClasses.h"
 #include "support/SimProcess.h"
 #include "support/TestEnvironment.h"
 
@@ -53,7 +52,6 @@ int main(int argc, char** argv) {
                              "delta@inbox.sim.test", "echo@post.sim.test"});
   QApplication app(argc, argv);
   nimbrel::platform::Application::configure(app);
-  nimbrel::registerLayoutClasses();
   const long before = statusKb("VmHWM");
   {
     nimbrel::AppDelegate delegate;

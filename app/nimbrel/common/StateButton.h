@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "nimbrel/platform/Button.h"
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 
 namespace nimbrel {
 
@@ -12,11 +12,11 @@ using platform::Color;
 
 // A button that draws its background, border, corner radius, title colours and font from its
 // style fields, with separate colours for the enabled and the disabled state. Created in code it
-// keeps the plain button look until a style field is set or setIsEnabled is called; created from
-// a layout file it is styled once the file's values are applied.
+// keeps the plain button look until a style field is set or setIsEnabled is called; created by
+// a form it is styled once the form's values are applied.
 class StateButton : public platform::Button, public platform::AwakeFromLayout {
   Q_OBJECT
-  // The fields a layout file may set.
+  // The fields a form may set.
   Q_PROPERTY(double corner READ corner WRITE setCorner)
   Q_PROPERTY(QColor disableBackgroundColor READ disableBackgroundQColor WRITE setDisableBackgroundQColor)
   Q_PROPERTY(QColor enableBackgroundColor READ enableBackgroundQColor WRITE setEnableBackgroundQColor)

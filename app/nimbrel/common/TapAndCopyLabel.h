@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "nimbrel/platform/LayoutFile.h"
+#include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/LongPressGestureRecognizer.h"
 
 #include <QMenu>
@@ -22,8 +22,8 @@ class TapAndCopyLabel : public QLabel, public platform::AwakeFromLayout {
 
   explicit TapAndCopyLabel(QWidget* parent = nullptr);
 
-  // Attaches the long press and makes the label interactive; done when created from a layout
-  // file, and by code that creates the label itself.
+  // Attaches the long press and makes the label interactive; done when created by a form, and
+  // by code that creates the label itself.
   void awakeFromLayout() override;
 
   void handleLongPressGesture(platform::LongPressGestureRecognizer& recognizer);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "nimbrel/platform/LayoutFile.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/TabBarController.h"
@@ -168,15 +167,7 @@ QWidget* ScreenController::view() {
   return view_;
 }
 
-void ScreenController::loadView() {
-  if (!className_.empty()) {
-    if (QWidget* loaded = LayoutFile::load(QString::fromStdString(className_))) {
-      setView(loaded);
-      return;
-    }
-  }
-  setView(new QWidget());
-}
+void ScreenController::loadView() { setView(new QWidget()); }
 
 void ScreenController::setView(QWidget* view) {
   if (view_ == view) return;

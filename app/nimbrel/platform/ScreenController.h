@@ -75,8 +75,7 @@ enum class ModalTransitionStyle { coverVertical = 0, crossDissolve = 2 };
 // another one modally over its window.
 class ScreenController : public std::enable_shared_from_this<ScreenController> {
  public:
-  // A screen with a class name loads the layout file of that name (when there is one) as its
-  // view and writes "--- deinit <className>" when it is destroyed.
+  // A screen with a class name writes "--- deinit <className>" when it is destroyed.
   explicit ScreenController(std::string className = {});
   virtual ~ScreenController();
   ScreenController(const ScreenController&) = delete;
@@ -119,8 +118,8 @@ class ScreenController : public std::enable_shared_from_this<ScreenController> {
   void disappear(bool animated);
 
  protected:
-  // Builds the view. The default loads the layout file named after the class, or makes a plain
-  // widget when there is none. An override calls setView.
+  // Builds the view. The default makes a plain widget; a screen with a form builds it here
+  // (platform::viewFromForm). An override calls setView.
   virtual void loadView();
   void setView(QWidget* view);
   virtual void viewDidLoad() {}

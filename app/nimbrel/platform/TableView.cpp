@@ -7,11 +7,9 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyleHints>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
-#include "nimbrel/platform/LayoutFile.h"
 #include "nimbrel/platform/RefreshControl.h"
 
 namespace nimbrel::platform {
@@ -78,21 +76,6 @@ void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
 void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
   delegate_ = std::move(delegate);
   reloadData();
-}
-
-void TableView::registerCell(const QString& identifier, const QString& layoutName) {
-  registerCell(identifier, [this, layoutName]() -> TableViewCell* {
-    QWidget* loaded = LayoutFile::load(layoutName, viewport());
-    if (loaded == nullptr) return nullptr;
-    if (auto* cell = qobject_cast<TableViewCell*>(loaded)) return cell;
-    // A layout whose root is not a cell is shown inside a plain one.
-    auto* cell = new TableViewCell(viewport());
-    loaded->setParent(cell);
-    auto* layout = new QVBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(loaded);
-    return cell;
-  });
 }
 
 void TableView::registerCell(const QString& identifier, std::function<TableViewCell*()> factory) {

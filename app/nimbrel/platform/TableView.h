@@ -72,10 +72,9 @@ class TableView : public QAbstractScrollArea {
   void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
   void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
 
-  // Cells for an identifier come from the layout file of that name, or from a factory.
-  void registerCell(const QString& identifier, const QString& layoutName);
+  // Cells for an identifier come from a factory, or are new Cell objects (a TableViewCell that
+  // builds itself in its constructor, usually from its form).
   void registerCell(const QString& identifier, std::function<TableViewCell*()> factory);
-  // Cells for an identifier are new Cell objects (a TableViewCell built in its constructor).
   template <class Cell>
   void registerCell(const QString& identifier) {
     registerCell(identifier, [this]() -> TableViewCell* { return new Cell(viewport()); });
