@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <cstdlib>
 
+#include "nimbrel/common/EmptyState.h"
 #include "nimbrel/mail/EmailDataCell.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
@@ -108,18 +109,7 @@ void EmailsListView::updateMessages() {
 }
 
 void EmailsListView::showEmptyState() {
-  if (!tableView) return;
-  auto* label = new QLabel(platform::localized("emptyEmailMessageCaption"));
-  platform::setTextColor(label, currentThemeProvider()->theme().fontColor);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
-  QFont font = label->font();
-  font.setPixelSize(20);
-  label->setFont(font);
-  label->setObjectName(QStringLiteral("emptyStateLabel"));
-  label->adjustSize();
-  tableView->setBackgroundView(label);
-  tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);
+  if (tableView) nimbrel::showEmptyState(*tableView, platform::localized("emptyEmailMessageCaption"));
 }
 
 void EmailsListView::apply(const Theme& theme) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <cstdlib>
 
+#include "nimbrel/common/EmptyState.h"
 #include "nimbrel/numbers/SmsDataCell.h"
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/Form.h"
@@ -91,19 +92,7 @@ void SMSListView::reloadMessages() {
   if (refreshControl != nullptr) refreshControl->endRefreshing();
 }
 
-void SMSListView::showEmptyState() {
-  auto* label = new QLabel(platform::localized("emptyMessageCaption"));
-  label->setObjectName(QStringLiteral("emptyStateLabel"));
-  platform::setTextColor(label, currentThemeProvider()->theme().fontColor);
-  label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
-  QFont font = label->font();
-  font.setPixelSize(20);
-  label->setFont(font);
-  label->adjustSize();
-  tableView->setBackgroundView(label);
-  tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);
-}
+void SMSListView::showEmptyState() { nimbrel::showEmptyState(*tableView, platform::localized("emptyMessageCaption")); }
 
 int SMSListView::numberOfRows(platform::TableView&) {
   auto record = presenterRef().interactor().telefonData();

@@ -1,0 +1,25 @@
+#include "nimbrel/common/EmptyState.h"
+
+#include <QFont>
+#include <QLabel>
+
+#include "nimbrel/common/Theme.h"
+#include "nimbrel/platform/Styling.h"
+
+namespace nimbrel {
+
+void showEmptyState(platform::TableView& table, const QString& caption) {
+  auto* label = new QLabel(caption);
+  label->setObjectName(QStringLiteral("emptyStateLabel"));
+  platform::setTextColor(label, currentThemeProvider()->theme().fontColor);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  QFont font = label->font();
+  font.setPixelSize(20);
+  label->setFont(font);
+  label->adjustSize();
+  table.setBackgroundView(label);
+  table.setSeparatorStyle(platform::TableView::SeparatorStyle::none);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include "nimbrel/platform/TableView.h"
+
+namespace nimbrel {
+
+// A list without rows: the caption, centred in the theme's text colour, as the table's
+// background, and no separators. The next rows replace it (setBackgroundView(nullptr)).
+void showEmptyState(platform::TableView& table, const QString& caption);
+
+}  // namespace nimbrel
