@@ -9,7 +9,6 @@
 #include "nimbrel/numbers/MainNumbersInteractor.h"
 #include "nimbrel/numbers/MainNumbersRouter.h"
 #include "nimbrel/numbers/MainNumbersView.h"
-#include "nimbrel/numbers/RoundedView.h"
 #include "nimbrel/numbers/SMSListInteractor.h"
 #include "nimbrel/numbers/SMSListRouter.h"
 #include "nimbrel/numbers/SMSListView.h"

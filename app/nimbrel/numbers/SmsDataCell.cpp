@@ -1,6 +1,5 @@
 #include "nimbrel/numbers/SmsDataCell.h"
 
-#include "nimbrel/numbers/RoundedView.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Styling.h"
 #include "ui_SmsDataCell.h"
@@ -31,7 +30,7 @@ void SmsDataCell::configure(const std::string& sender, const std::string& text) 
 }
 
 void SmsDataCell::apply(const Theme& theme) {
-  coverView->setFillColor(theme.cellBackgroundColor);
+  coverView->setLayerBackgroundColor(theme.cellBackgroundColor);
   platform::setTextColor(senderLabel, theme.fontColor);
   platform::setTextColor(messageLabel, theme.fontLightColor);
 }

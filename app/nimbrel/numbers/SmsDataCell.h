@@ -4,12 +4,11 @@
 #include <string>
 
 #include "tolvane/platform/PhoneNumbers.h"
+#include "nimbrel/platform/LayerView.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/Theme.h"
 
 namespace nimbrel {
-
-class RoundedView;
 
 // One received message: its sender (formatted when it is a phone number) and its text.
 class SmsDataCell : public platform::TableViewCell, public Themeable {
@@ -19,7 +18,7 @@ class SmsDataCell : public platform::TableViewCell, public Themeable {
   explicit SmsDataCell(QWidget* parent = nullptr);
 
   // The widgets of the form.
-  RoundedView* coverView = nullptr;
+  platform::LayerView* coverView = nullptr;
   QLabel* senderLabel = nullptr;
   QLabel* messageLabel = nullptr;
   tolvane::platform::PhoneNumbers phoneNumberLibrary;

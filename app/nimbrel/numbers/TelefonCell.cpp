@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "nimbrel/numbers/RoundedView.h"
 #include "nimbrel/platform/Image.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
@@ -82,7 +81,7 @@ TelefonCell::TelefonCell(QWidget* parent) : platform::TableViewCell(parent) {
   // Message texts come from public pages: never read as rich text.
   lastMessageLabel->setTextFormat(Qt::PlainText);
   coverView->setCornerRadius(15);
-  lineView->setCornerRadius(8);
+  lineView->setCornerRadius(1.5);  // half its width: round ends
   telefonCaptionLabel->setText(platform::localized("phoneNumber"));
   lastMessageCaptionLabel->setText(platform::localized("lastMessage"));
   favoriteButton->setTintColor(platform::Color::rgba(0.85, 0.17, 0.48, 1));
@@ -136,8 +135,8 @@ void TelefonCell::starTapped() {
 }
 
 void TelefonCell::apply(const Theme& theme) {
-  coverView->setFillColor(theme.cellBackgroundColor);
-  lineView->setFillColor(theme.mainNumberCaption);
+  coverView->setLayerBackgroundColor(theme.cellBackgroundColor);
+  lineView->setLayerBackgroundColor(theme.mainNumberCaption);
   platform::setTextColor(telefonCaptionLabel, theme.fontColor);
   platform::setTextColor(telefonNumberLabel, theme.fontColor);
   platform::setTextColor(lastMessageCaptionLabel, theme.fontColor);

@@ -8,13 +8,13 @@
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/ImageView.h"
+#include "nimbrel/platform/LayerView.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/Theme.h"
 
 namespace nimbrel {
 
-class RoundedView;
 class TapAndCopyLabel;
 
 // The image view of a country flag, with the fallback walk over the calling-code table for
@@ -38,13 +38,13 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
   explicit TelefonCell(QWidget* parent = nullptr);
 
   // The widgets of the form.
-  RoundedView* coverView = nullptr;
+  platform::LayerView* coverView = nullptr;
   QLabel* telefonCaptionLabel = nullptr;
   TapAndCopyLabel* telefonNumberLabel = nullptr;
   QLabel* lastMessageCaptionLabel = nullptr;
   QLabel* lastMessageLabel = nullptr;
   FlagImageView* countryImageView = nullptr;
-  RoundedView* lineView = nullptr;
+  platform::LayerView* lineView = nullptr;
   platform::Button* favoriteButton = nullptr;
   tolvane::platform::PhoneNumbers phoneNumberLibrary;
   std::weak_ptr<MainNumbersViewProtocol> delegate;

@@ -10,6 +10,8 @@ namespace nimbrel::platform {
 // painting) and a corner radius, optionally for the top corners only.
 class LayerView : public QWidget {
   Q_OBJECT
+  // For forms: the radius of all four corners.
+  Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius)
 
  public:
   explicit LayerView(QWidget* parent = nullptr);
