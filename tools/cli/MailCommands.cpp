@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "LoadFailures.h"
 #include "tolvane/mail/EmailLoader.h"
 #include "tolvane/support/StringHelpers.h"
 
@@ -49,35 +50,41 @@ bool parseId(const std::string& text, std::int64_t& id) {
 int newMailboxes() {
   separateLogsFromJson();
   auto loader = EmailLoader::create();
+  LoadFailures failures;  // named on standard error after what could be read, and failing the run
   std::promise<std::vector<EmailsData>> done;
-  loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); });
+  loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); },
+                          failures.handler());
   json out = json::array();
   for (const auto& box : done.get_future().get()) out.push_back(box.emailAdress);
   printJson(out);
-  return 0;
+  return failures.report();
 }
 
 // tolvane mail list ADDRESS
 int listMessages(const std::string& address) {
   separateLogsFromJson();
   auto loader = EmailLoader::create();
+  LoadFailures failures;
   std::promise<std::vector<EmailsData::EmailData>> done;
-  loader->getEmailMessages(address, [&](std::vector<EmailsData::EmailData> list) { done.set_value(std::move(list)); });
+  loader->getEmailMessages(
+      address, [&](std::vector<EmailsData::EmailData> list) { done.set_value(std::move(list)); }, failures.handler());
   json out = json::array();
   for (const auto& message : done.get_future().get()) out.push_back(messageJson(message));
   printJson(out);
-  return 0;
+  return failures.report();
 }
 
 // tolvane mail read ID ADDRESS
 int readMessage(std::int64_t id, const std::string& address) {
   separateLogsFromJson();
   auto loader = EmailLoader::create();
+  LoadFailures failures;
   std::promise<std::optional<EmailsData::EmailData>> done;
-  loader->readEmailMessage(id, address, [&](std::optional<EmailsData::EmailData> m) { done.set_value(std::move(m)); });
+  loader->readEmailMessage(
+      id, address, [&](std::optional<EmailsData::EmailData> m) { done.set_value(std::move(m)); }, failures.handler());
   const auto message = done.get_future().get();
   if (!message) {
-    std::cerr << "tolvane: message " << id << " could not be read from " << address << "\n";
+    failures.report();  // the loader names the cause of every read that gave nothing
     return 1;
   }
   json out = messageJson(*message);

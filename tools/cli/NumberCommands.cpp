@@ -12,7 +12,9 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "LoadFailures.h"
 #include "tolvane/NetworkManager/JsonCoding.h"
+#include "tolvane/platform/HttpSession.h"
 #include "tolvane/sources/HTMLConverter.h"
 #include "tolvane/sources/OnlineSimParcer.h"
 
@@ -24,22 +26,35 @@ namespace {
 // out after 60 s, so a second delivery that has not come by then never will.
 constexpr auto kSecondDeliveryLimit = std::chrono::seconds(65);
 
-std::optional<std::string> readInput(const std::string& path) {
-  if (path == "-") {
-    std::ostringstream buffer;
-    buffer << std::cin.rdbuf();
-    if (std::cin.bad()) return std::nullopt;
-    return buffer.str();
+// Reads a whole input, but never more than the network layer would accept as an answer: a page
+// that could not have been downloaded is refused rather than read without end.
+struct Input {
+  std::optional<std::string> text;
+  std::string problem;  // why there is no text
+};
+
+Input readAll(std::istream& in) {
+  const std::size_t limit = platform::responseSizeLimit();
+  std::string text;
+  char buffer[64 * 1024];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    if (text.size() + static_cast<std::size_t>(in.gcount()) > limit) {
+      return {std::nullopt, "is larger than the limit of " + std::to_string(limit) + " bytes"};
+    }
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
   }
+  if (in.bad()) return {std::nullopt, "cannot be read"};
+  return {std::move(text), {}};
+}
+
+Input readInput(const std::string& path) {
+  if (path == "-") return readAll(std::cin);
   // A folder opens like a file but cannot be read; only regular files and pipes are input.
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return std::nullopt;
+  if (std::filesystem::is_directory(path, error)) return {std::nullopt, "cannot be read"};
   std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return buffer.str();
+  if (!file) return {std::nullopt, "cannot be read"};
+  return readAll(file);
 }
 
 nlohmann::ordered_json messagesJson(const std::vector<SmsData>& list) {
@@ -64,8 +79,9 @@ std::string sourceNames() { return "sim7, onlineSim, smsOnline, receiveSms"; }
 // tolvane parse SOURCE numbers|messages [FILE]
 int parse(ServerType source, bool numbers, const std::string& path) {
   separateLogsFromJson();
-  const auto input = readInput(path);
-  if (!input) return fail("cannot read " + (path == "-" ? std::string("standard input") : path));
+  const auto read = readInput(path);
+  if (!read.text) return fail((path == "-" ? std::string("standard input") : path) + " " + read.problem);
+  const auto& input = read.text;
 
   if (source == ServerType::onlineSim) {
     // The page is the service's answer; print what its second delivery would carry.
@@ -160,11 +176,12 @@ int numbersCommand(std::vector<ServerType> sources) {
   if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
 
   auto converter = HTMLConverter::create();
+  LoadFailures failures;
   auto lists = std::make_shared<Deliveries<TelefonDataList>>();
   std::vector<std::size_t> listSlots;
   for (auto source : sources) {
     listSlots.push_back(lists->add(Deliveries<TelefonDataList>::expected(source)));
-    converter->requestTelefonData(source, lists->completion(listSlots.back()));
+    converter->requestTelefonData(source, lists->completion(listSlots.back()), failures.handler());
   }
   lists->wait();
 
@@ -176,18 +193,19 @@ int numbersCommand(std::vector<ServerType> sources) {
     for (const auto& data : found.back()) {
       const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(data->serverType));
       pending.emplace_back(data, slot);
-      converter->requestSmsData(data->serverType, data->smsUrl, messages->completion(slot));
+      converter->requestSmsData(data->serverType, data->smsUrl, messages->completion(slot), failures.handler());
     }
   }
   messages->wait();
   for (auto& [data, slot] : pending) data->setSmsList(messages->take(slot));
 
+  // What could be read is printed; what could not is named on standard error and fails the run.
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const auto& list : found) {
     for (const auto& data : list) out.push_back(numberJson(*data, true));
   }
   printJson(out);
-  return 0;
+  return failures.report();
 }
 
 // tolvane messages SOURCE SMSURL
@@ -196,10 +214,11 @@ int messagesCommand(ServerType source, const std::string& smsUrl) {
   auto converter = HTMLConverter::create();
   auto messages = std::make_shared<Deliveries<std::vector<SmsData>>>();
   const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(source));
-  converter->requestSmsData(source, smsUrl, messages->completion(slot));
+  LoadFailures failures;
+  converter->requestSmsData(source, smsUrl, messages->completion(slot), failures.handler());
   messages->wait();
   printJson(messagesJson(messages->take(slot)));
-  return 0;
+  return failures.report();
 }
 
 }  // namespace

@@ -27,13 +27,36 @@ std::string queryText(const nlohmann::json& value) {
 }  // namespace
 
 std::string describe(const RequestError& error) {
-  if (std::holds_alternative<NetworkManagerError>(error)) return "responseDataIsNil";
-  return std::get<DecodingError>(error).what();
+  if (const auto* failure = std::get_if<ResponseFailure>(&error)) {
+    return failure->cause.empty() ? "responseDataIsNil" : failure->cause;
+  }
+  return std::string("the answer does not decode: ") + std::get<DecodingError>(error).what();
 }
 
 bool isResponseDataIsNil(const std::optional<RequestError>& error) {
-  return error && std::holds_alternative<NetworkManagerError>(*error) &&
-         std::get<NetworkManagerError>(*error) == NetworkManagerError::responseDataIsNil;
+  return error && std::holds_alternative<ResponseFailure>(*error) &&
+         std::get<ResponseFailure>(*error).error == NetworkManagerError::responseDataIsNil;
+}
+
+std::optional<ResponseFailure> responseFailure(const std::optional<platform::HttpResponse>& response,
+                                               const std::optional<platform::HttpError>& error) {
+  if (error) return ResponseFailure{NetworkManagerError::responseDataIsNil, error->message, 0};
+  if (!response) return ResponseFailure{NetworkManagerError::responseDataIsNil, "no answer", 0};
+  if (!response->isSuccess()) {
+    return ResponseFailure{NetworkManagerError::responseDataIsNil, "HTTP status " + std::to_string(response->statusCode),
+                           response->statusCode};
+  }
+  return std::nullopt;
+}
+
+bool NetworkManagerProtocol::failed(const std::optional<platform::HttpResponse>& response,
+                                    const std::optional<platform::HttpError>& error,
+                                    const std::function<void(RequestError)>& fail, const char* function) {
+  auto failure = responseFailure(response, error);
+  if (!failure) return false;
+  logLine(Logger::LogType::error, failure->cause, function, __LINE__);
+  fail(RequestError{std::move(*failure)});
+  return true;
 }
 
 // RFC 3986: every byte but the unreserved characters travels as %XX.
@@ -173,7 +196,9 @@ std::shared_ptr<platform::DataTask> NetworkManager::makeTask(const Request& requ
   return session->dataTask(std::move(*urlRequest),
                            [self = shared_from_this(), answer = std::move(answer)](
                                std::optional<std::string> bytes, std::optional<platform::HttpResponse> response,
-                               std::optional<platform::HttpError>) { answer(std::move(bytes), std::move(response)); });
+                               std::optional<platform::HttpError> error) {
+                             answer(std::move(bytes), std::move(response), std::move(error));
+                           });
 }
 
 }  // namespace tolvane

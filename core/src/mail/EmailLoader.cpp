@@ -17,27 +17,98 @@ using mail_detail::ReadMessageResponse;
 
 namespace {
 
+constexpr const char* kUnusableAddress = "not a mailbox address";
+
+// What one read ends in: the message, or the cause it could not be read.
+using ReadDone = std::function<void(std::optional<EmailsData::EmailData>, std::string cause)>;
+
+std::string messageItem(std::int64_t id) { return "message " + std::to_string(id); }
+
 // Reads one message through `manager`; shared by readEmailMessage and the listing, which must
 // not depend on the loader staying alive once its reads have started.
 void readMessage(const std::shared_ptr<NetworkManager>& manager, std::int64_t id, const std::string& login,
-                 const std::string& domain, const EmailLoader::MessageCompletion& completion) {
+                 const std::string& domain, const ReadDone& done) {
   BodyRequest<ReadMessageBody> request(Request::RestType::get, "", Request::Headers{},
                                        ReadMessageBody{id, "readMessage", login, domain});
   auto task = manager->createTask<ReadMessageResponse>(
-      request, [completion](std::optional<ReadMessageResponse> answer, std::optional<RequestError>) {
+      request, [done](std::optional<ReadMessageResponse> answer, std::optional<RequestError> error) {
         if (!answer) {
-          completion(std::nullopt);
+          done(std::nullopt, error ? describe(*error) : "no answer");
           return;
         }
         // No screen shows the date; a message whose date does not parse is kept and dated
         // when it was read rather than lost.
         const auto date = formatDate(answer->date).value_or(std::chrono::system_clock::now());
-        completion(EmailsData::EmailData(answer->id, std::move(answer->from), date, std::move(answer->subject),
-                                         std::move(answer->body)));
+        done(EmailsData::EmailData(answer->id, std::move(answer->from), date, std::move(answer->subject),
+                                   std::move(answer->body)),
+             {});
       });
   // A request that cannot be formed is answered at once instead of never.
-  if (!task.run()) completion(std::nullopt);
+  if (!task.run()) done(std::nullopt, "the request cannot be formed");
 }
+
+// The reads of one listing: at most kConcurrentReads in flight, each finished read starting the
+// next, one delivery after the last. Reads answer on the manager's serial queue, but a read
+// that cannot be formed answers at once inside pump(), so pump() never recurses: a nested call
+// only leaves the work to the loop that is already running.
+class ListingReads : public std::enable_shared_from_this<ListingReads> {
+ public:
+  ListingReads(std::shared_ptr<NetworkManager> manager, std::string email, std::string login, std::string domain,
+               std::vector<std::int64_t> ids, EmailLoader::MessagesCompletion completion, LoadErrorHandler failure)
+      : manager_(std::move(manager)),
+        email_(std::move(email)),
+        login_(std::move(login)),
+        domain_(std::move(domain)),
+        ids_(std::move(ids)),
+        completion_(std::move(completion)),
+        failure_(std::move(failure)) {
+    messages_.reserve(ids_.size());
+  }
+
+  void pump() {
+    std::unique_lock lock(mutex_);
+    if (pumping_) return;
+    pumping_ = true;
+    while (inFlight_ < EmailLoader::kConcurrentReads && next_ < ids_.size()) {
+      const std::int64_t id = ids_[next_++];
+      ++inFlight_;
+      lock.unlock();
+      readMessage(manager_, id, login_, domain_,
+                  [self = shared_from_this(), id](std::optional<EmailsData::EmailData> message, std::string cause) {
+                    self->finished(id, std::move(message), std::move(cause));
+                  });
+      lock.lock();
+    }
+    pumping_ = false;
+  }
+
+ private:
+  void finished(std::int64_t id, std::optional<EmailsData::EmailData> message, std::string cause) {
+    bool last = false;
+    {
+      std::lock_guard lock(mutex_);
+      --inFlight_;
+      if (message) messages_.push_back(std::move(*message));
+      last = ++finished_ == ids_.size();
+    }
+    if (!message && failure_) failure_(LoadError{email_, messageItem(id), std::move(cause)});
+    if (last) {
+      completion_(std::move(messages_));
+      return;
+    }
+    pump();
+  }
+
+  const std::shared_ptr<NetworkManager> manager_;
+  const std::string email_, login_, domain_;
+  const std::vector<std::int64_t> ids_;
+  const EmailLoader::MessagesCompletion completion_;
+  const LoadErrorHandler failure_;
+  std::mutex mutex_;
+  std::vector<EmailsData::EmailData> messages_;
+  std::size_t next_ = 0, inFlight_ = 0, finished_ = 0;
+  bool pumping_ = false;
+};
 
 }  // namespace
 
@@ -66,12 +137,17 @@ std::optional<std::pair<std::string, std::string>> EmailLoader::splitAddress(con
   return std::make_pair(std::move(pieces[0]), std::move(pieces[1]));
 }
 
-void EmailLoader::getRandomEmails(EmailsCompletion completion) {
+void EmailLoader::getRandomEmails(EmailsCompletion completion, LoadErrorHandler failure) {
   BodyRequest<RandomEmailsBody> request(Request::RestType::get, "", Request::Headers{}, RandomEmailsBody{});
   auto task = networkManager->createTask<std::vector<std::string>>(
-      request, [weak = weak_from_this(), completion](std::optional<std::vector<std::string>> answer,
-                                                    std::optional<RequestError>) {
-        if (weak.expired() || !answer) {
+      request, [weak = weak_from_this(), completion, failure](std::optional<std::vector<std::string>> answer,
+                                                             std::optional<RequestError> error) {
+        if (weak.expired()) {
+          completion({});
+          return;
+        }
+        if (!answer) {
+          if (failure) failure(LoadError{"new mailboxes", {}, error ? describe(*error) : "no answer"});
           completion({});
           return;
         }
@@ -80,12 +156,16 @@ void EmailLoader::getRandomEmails(EmailsCompletion completion) {
         for (auto& address : *answer) mailboxes.emplace_back(std::move(address), std::vector<EmailsData::EmailData>{});
         completion(std::move(mailboxes));
       });
-  if (!task.run()) completion({});
+  if (task.run()) return;
+  if (failure) failure(LoadError{"new mailboxes", {}, "the request cannot be formed"});
+  completion({});
 }
 
-void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion completion) {
+void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion completion,
+                                   LoadErrorHandler failure) {
   auto address = splitAddress(email);
   if (!address) {
+    if (failure) failure(LoadError{email, {}, kUnusableAddress});
     completion({});
     return;
   }
@@ -94,50 +174,40 @@ void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion 
   BodyRequest<GetMessageBody> request(Request::RestType::get, "", Request::Headers{},
                                       GetMessageBody{"getMessages", login, domain});
   auto task = networkManager->createTask<std::vector<MessageResponse>>(
-      request, [weak = weak_from_this(), completion, login, domain](
-                   std::optional<std::vector<MessageResponse>> listing, std::optional<RequestError>) {
+      request, [weak = weak_from_this(), completion, failure, email, login, domain](
+                   std::optional<std::vector<MessageResponse>> listing, std::optional<RequestError> error) {
         auto self = weak.lock();
+        if (self && !listing && failure) failure(LoadError{email, {}, error ? describe(*error) : "no answer"});
         if (!self || !listing || listing->empty()) {
           completion({});
           return;
         }
-        // Every read answers on the manager's serial queue, so these are touched by one answer
-        // at a time; the mutex only keeps that from being a hidden assumption.
-        struct Collected {
-          std::mutex mutex;
-          std::vector<EmailsData::EmailData> messages;
-          std::size_t finished = 0;
-          std::size_t expected = 0;
-        };
-        auto collected = std::make_shared<Collected>();
-        collected->expected = listing->size();
-        collected->messages.reserve(listing->size());
-        const auto manager = self->networkManager;
+        std::vector<std::int64_t> ids;
+        ids.reserve(listing->size());
+        for (const auto& entry : *listing) ids.push_back(entry.id);
+        auto reads = std::make_shared<ListingReads>(self->networkManager, email, login, domain, std::move(ids),
+                                                    completion, failure);
         self.reset();
-        for (const auto& entry : *listing) {
-          readMessage(manager, entry.id, login, domain,
-                      [collected, completion](std::optional<EmailsData::EmailData> message) {
-                        std::vector<EmailsData::EmailData> done;
-                        {
-                          std::lock_guard lock(collected->mutex);
-                          if (message) collected->messages.push_back(std::move(*message));
-                          if (++collected->finished != collected->expected) return;
-                          done = std::move(collected->messages);
-                        }
-                        completion(std::move(done));
-                      });
-        }
+        reads->pump();
       });
-  if (!task.run()) completion({});
+  if (task.run()) return;
+  if (failure) failure(LoadError{email, {}, "the request cannot be formed"});
+  completion({});
 }
 
-void EmailLoader::readEmailMessage(std::int64_t id, const std::string& email, MessageCompletion completion) {
+void EmailLoader::readEmailMessage(std::int64_t id, const std::string& email, MessageCompletion completion,
+                                   LoadErrorHandler failure) {
   auto address = splitAddress(email);
   if (!address) {
+    if (failure) failure(LoadError{email, messageItem(id), kUnusableAddress});
     completion(std::nullopt);
     return;
   }
-  readMessage(networkManager, id, address->first, address->second, completion);
+  readMessage(networkManager, id, address->first, address->second,
+              [completion, failure, email, id](std::optional<EmailsData::EmailData> message, std::string cause) {
+                if (!message && failure) failure(LoadError{email, messageItem(id), std::move(cause)});
+                completion(std::move(message));
+              });
 }
 
 }  // namespace tolvane

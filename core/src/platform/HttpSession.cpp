@@ -352,16 +352,22 @@ std::optional<std::string> downloadString(const std::string& url, std::string* e
   if (!isValidUrl(url)) return fail("invalid URL");
   auto transfer = std::make_unique<Transfer>();
   transfer->request.url = url;
-  std::promise<std::pair<std::optional<std::string>, std::optional<HttpError>>> promise;
+  struct Arrived {
+    std::optional<std::string> body;
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+  };
+  std::promise<Arrived> promise;
   auto future = promise.get_future();
   // Delivered straight from the engine thread: waiting on a pool queue could starve a full pool.
-  transfer->done = [&promise](std::optional<std::string> body, std::optional<HttpResponse>,
+  transfer->done = [&promise](std::optional<std::string> body, std::optional<HttpResponse> response,
                               std::optional<HttpError> error) {
-    promise.set_value({std::move(body), std::move(error)});
+    promise.set_value({std::move(body), std::move(response), std::move(error)});
   };
   HttpEngine::shared().submit(std::move(transfer));
-  auto [body, error] = future.get();
+  auto [body, response, error] = future.get();
   if (error) return fail(error->message);
+  if (response && !response->isSuccess()) return fail("HTTP status " + std::to_string(response->statusCode));
   if (!body) return fail("no body");
   if (!isValidUtf8(*body)) return fail("not UTF-8 text");
   return body;

@@ -99,27 +99,55 @@ std::vector<SmsData> OnlineSimParcer::smsData(const PhoneMessagesResponse& answe
   return out;
 }
 
-// The empty first delivery is made before the task starts, so that a fast answer can never
-// arrive first and be replaced by it.
-void OnlineSimParcer::parce(const std::string&, TelefonDataCompletion completion) {
-  Request request(Request::RestType::get, "getFreePhoneList", std::nullopt);
-  auto task = networkManager->createTask<TelefonListResponse>(
-      request, [completion](std::optional<TelefonListResponse> answer, std::optional<RequestError>) {
-        completion(answer ? telefonData(*answer) : TelefonDataList{});
-      });
+namespace {
+
+LoadError failureOf(const std::string& item, const std::optional<RequestError>& error) {
+  return LoadError{caseName(ServerType::onlineSim), item, error ? describe(*error) : "no answer"};
+}
+
+// Starts a created task after the empty first delivery, which is made before the task starts so
+// that a fast answer can never arrive first and be replaced by it. A task that cannot start
+// still delivers its second, empty list with the cause, so nobody waits for it.
+template <class T, class List>
+void start(const RequestTask<T>& task, const std::function<void(List)>& completion, const LoadErrorHandler& failure,
+           const std::string& item) {
   completion({});
-  task.run();
+  if (task.run()) return;
+  if (failure) failure(LoadError{caseName(ServerType::onlineSim), item, "the request cannot be formed"});
+  completion({});
+}
+
+}  // namespace
+
+void OnlineSimParcer::parce(const std::string& data, TelefonDataCompletion completion) {
+  parce(data, std::move(completion), nullptr);
 }
 
 void OnlineSimParcer::smsParce(const std::string& data, SmsDataCompletion completion) {
+  smsParce(data, std::move(completion), nullptr);
+}
+
+void OnlineSimParcer::parce(const std::string&, TelefonDataCompletion completion, LoadErrorHandler failure) {
+  Request request(Request::RestType::get, "getFreePhoneList", std::nullopt);
+  auto task = networkManager->createTask<TelefonListResponse>(
+      request, [completion, failure](std::optional<TelefonListResponse> answer, std::optional<RequestError> error) {
+        if (!answer && failure) failure(failureOf({}, error));
+        completion(answer ? telefonData(*answer) : TelefonDataList{});
+      });
+  start(task, completion, failure, {});
+}
+
+void OnlineSimParcer::smsParce(const std::string& data, SmsDataCompletion completion, LoadErrorHandler failure) {
   BodyRequest<PhoneMessageBody> request(Request::RestType::get, "getFreeMessageList", std::nullopt,
                                         PhoneMessageBody{1, data});
+  const std::string item = "messages of " + data;
   auto task = networkManager->createTask<PhoneMessagesResponse>(
-      request, [completion](std::optional<PhoneMessagesResponse> answer, std::optional<RequestError>) {
+      request,
+      [completion, failure, item](std::optional<PhoneMessagesResponse> answer, std::optional<RequestError> error) {
+        if (!answer && failure) failure(failureOf(item, error));
         completion(answer ? smsData(*answer) : std::vector<SmsData>{});
       });
-  completion({});
-  task.run();
+  start(task, completion, failure, item);
 }
 
 }  // namespace tolvane

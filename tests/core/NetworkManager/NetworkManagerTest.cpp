@@ -66,6 +66,10 @@ class NetworkManagerTest : public testing::Test {
       res.status = 500;
       res.set_content(R"({"value":"from an error page"})", "application/json");
     });
+    server.server().Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content(R"({"value":"from an error page"})", "application/json");
+    });
     server.server().Get("/html", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>not json</html>", "text/html");
     });
@@ -205,7 +209,7 @@ TEST_F(NetworkManagerTest, PostSendsTheEncodedBodyWithoutQueryAndRejectsArrays) 
   EXPECT_NE(out.find(" json serialization error\n"), std::string::npos);
 }
 
-TEST_F(NetworkManagerTest, AnswersAreDeliveredOffTheCallingThreadWhateverTheStatus) {
+TEST_F(NetworkManagerTest, AnswersAreDeliveredOffTheCallingThreadAndAnErrorStatusIsAFailure) {
   auto manager = NetworkManager::create();
   captureStdout([&] { manager->setEndpoint(server.url("/")); });
   Result<Answer> ok, error500, html;
@@ -219,8 +223,12 @@ TEST_F(NetworkManagerTest, AnswersAreDeliveredOffTheCallingThreadWhateverTheStat
 
   EXPECT_EQ(ok.value->value, "fine");
   EXPECT_NE(ok.thread, std::this_thread::get_id());
-  EXPECT_EQ(error500.value->value, "from an error page");  // the status code is not inspected
-  EXPECT_FALSE(error500.error);
+  // An error page is a failed request although its body would decode.
+  EXPECT_FALSE(error500.value);
+  ASSERT_TRUE(error500.error);
+  EXPECT_TRUE(isResponseDataIsNil(error500.error));
+  EXPECT_EQ(std::get<ResponseFailure>(*error500.error).statusCode, 500);
+  EXPECT_EQ(describe(*error500.error), "HTTP status 500");
   EXPECT_FALSE(html.value);
   ASSERT_TRUE(html.error);
   EXPECT_TRUE(std::holds_alternative<DecodingError>(*html.error));
@@ -229,7 +237,35 @@ TEST_F(NetworkManagerTest, AnswersAreDeliveredOffTheCallingThreadWhateverTheStat
   EXPECT_EQ(out.find("server response"), std::string::npos);  // debug lines never appear
 }
 
-TEST_F(NetworkManagerTest, TransportFailuresOversizedAndNonUtf8AnswersGiveResponseDataIsNil) {
+TEST_F(NetworkManagerTest, EveryStatusOutside2xxFailsBothKindsOfTaskWithItsStatus) {
+  auto manager = NetworkManager::create();
+  captureStdout([&] { manager->setEndpoint(server.url("/")); });
+  struct Case {
+    int status;
+    bool success;
+  };
+  for (const Case c : {Case{200, true}, Case{203, true}, Case{299, true}, Case{300, false}, Case{304, false},
+                       Case{400, false}, Case{404, false}, Case{429, false}, Case{503, false}}) {
+    const std::string method = "status/" + std::to_string(c.status);
+    Result<Answer> decoded;
+    Result<std::string> text;
+    captureStdout([&] {
+      manager->createTask<Answer>(Request(Request::RestType::get, method, std::nullopt), decoded.completion()).run();
+      manager->createStringTask(BodyRequest<json>(Request::RestType::get, method, std::nullopt, json::object()),
+                                text.completion())
+          .run();
+      ASSERT_TRUE(waitUntil([&] { return decoded.arrived() && text.arrived(); }));
+    });
+    EXPECT_EQ(decoded.value.has_value(), c.success) << c.status;
+    EXPECT_EQ(text.value.has_value(), c.success) << c.status;
+    if (c.success) continue;
+    ASSERT_TRUE(decoded.error && text.error) << c.status;
+    EXPECT_EQ(describe(*decoded.error), "HTTP status " + std::to_string(c.status));
+    EXPECT_EQ(std::get<ResponseFailure>(*text.error).statusCode, c.status);
+  }
+}
+
+TEST_F(NetworkManagerTest, TransportFailuresOversizedAndNonUtf8AnswersGiveResponseDataIsNilWithTheirCause) {
   auto manager = NetworkManager::create();
   Result<Answer> refused;
   captureStdout([&] {
@@ -238,6 +274,7 @@ TEST_F(NetworkManagerTest, TransportFailuresOversizedAndNonUtf8AnswersGiveRespon
   manager->createTask<Answer>(Request(Request::RestType::get, "ok", std::nullopt), refused.completion()).run();
   ASSERT_TRUE(waitUntil([&] { return refused.arrived(); }));
   EXPECT_TRUE(isResponseDataIsNil(refused.error));
+  EXPECT_NE(describe(*refused.error).find("onnect"), std::string::npos) << describe(*refused.error);
 
   captureStdout([&] { manager->setEndpoint(server.url("/")); });
   Result<std::string> latin1, text;
@@ -249,6 +286,7 @@ TEST_F(NetworkManagerTest, TransportFailuresOversizedAndNonUtf8AnswersGiveRespon
       .run();
   ASSERT_TRUE(waitUntil([&] { return latin1.arrived() && text.arrived(); }));
   EXPECT_TRUE(isResponseDataIsNil(latin1.error));
+  EXPECT_EQ(describe(*latin1.error), "the answer is not UTF-8 text");
   EXPECT_EQ(text.value, R"({"value":"fine"})");
 
   const auto previous = platform::responseSizeLimit();
@@ -258,6 +296,7 @@ TEST_F(NetworkManagerTest, TransportFailuresOversizedAndNonUtf8AnswersGiveRespon
   ASSERT_TRUE(waitUntil([&] { return big.arrived(); }));
   platform::setResponseSizeLimit(previous);
   EXPECT_TRUE(isResponseDataIsNil(big.error));
+  EXPECT_EQ(describe(*big.error), "response larger than 4 bytes");
 }
 
 TEST_F(NetworkManagerTest, ManagerLivesUntilItsAnswersAreHandledAndNoLonger) {

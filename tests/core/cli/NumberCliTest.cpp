@@ -82,7 +82,9 @@ TEST(NumberCli, ParseOfTheServiceAnswers) {
 TEST(NumberCli, BadUsageExitsWithTwo) {
   for (const char* args : {"parse", "parse nowhere numbers /dev/null", "parse sim7 everything /dev/null",
                            "parse sim7 numbers /no/such/file", "parse sim7 numbers /tmp", "numbers sim7 nowhere",
-                           "messages sim7", "messages nowhere http://127.0.0.1:1/"}) {
+                           "messages sim7", "messages nowhere http://127.0.0.1:1/",
+                           // Endless input is refused at the network layer's size limit, not read on.
+                           "parse sim7 numbers /dev/zero", "parse onlineSim numbers - < /dev/zero"}) {
     const auto run = runCli(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_TRUE(run.out.empty()) << args;

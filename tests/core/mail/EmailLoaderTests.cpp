@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <set>
 #include <chrono>
 #include <ctime>
 #include <mutex>
@@ -76,6 +78,7 @@ class MailServer {
     server_.server().Get("/api/v1/", [this](const httplib::Request& req, httplib::Response& res) {
       std::string body;
       int delayMs = 0;
+      bool read = false;
       {
         std::lock_guard lock(mutex_);
         queries_.push_back(req.params);
@@ -83,17 +86,26 @@ class MailServer {
         if (action == "genRandomMailbox") {
           body = mailboxes;
           delayMs = listDelayMs;
+          res.status = listStatus;
         } else if (action == "getMessages") {
           body = listing;
           delayMs = listDelayMs;
+          res.status = listStatus;
         } else if (action == "readMessage") {
           const std::string id = req.get_param_value("id");
           body = messages.count(id) ? messages[id] : R"({"error":"no such message"})";
           delayMs = delays.count(id) ? delays[id] : 0;
+          if (statuses.count(id)) res.status = statuses[id];
+          read = true;
+          maxReadsAtOnce_ = std::max(maxReadsAtOnce_, ++readsAtOnce_);
         }
       }
       if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       res.set_content(body, "application/json");
+      if (read) {
+        std::lock_guard lock(mutex_);
+        --readsAtOnce_;
+      }
     });
     server_.start();
   }
@@ -105,22 +117,32 @@ class MailServer {
     return queries_;
   }
 
-  void setMessage(std::int64_t id, const json& message, int delayMs = 0) {
+  void setMessage(std::int64_t id, const json& message, int delayMs = 0, int status = 200) {
     std::lock_guard lock(mutex_);
     messages[std::to_string(id)] = message.dump();
     delays[std::to_string(id)] = delayMs;
+    statuses[std::to_string(id)] = status;
+  }
+  // The most message reads the server was answering at the same time.
+  int maxReadsAtOnce() {
+    std::lock_guard lock(mutex_);
+    return maxReadsAtOnce_;
   }
 
   std::string mailboxes;
   std::string listing = "[]";
   int listDelayMs = 0;  // for the mailbox and listing answers
+  int listStatus = 200;
 
  private:
   LoopbackServer server_;
   std::mutex mutex_;
   std::map<std::string, std::string> messages;
   std::map<std::string, int> delays;
+  std::map<std::string, int> statuses;
   std::vector<httplib::Params> queries_;
+  int readsAtOnce_ = 0;
+  int maxReadsAtOnce_ = 0;
 };
 
 json listingOf(std::initializer_list<std::int64_t> ids) {
@@ -134,6 +156,25 @@ std::vector<std::int64_t> idsOf(const std::vector<EmailData>& messages) {
   for (const auto& m : messages) out.push_back(m.id);
   return out;
 }
+
+// Collects the causes a loader hands over, from any thread.
+class Failures {
+ public:
+  LoadErrorHandler handler() {
+    return [this](const LoadError& error) {
+      std::lock_guard lock(mutex_);
+      errors_.push_back(error);
+    };
+  }
+  std::vector<LoadError> errors() {
+    std::lock_guard lock(mutex_);
+    return errors_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<LoadError> errors_;
+};
 
 TEST(EmailLoader, RandomMailboxesInAnswerOrder) {
   MailServer server;
@@ -274,6 +315,100 @@ TEST(EmailLoader, AFailedReadIsLeftOut) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(got.count(), 1u);
   EXPECT_EQ(idsOf(got.first()), (std::vector<std::int64_t>{3, 1}));
+}
+
+TEST(EmailLoader, EachFailureHandsOverItsCauseBeforeTheEmptyDelivery) {
+  struct Case {
+    const char* name;
+    std::string listing;
+    int status;
+    std::string email;
+    std::string cause;  // the start of it
+  };
+  const Case cases[] = {
+      {"error status", listingOf({1}).dump(), 500, "box@mail.invalid", "HTTP status 500"},
+      {"not found", "[]", 404, "box@mail.invalid", "HTTP status 404"},
+      {"undecodable", R"({"error":"bad mailbox"})", 200, "box@mail.invalid", "the answer does not decode: "},
+      {"unusable address", "[]", 200, "nosep", "not a mailbox address"},
+  };
+  for (const auto& c : cases) {
+    MailServer server;
+    server.listing = c.listing;
+    server.listStatus = c.status;
+    server.setMessage(1, fullMessage(1));
+    auto loader = EmailLoader::create(server.url());
+    Failures failures;
+    std::atomic<std::size_t> failuresBeforeDelivery{99};
+    Deliveries<std::vector<EmailData>> got;
+    auto record = got.completion();
+    loader->getEmailMessages(
+        c.email,
+        [&](std::vector<EmailData> list) {
+          failuresBeforeDelivery = failures.errors().size();
+          record(std::move(list));
+        },
+        failures.handler());
+    ASSERT_TRUE(got.waitForOne()) << c.name;
+    EXPECT_TRUE(got.first().empty()) << c.name;
+    EXPECT_EQ(failuresBeforeDelivery, 1u) << c.name;
+    const auto errors = failures.errors();
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_EQ(errors[0].source, c.email);
+    EXPECT_TRUE(errors[0].item.empty());
+    EXPECT_TRUE(errors[0].cause.starts_with(c.cause)) << c.name << ": " << errors[0].cause;
+  }
+
+  // Creating mailboxes and reading one message name their cause the same way.
+  MailServer server;
+  server.listStatus = 503;
+  server.mailboxes = R"(["a@b.test"])";
+  server.setMessage(4, fullMessage(4), 0, 500);
+  auto loader = EmailLoader::create(server.url());
+  Failures failures;
+  Deliveries<std::vector<EmailsData>> boxes;
+  loader->getRandomEmails(boxes.completion(), failures.handler());
+  Deliveries<std::optional<EmailData>> one;
+  loader->readEmailMessage(4, "box@mail.invalid", one.completion(), failures.handler());
+  ASSERT_TRUE(boxes.waitForOne() && one.waitForOne());
+  EXPECT_TRUE(boxes.first().empty());
+  EXPECT_FALSE(one.first());
+  std::vector<std::string> described;
+  for (const auto& error : failures.errors()) described.push_back(error.describe());
+  std::sort(described.begin(), described.end());
+  EXPECT_EQ(described, (std::vector<std::string>{"box@mail.invalid, message 4: HTTP status 500",
+                                                 "new mailboxes: HTTP status 503"}));
+}
+
+TEST(EmailLoader, AListingIsReadAFewMessagesAtATimeAndEveryFailureIsNamed) {
+  MailServer server;
+  json listing = json::array();
+  std::set<std::int64_t> failing = {5, 17, 40};
+  for (std::int64_t id = 1; id <= 40; ++id) {
+    listing.push_back({{"id", id}, {"from", "x"}, {"subject", "s"}, {"date", "2021-01-01 00:00:00"}});
+    server.setMessage(id, fullMessage(id), 5, failing.count(id) ? 502 : 200);
+  }
+  server.listing = listing.dump();
+  auto loader = EmailLoader::create(server.url());
+  Failures failures;
+  Deliveries<std::vector<EmailData>> got;
+  loader->getEmailMessages("box@mail.invalid", got.completion(), failures.handler());
+  ASSERT_TRUE(got.waitForOne());
+
+  auto ids = idsOf(got.first());
+  std::sort(ids.begin(), ids.end());
+  std::vector<std::int64_t> expected;
+  for (std::int64_t id = 1; id <= 40; ++id) {
+    if (!failing.count(id)) expected.push_back(id);
+  }
+  EXPECT_EQ(ids, expected);
+  EXPECT_LE(server.maxReadsAtOnce(), static_cast<int>(EmailLoader::kConcurrentReads));
+  std::set<std::string> named;
+  for (const auto& error : failures.errors()) {
+    EXPECT_EQ(error.source, "box@mail.invalid");
+    EXPECT_EQ(error.cause, "HTTP status 502");
+    named.insert(error.item);
+  }
+  EXPECT_EQ(named, (std::set<std::string>{"message 5", "message 17", "message 40"}));
 }
 
 TEST(EmailLoader, AMessageMissingAnyKeyFailsItsRead) {

@@ -232,6 +232,24 @@ TEST(DownloadString, DecodesUtf8AndRejectsOtherText) {
   EXPECT_FALSE(downloadString(""));
 }
 
+TEST(DownloadString, AStatusOutside2xxIsAFailedDownloadWhateverItsPage) {
+  LoopbackServer server;
+  server.server().Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    res.status = std::stoi(req.matches[1]);
+    res.set_content("<html><a class=\"numbersNavigation\" href=\"/447400123456\">a listing</a></html>", "text/html");
+  });
+  server.start();
+  for (int status : {200, 201, 299}) {
+    std::string error;
+    EXPECT_TRUE(downloadString(server.url("/status/" + std::to_string(status)), &error)) << status << " " << error;
+  }
+  for (int status : {300, 304, 404, 410, 500, 503}) {
+    std::string error;
+    EXPECT_FALSE(downloadString(server.url("/status/" + std::to_string(status)), &error)) << status;
+    EXPECT_EQ(error, "HTTP status " + std::to_string(status));
+  }
+}
+
 TEST(DownloadString, ManyBlockingDownloadsFromThePoolAllFinish) {
   LoopbackServer server;
   server.server().Get("/page", [](const httplib::Request&, httplib::Response& res) {

@@ -48,6 +48,23 @@ struct Recorder {
 
 std::size_t deliveriesFor(ServerType type) { return type == ServerType::onlineSim ? 2 : 1; }
 
+// Collects the causes the converter hands over, and how many deliveries had been made before each.
+struct Failures {
+  std::mutex mutex;
+  std::vector<LoadError> errors;
+
+  LoadErrorHandler handler() {
+    return [this](const LoadError& error) {
+      std::lock_guard lock(mutex);
+      errors.push_back(error);
+    };
+  }
+  std::vector<LoadError> all() {
+    std::lock_guard lock(mutex);
+    return errors;
+  }
+};
+
 TEST(HTMLConverter, LoadsEverySourceAndItsMessagesFromTheSimulator) {
   SimProcess sim({"--seed", "5"});
   auto converter = HTMLConverter::create();
@@ -89,19 +106,63 @@ TEST(HTMLConverter, LoadsEverySourceAndItsMessagesFromTheSimulator) {
   EXPECT_GE(withMessages, messages.size() - 2);
 }
 
-TEST(HTMLConverter, UnreachableSitesGiveEmptyLists) {
+TEST(HTMLConverter, UnreachableSitesGiveEmptyListsAndNameTheirCause) {
   SimProcess sim({"--fault", "refuse"});
   auto converter = HTMLConverter::create();
   for (auto type : ServerTypeDataProvider::standard().serverTypes) {
     Recorder<TelefonDataList> numbers;
-    converter->requestTelefonData(type, numbers.completion());
+    Failures numberFailures;
+    converter->requestTelefonData(type, numbers.completion(), numberFailures.handler());
     ASSERT_TRUE(waitUntil([&] { return numbers.count() == deliveriesFor(type); })) << caseName(type);
     EXPECT_TRUE(numbers.last().empty()) << caseName(type);  // receiveSms too, though its list is fixed
+    const auto errors = numberFailures.all();
+    ASSERT_EQ(errors.size(), 1u) << caseName(type);
+    EXPECT_EQ(errors[0].source, caseName(type));
+    EXPECT_TRUE(errors[0].item.empty());
+    EXPECT_NE(errors[0].cause.find("onnect"), std::string::npos) << errors[0].cause;
+
     Recorder<std::vector<SmsData>> messages;
-    converter->requestSmsData(type, type == ServerType::onlineSim ? "9652345678" : rawValue(type) + "sms/1",
-                              messages.completion());
+    Failures messageFailures;
+    const std::string url = type == ServerType::onlineSim ? "9652345678" : rawValue(type) + "sms/1";
+    converter->requestSmsData(type, url, messages.completion(), messageFailures.handler());
     ASSERT_TRUE(waitUntil([&] { return messages.count() == deliveriesFor(type); })) << caseName(type);
     EXPECT_TRUE(messages.last().empty());
+    ASSERT_EQ(messageFailures.all().size(), 1u) << caseName(type);
+    EXPECT_EQ(messageFailures.all()[0].item, "messages of " + url);
+  }
+}
+
+TEST(HTMLConverter, AMessagePageWithAnErrorStatusIsAFailureNotAnEmptyList) {
+  // A page that would parse into a message, served under each status.
+  LoopbackServer server;
+  server.server().Get(R"(/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    res.status = std::stoi(req.matches[1]);
+    res.set_content(
+        "<tbody><td>Bank</td><td>Code 1</td></tbody>"
+        "<ul class=\"body_sms_row \"><em class=\"hidden_desktop abc\">From</em>Bank</li>"
+        "<li role=\"listitem\" class=\"content_sms\"><span>Code 1</span></li></ul>",
+        "text/html");
+  });
+  server.start();
+  auto converter = HTMLConverter::create();
+  for (auto type : {ServerType::sim7, ServerType::receiveSms}) {
+    for (int status : {200, 404, 500}) {
+      Recorder<std::vector<SmsData>> messages;
+      Failures failures;
+      const std::string url = server.url("/" + std::to_string(status));
+      converter->requestSmsData(type, url, messages.completion(), failures.handler());
+      ASSERT_TRUE(waitUntil([&] { return messages.count() == 1; })) << caseName(type) << " " << status;
+      const auto errors = failures.all();
+      if (status == 200) {
+        EXPECT_FALSE(messages.last().empty()) << caseName(type);
+        EXPECT_TRUE(errors.empty()) << caseName(type);
+        continue;
+      }
+      EXPECT_TRUE(messages.last().empty()) << caseName(type) << " " << status;
+      ASSERT_EQ(errors.size(), 1u) << caseName(type) << " " << status;
+      EXPECT_EQ(errors[0].describe(),
+                caseName(type) + ", messages of " + url + ": HTTP status " + std::to_string(status));
+    }
   }
 }
 

@@ -21,10 +21,23 @@ namespace tolvane {
 
 enum class NetworkManagerError { responseDataIsNil };
 
+// No usable answer arrived: the transfer failed, the status was outside 2xx, or a text answer
+// was not UTF-8. `cause` says which, in words a user can act on.
+struct ResponseFailure {
+  NetworkManagerError error = NetworkManagerError::responseDataIsNil;
+  std::string cause;
+  long statusCode = 0;  // the HTTP status when an answer arrived, otherwise 0
+};
+
 // What a completion receives instead of a value.
-using RequestError = std::variant<NetworkManagerError, DecodingError>;
+using RequestError = std::variant<ResponseFailure, DecodingError>;
+// The cause in words: "HTTP status 404", "Connection refused", "the answer does not decode: ...".
 std::string describe(const RequestError& error);
 bool isResponseDataIsNil(const std::optional<RequestError>& error);
+
+// The failure an answer stands for, if any: a transport error, or a status outside 2xx.
+std::optional<ResponseFailure> responseFailure(const std::optional<platform::HttpResponse>& response,
+                                               const std::optional<platform::HttpError>& error);
 
 template <class T>
 using RequestCompletion = std::function<void(std::optional<T>, std::optional<RequestError>)>;
@@ -63,8 +76,13 @@ class NetworkManagerProtocol {
                                             RequestCompletion<std::string> completion);
 
  protected:
-  // What arrives for a started task: the body bytes (none on transport failure) and the response.
-  using RawAnswer = std::function<void(std::optional<std::string>, std::optional<platform::HttpResponse>)>;
+  // What arrives for a started task: the body bytes (none on transport failure), the response
+  // and the transport error.
+  using RawAnswer = std::function<void(std::optional<std::string>, std::optional<platform::HttpResponse>,
+                                       std::optional<platform::HttpError>)>;
+  // A failed transfer or a status outside 2xx, logged and handed on; false when the answer is usable.
+  bool failed(const std::optional<platform::HttpResponse>& response, const std::optional<platform::HttpError>& error,
+              const std::function<void(RequestError)>& fail, const char* function);
 
   // Builds the platform request (with a JSON body when `body` is given) and a suspended task
   // for it; nullptr when no request can be built (already logged).
@@ -125,9 +143,15 @@ std::string percentEncode(const std::string& text);
 template <class T>
 NetworkManagerProtocol::RawAnswer NetworkManagerProtocol::decodingAnswer(RequestCompletion<T> completion) {
   return [this, completion = std::move(completion)](std::optional<std::string> body,
-                                                    std::optional<platform::HttpResponse> response) {
+                                                    std::optional<platform::HttpResponse> response,
+                                                    std::optional<platform::HttpError> error) {
+    // An error page is a failed request, however well its body decodes.
+    if (failed(response, error, [&](RequestError e) { completion(std::nullopt, std::move(e)); },
+               "createTask(request:completion:)")) {
+      return;
+    }
     if (!body) {
-      completion(std::nullopt, RequestError{NetworkManagerError::responseDataIsNil});
+      completion(std::nullopt, RequestError{ResponseFailure{NetworkManagerError::responseDataIsNil, "no answer", 0}});
       return;
     }
     try {
@@ -178,9 +202,15 @@ RequestTask<std::string> NetworkManagerProtocol::createStringTask(const BodyRequ
     return RequestTask<std::string>();
   }
   RawAnswer answer = [this, completion = std::move(completion)](std::optional<std::string> body,
-                                                                std::optional<platform::HttpResponse> response) {
+                                                                std::optional<platform::HttpResponse> response,
+                                                                std::optional<platform::HttpError> error) {
+    if (failed(response, error, [&](RequestError e) { completion(std::nullopt, std::move(e)); },
+               "createStringTask(request:completion:)")) {
+      return;
+    }
     if (!body || !platform::isValidUtf8(*body)) {
-      completion(std::nullopt, RequestError{NetworkManagerError::responseDataIsNil});
+      completion(std::nullopt, RequestError{ResponseFailure{NetworkManagerError::responseDataIsNil,
+                                                            body ? "the answer is not UTF-8 text" : "no answer", 0}});
       return;
     }
     logLine(Logger::LogType::debug,

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/mail/EmailsData.h"
 
 namespace tolvane {
@@ -15,9 +16,11 @@ namespace tolvane {
 class NetworkManager;
 
 // The client of the temporary-mail service: new random mailboxes, the messages of a mailbox and
-// single messages. Every failure becomes an empty list or no value. Completions run on the
-// network manager's serial background queue, except for an address that cannot be used or a
-// request that cannot be formed: those are answered at once, on the calling thread.
+// single messages. Every failure becomes an empty list or no value; `failure`, when given, gets
+// its cause first (once per failed request, on the same thread as the delivery that follows).
+// Completions run on the network manager's serial background queue, except for an address that
+// cannot be used or a request that cannot be formed: those are answered at once, on the calling
+// thread.
 class EmailLoader : public std::enable_shared_from_this<EmailLoader> {
  public:
   using EmailsCompletion = std::function<void(std::vector<EmailsData>)>;
@@ -29,12 +32,17 @@ class EmailLoader : public std::enable_shared_from_this<EmailLoader> {
   // A loader for another address of the service (tests point it at a loopback server).
   static std::shared_ptr<EmailLoader> create(std::string serverUrl);
 
+  // Reads of one listing that run at the same time; the others wait for a free place.
+  static constexpr std::size_t kConcurrentReads = 4;
+
   // Five new mailboxes (as many as the service returned), without messages.
-  void getRandomEmails(EmailsCompletion completion);
-  // Every message of a mailbox, read in full, in the order the reads finished. A message that
-  // cannot be read is missing from the list.
-  void getEmailMessages(const std::string& email, MessagesCompletion completion);
-  void readEmailMessage(std::int64_t id, const std::string& email, MessageCompletion completion);
+  void getRandomEmails(EmailsCompletion completion, LoadErrorHandler failure = nullptr);
+  // Every message of a mailbox, read in full (at most kConcurrentReads at a time), in the order
+  // the reads finished, in one delivery after the last read. A message that cannot be read is
+  // missing from the list and handed to `failure` as "message ID" of the address.
+  void getEmailMessages(const std::string& email, MessagesCompletion completion, LoadErrorHandler failure = nullptr);
+  void readEmailMessage(std::int64_t id, const std::string& email, MessageCompletion completion,
+                        LoadErrorHandler failure = nullptr);
 
   // "login@domain" to its two parts; no value unless exactly two non-empty parts remain
   // after splitting at every "@".

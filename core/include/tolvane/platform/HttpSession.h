@@ -29,6 +29,8 @@ struct HttpResponse {
 
   // "HTTP 200 http://host/path" followed by the headers, on one line.
   std::string description() const;
+  // A status in 2xx: anything else is a failed request, whatever its body.
+  bool isSuccess() const { return statusCode >= 200 && statusCode <= 299; }
 };
 
 struct HttpError {
@@ -95,7 +97,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 bool isValidUrl(std::string_view url);
 
 // Downloads a URL and decodes it as UTF-8, blocking the calling thread (the global pool grows
-// meanwhile). No value on transport failure, an oversized answer or text that is not UTF-8.
+// meanwhile). No value on transport failure, a status outside 2xx, an oversized answer or text
+// that is not UTF-8; `errorMessage` then says which.
 std::optional<std::string> downloadString(const std::string& url, std::string* errorMessage = nullptr);
 
 // Bodies larger than this fail like a transport error. 32 MiB unless a test changes it.

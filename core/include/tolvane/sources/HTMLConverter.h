@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/NetworkManager/NetworkManager.h"
 #include "tolvane/sources/ParcerProtocol.h"
 #include "tolvane/sources/ServerType.h"
@@ -12,13 +13,17 @@ namespace tolvane {
 // The one entry point for numbers and messages of any source. Returns at once; the work runs on
 // the shared background queue (the receiveSms message pages on an ephemeral session's queue),
 // and completions are called there, never on the caller's thread. Every failure ends in an
-// empty list. onlineSim delivers twice (an empty list, then the result).
+// empty list; `failure`, when given, first hands over its cause (a transport error, a status
+// outside 2xx, an undecodable answer), once, on the same thread. onlineSim delivers twice (an
+// empty list, then the result).
 class HTMLConverter : public std::enable_shared_from_this<HTMLConverter> {
  public:
   static std::shared_ptr<HTMLConverter> create();
 
-  void requestTelefonData(ServerType serverType, TelefonDataCompletion completion);
-  void requestSmsData(ServerType serverType, const std::string& url, SmsDataCompletion completion);
+  void requestTelefonData(ServerType serverType, TelefonDataCompletion completion,
+                          LoadErrorHandler failure = nullptr);
+  void requestSmsData(ServerType serverType, const std::string& url, SmsDataCompletion completion,
+                      LoadErrorHandler failure = nullptr);
 
   // A fresh source implementation for a server type.
   static std::shared_ptr<ParcerProtocol> makeParcer(ServerType serverType);

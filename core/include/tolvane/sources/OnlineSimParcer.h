@@ -8,13 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/NetworkManager/NetworkManager.h"
 #include "tolvane/sources/ParcerProtocol.h"
 
 namespace tolvane {
 
-// The number service's JSON API. Each call delivers twice when its request starts (an empty
-// list at once, then the result on the manager's queue) and once, empty, when it cannot.
+// The number service's JSON API. Each call delivers twice: an empty list at once, then the
+// result on the manager's queue. A failed request hands its cause to `failure` (when given)
+// just before its second, empty delivery; so does a request that cannot even be started.
 class OnlineSimParcer : public ParcerProtocol {
  public:
   // The service's answers, decoded strictly: required keys must be present with their type;
@@ -73,6 +75,8 @@ class OnlineSimParcer : public ParcerProtocol {
 
   void parce(const std::string& data, TelefonDataCompletion completion) override;
   void smsParce(const std::string& data, SmsDataCompletion completion) override;
+  void parce(const std::string& data, TelefonDataCompletion completion, LoadErrorHandler failure);
+  void smsParce(const std::string& data, SmsDataCompletion completion, LoadErrorHandler failure);
 
   // The records an answer turns into (also used by the command-line tool and fuzzing).
   static TelefonDataList telefonData(const TelefonListResponse& answer);

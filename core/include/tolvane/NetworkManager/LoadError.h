@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tolvane {
+
+// Why something a caller asked for could not be read. Handed to a LoadErrorHandler before the
+// empty (or partial) delivery of the same request, on the same thread, so that a caller who
+// gets an empty list already knows whether it was empty or failed.
+struct LoadError {
+  std::string source;  // a number source's case name ("sim7") or a mailbox address
+  std::string item;    // the part of it that failed ("message 12", a message page), empty for the whole source
+  std::string cause;   // in words: "HTTP status 404", "Connection refused", "the answer does not decode: ..."
+
+  // "sim7: HTTP status 404", "a@b.test, message 12: HTTP status 500".
+  std::string describe() const { return source + (item.empty() ? "" : ", " + item) + ": " + cause; }
+};
+
+using LoadErrorHandler = std::function<void(const LoadError&)>;
+
+}  // namespace tolvane

@@ -1,0 +1,26 @@
+#include "LoadFailures.h"
+
+#include <iostream>
+
+namespace tolvane::cli {
+
+LoadErrorHandler LoadFailures::handler() {
+  // Shared, so that a report after the wait gave up still finds the collection alive.
+  return [state = state_](const LoadError& error) {
+    std::lock_guard lock(state->mutex);
+    state->errors.push_back(error);
+  };
+}
+
+int LoadFailures::report() const {
+  std::lock_guard lock(state_->mutex);
+  for (const auto& error : state_->errors) std::cerr << "tolvane: " << error.describe() << "\n";
+  return state_->errors.empty() ? 0 : 1;
+}
+
+bool LoadFailures::empty() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->errors.empty();
+}
+
+}  // namespace tolvane::cli
