@@ -255,13 +255,15 @@ TEST_P(DamagedPreferences, NextRunReadsEmptyOnceAndTheNextWriteRecreatesTheFile)
   const auto file = PreferencesStore::standard()->path();
   storeUserData();
   int status = -1;
-  EXPECT_TRUE(linesContaining(runAppUntilShown(PreferencesStore::directory().parent_path(), status), "preference")
+  EXPECT_TRUE(linesContaining(runAppUntilShown(PreferencesStore::directory()->parent_path(), status), "preference")
                   .empty());
   ASSERT_EQ(status, 0);
 
+  // This process lets go of its store first, as a finished run would.
+  PreferencesStore::closeSharedForTesting();
   GetParam().apply(file);
 
-  const std::string output = runAppUntilShown(PreferencesStore::directory().parent_path(), status);
+  const std::string output = runAppUntilShown(PreferencesStore::directory()->parent_path(), status);
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(linesContaining(output, "preference").size(), 1u) << output;
   // A new run of this process's own reads too (a fresh store object is a fresh start).
@@ -270,7 +272,7 @@ TEST_P(DamagedPreferences, NextRunReadsEmptyOnceAndTheNextWriteRecreatesTheFile)
 
   PreferencesStore::standard()->setBool(kAppDarkModeKey, true);
   EXPECT_EQ(PreferencesStore::standard()->boolForKey(kAppDarkModeKey), std::optional<bool>(true));
-  EXPECT_TRUE(linesContaining(runAppUntilShown(PreferencesStore::directory().parent_path(), status), "preference")
+  EXPECT_TRUE(linesContaining(runAppUntilShown(PreferencesStore::directory()->parent_path(), status), "preference")
                   .empty());
   EXPECT_EQ(status, 0);
 }

@@ -1,17 +1,30 @@
 #include "tolvane/platform/PreferencesStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace tolvane::platform {
 
 namespace {
 
 enum ValueType : int { kBool = 1, kInteger = 2, kText = 3, kTextList = 4 };
+
+// How long one statement waits for another process's lock, and how often a busy statement is
+// tried again after that.
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyAttempts = 4;
 
 // Suite names become file names: anything outside a small safe set is replaced.
 std::string fileNameForSuite(const std::string& suite) {
@@ -25,13 +38,26 @@ std::string fileNameForSuite(const std::string& suite) {
   return name + ".sqlite3";
 }
 
+bool isBusy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
+bool isDamage(int code) { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
+
+// "20261213T193012Z": when a damaged file was put aside.
+std::string timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
+  return buffer;
+}
+
 }  // namespace
 
 struct PreferencesStore::Impl {
-  std::filesystem::path path;
+  std::filesystem::path path;  // empty: no home folder
   mutable std::mutex mutex;
   mutable sqlite3* db = nullptr;
-  mutable bool reportedBroken = false;
+  mutable bool reportedNoHome = false;
 
   ~Impl() { close(); }
 
@@ -40,154 +66,263 @@ struct PreferencesStore::Impl {
     db = nullptr;
   }
 
-  void reportBroken(const std::string& why) const {
-    if (reportedBroken) return;
-    reportedBroken = true;
-    std::fprintf(stderr, "nimbrel: preferences file %s is unreadable (%s); reading it as empty\n",
-                 path.string().c_str(), why.c_str());
-  }
+  void say(const std::string& line) const { std::fprintf(stderr, "nimbrel: %s\n", line.c_str()); }
 
   bool exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-  // Opens the file; creates it (and its folder) only for writing. False when unusable.
-  bool open(bool forWrite) const {
-    if (db) return true;
-    std::error_code ec;
-    if (!forWrite && !std::filesystem::exists(path, ec)) return false;
-    if (forWrite) std::filesystem::create_directories(path.parent_path(), ec);
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (forWrite ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-      reportBroken(db ? sqlite3_errmsg(db) : "cannot open");
-      close();
-      return false;
+  // Runs a statement step, waiting out another process's lock a few times over.
+  static int stepRetrying(sqlite3_stmt* stmt) {
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
+      rc = sqlite3_step(stmt);
+      if (!isBusy(rc)) return rc;
+      sqlite3_reset(stmt);
     }
-    sqlite3_busy_timeout(db, 5000);
-    if (!exec("CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) {
-      reportBroken(sqlite3_errmsg(db));
-      close();
-      return false;
-    }
-    return true;
+    return rc;
   }
 
-  // Replaces an unusable file by a fresh, empty store.
-  bool recreate() const {
-    close();
-    std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-      std::filesystem::remove(path.string() + suffix, ec);
+  int execRetrying(const char* sql) const {
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
+      rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+      if (!isBusy(rc)) return rc;
     }
-    reportedBroken = false;
-    return open(true);
+    return rc;
   }
 
-  // Runs a read; a failing statement marks the file broken and reads as absent.
-  template <class Fn>
-  auto read(const std::string& key, int type, Fn&& extract) const -> decltype(extract(nullptr)) {
-    std::lock_guard lock(mutex);
-    if (!open(false)) return std::nullopt;
+  // The folder is private to the user, whoever set the umask; so is the file, created before
+  // SQLite opens it (its journal files take the file's permissions).
+  bool preparePrivateFile() const {
+    const auto folder = path.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (::chmod(folder.c_str(), 0700) != 0) {
+      say("cannot use the preferences folder " + folder.string());
+      return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      say("cannot create the preferences file " + path.string());
+      return false;
+    }
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return ok;
+  }
+
+  // The file's quick integrity check, on an open connection: SQLITE_OK when sound, the error
+  // code otherwise (SQLITE_CORRUPT when the check found damage).
+  int check() const {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, value FROM preferences WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK) {
-      reportBroken(sqlite3_errmsg(db));
-      return std::nullopt;
-    }
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    decltype(extract(nullptr)) result;
-    const int rc = sqlite3_step(stmt);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
+    rc = stepRetrying(stmt);
+    int result = SQLITE_OK;
     if (rc == SQLITE_ROW) {
-      if (sqlite3_column_int(stmt, 0) == type) result = extract(stmt);
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      if (!text || std::string_view(text) != "ok") result = SQLITE_CORRUPT;
     } else if (rc != SQLITE_DONE) {
-      reportBroken(sqlite3_errmsg(db));
+      result = sqlite3_extended_errcode(db);
     }
     sqlite3_finalize(stmt);
     return result;
   }
 
-  // Only a file that SQLite calls corrupt or not a database is replaced; a busy, full or
-  // read-only file is left as it is so that nothing stored is lost.
-  static bool isCorruption(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
-
-  template <class Bind>
-  void write(const std::string& key, int type, Bind&& bind) {
-    std::lock_guard lock(mutex);
-    if (!open(true) && !recreateIfCorrupt()) return;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      sqlite3_stmt* stmt = nullptr;
-      const char* sql = type == 0 ? "DELETE FROM preferences WHERE key = ?1"
-                                  : "INSERT OR REPLACE INTO preferences(key, type, value) VALUES(?1, ?2, ?3)";
-      int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-      if (rc == SQLITE_OK) {
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (type != 0) {
-          sqlite3_bind_int(stmt, 2, type);
-          bind(stmt);
-        }
-        rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
-        if (rc == SQLITE_DONE) return;
+  // Opens the file (creating it, and its folder, only for a write), checks it and sets it up.
+  // A damaged file is put aside and replaced once. False when the store cannot be used now.
+  bool open(bool forWrite) const {
+    if (db) return true;
+    if (path.empty()) {
+      if (!reportedNoHome) {
+        reportedNoHome = true;
+        say("neither XDG_CONFIG_HOME nor HOME is set; preferences are neither read nor saved");
       }
-      const int code = sqlite3_extended_errcode(db) & 0xFF;
-      if (!isCorruption(code) || attempt == 1) {
-        std::fprintf(stderr, "nimbrel: cannot write preference %s to %s (%s)\n", key.c_str(), path.string().c_str(),
-                     sqlite3_errmsg(db));
-        return;
-      }
-      reportBroken(sqlite3_errmsg(db));
-      if (!recreate()) return;
+      return false;
     }
+    std::error_code ec;
+    if (!forWrite && !std::filesystem::exists(path, ec)) return false;
+    for (int round = 0; round < 2; ++round) {
+      if (!preparePrivateFile()) return false;
+      int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+      if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        rc = check();
+      }
+      if (rc == SQLITE_OK) rc = execRetrying("PRAGMA journal_mode=WAL");
+      if (rc == SQLITE_OK) {
+        rc = execRetrying(
+            "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+      }
+      if (rc == SQLITE_OK) return true;
+      const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+      close();
+      if (!isDamage(rc) || round == 1) {
+        say("cannot open the preferences file " + path.string() + " (" + why + ")");
+        return false;
+      }
+      if (!putAside(why)) return false;
+    }
+    return false;
   }
 
-  // open(true) failed: replace the file only when what is there is not a usable database.
-  bool recreateIfCorrupt() const {
-    sqlite3* probe = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READONLY, nullptr);
-    int code = rc;
-    if (rc == SQLITE_OK) {
-      code = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  // Keeps a damaged file (with its journal) beside the store for the user and starts afresh.
+  bool putAside(const std::string& why) const {
+    const std::string aside = path.string() + ".damaged-" + timestamp();
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+      say("the preferences file " + path.string() + " is damaged (" + why + ") and cannot be moved aside");
+      return false;
     }
-    if (probe) sqlite3_close_v2(probe);
-    return isCorruption(code) && recreate();
+    for (const char* journal : {"-wal", "-journal"}) {
+      std::error_code ignored;
+      if (std::filesystem::exists(path.string() + journal, ignored)) {
+        std::filesystem::rename(path.string() + journal, aside + journal, ignored);
+      }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path.string() + "-shm", ignored);
+    say("the preferences file " + path.string() + " was damaged (" + why + "); it is kept as " + aside +
+        " and a new, empty one is used");
+    return true;
+  }
+
+  // A read: `failed` when the file is there but could not be read.
+  template <class T, class Fn>
+  PreferenceRead<T> read(const std::string& key, int type, Fn&& extract) const {
+    std::lock_guard lock(mutex);
+    PreferenceRead<T> result;
+    if (!open(false)) {
+      std::error_code ec;
+      // No folder, or a file that exists but cannot be opened: nothing is known.
+      result.failed = path.empty() || std::filesystem::exists(path, ec);
+      return result;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, value FROM preferences WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK) {
+      say("cannot read preference " + key + " (" + sqlite3_errmsg(db) + ")");
+      result.failed = true;
+      return result;
+    }
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = stepRetrying(stmt);
+    if (rc == SQLITE_ROW) {
+      if (sqlite3_column_int(stmt, 0) == type) result.value = extract(stmt);
+    } else if (rc != SQLITE_DONE) {
+      say("cannot read preference " + key + " (" + sqlite3_errmsg(db) + ")");
+      result.failed = true;
+    }
+    sqlite3_finalize(stmt);
+    return result;
+  }
+
+  // One write: a removal (type 0) or a value bound by `bind`.
+  struct Write {
+    std::string key;
+    int type;
+    std::function<void(sqlite3_stmt*)> bind;
+  };
+
+  // All writes in one transaction, committed whole or not at all.
+  bool write(const std::vector<Write>& writes) {
+    std::lock_guard lock(mutex);
+    if (!open(true)) return false;
+    std::string why;
+    if (execRetrying("BEGIN IMMEDIATE") != SQLITE_OK) {
+      why = sqlite3_errmsg(db);
+    } else {
+      for (const auto& w : writes) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = w.type == 0 ? "DELETE FROM preferences WHERE key = ?1"
+                                      : "INSERT OR REPLACE INTO preferences(key, type, value) VALUES(?1, ?2, ?3)";
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+          sqlite3_bind_text(stmt, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
+          if (w.type != 0) {
+            sqlite3_bind_int(stmt, 2, w.type);
+            w.bind(stmt);
+          }
+          rc = stepRetrying(stmt);
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+          why = sqlite3_errmsg(db);
+          break;
+        }
+      }
+      if (why.empty() && execRetrying("COMMIT") != SQLITE_OK) why = sqlite3_errmsg(db);
+      if (!why.empty()) exec("ROLLBACK");
+    }
+    if (why.empty()) return true;
+    std::string keys;
+    for (const auto& w : writes) keys += (keys.empty() ? "" : ", ") + w.key;
+    say("cannot write preference " + keys + " to " + path.string() + " (" + why + ")");
+    return false;
   }
 };
 
 PreferencesStore::PreferencesStore(std::string suite) : suite_(std::move(suite)), impl_(std::make_unique<Impl>()) {
-  impl_->path = directory() / fileNameForSuite(suite_);
+  if (auto folder = directory()) impl_->path = *folder / fileNameForSuite(suite_);
 }
 
 PreferencesStore::~PreferencesStore() = default;
 
-std::shared_ptr<PreferencesStore> PreferencesStore::standard() {
-  return std::make_shared<PreferencesStore>(kStandardSuite);
+namespace {
+
+std::mutex gSharedMutex;
+std::map<std::string, std::shared_ptr<PreferencesStore>>& sharedStores() {
+  static auto* stores = new std::map<std::string, std::shared_ptr<PreferencesStore>>();  // lives as long as the process
+  return *stores;
 }
 
-std::filesystem::path PreferencesStore::directory() {
+}  // namespace
+
+std::shared_ptr<PreferencesStore> PreferencesStore::shared(const std::string& suite) {
+  const auto folder = directory();
+  const std::string id = (folder ? folder->string() : std::string()) + "\n" + suite;
+  std::lock_guard lock(gSharedMutex);
+  auto& store = sharedStores()[id];
+  if (!store) store = std::make_shared<PreferencesStore>(suite);
+  return store;
+}
+
+std::shared_ptr<PreferencesStore> PreferencesStore::standard() { return shared(kStandardSuite); }
+
+void PreferencesStore::closeSharedForTesting() {
+  std::lock_guard lock(gSharedMutex);
+  sharedStores().clear();
+}
+
+std::optional<std::filesystem::path> PreferencesStore::directory() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
     return std::filesystem::path(xdg) / "nimbrel";
   }
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".config" / "nimbrel";
+  if (!home || *home != '/') return std::nullopt;
+  return std::filesystem::path(home) / ".config" / "nimbrel";
 }
 
 std::filesystem::path PreferencesStore::path() const { return impl_->path; }
 
-std::optional<bool> PreferencesStore::boolForKey(const std::string& key) const {
-  return impl_->read(key, kBool, [](sqlite3_stmt* s) -> std::optional<bool> { return sqlite3_column_int64(s, 1) != 0; });
+PreferenceRead<bool> PreferencesStore::readBool(const std::string& key) const {
+  return impl_->read<bool>(key, kBool, [](sqlite3_stmt* s) -> std::optional<bool> { return sqlite3_column_int64(s, 1) != 0; });
 }
 
-std::optional<std::int64_t> PreferencesStore::integerForKey(const std::string& key) const {
-  return impl_->read(key, kInteger,
-                     [](sqlite3_stmt* s) -> std::optional<std::int64_t> { return sqlite3_column_int64(s, 1); });
+PreferenceRead<std::int64_t> PreferencesStore::readInteger(const std::string& key) const {
+  return impl_->read<std::int64_t>(
+      key, kInteger, [](sqlite3_stmt* s) -> std::optional<std::int64_t> { return sqlite3_column_int64(s, 1); });
 }
 
-std::optional<std::string> PreferencesStore::stringForKey(const std::string& key) const {
-  return impl_->read(key, kText, [](sqlite3_stmt* s) -> std::optional<std::string> {
+PreferenceRead<std::string> PreferencesStore::readString(const std::string& key) const {
+  return impl_->read<std::string>(key, kText, [](sqlite3_stmt* s) -> std::optional<std::string> {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
     return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
   });
 }
 
-std::optional<std::vector<std::string>> PreferencesStore::stringListForKey(const std::string& key) const {
-  return impl_->read(key, kTextList, [](sqlite3_stmt* s) -> std::optional<std::vector<std::string>> {
+PreferenceRead<std::vector<std::string>> PreferencesStore::readStringList(const std::string& key) const {
+  return impl_->read<std::vector<std::string>>(key, kTextList, [](sqlite3_stmt* s) -> std::optional<std::vector<std::string>> {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
     auto json = nlohmann::json::parse(text ? text : "", nullptr, false);
     if (!json.is_array()) return std::nullopt;
@@ -200,30 +335,46 @@ std::optional<std::vector<std::string>> PreferencesStore::stringListForKey(const
   });
 }
 
-void PreferencesStore::setBool(const std::string& key, bool value) {
-  impl_->write(key, kBool, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value ? 1 : 0); });
+std::optional<bool> PreferencesStore::boolForKey(const std::string& key) const { return readBool(key).value; }
+std::optional<std::int64_t> PreferencesStore::integerForKey(const std::string& key) const {
+  return readInteger(key).value;
+}
+std::optional<std::string> PreferencesStore::stringForKey(const std::string& key) const { return readString(key).value; }
+std::optional<std::vector<std::string>> PreferencesStore::stringListForKey(const std::string& key) const {
+  return readStringList(key).value;
 }
 
-void PreferencesStore::setInteger(const std::string& key, std::int64_t value) {
-  impl_->write(key, kInteger, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
+bool PreferencesStore::setBool(const std::string& key, bool value) {
+  return impl_->write({{key, kBool, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value ? 1 : 0); }}});
 }
 
-void PreferencesStore::setString(const std::string& key, const std::string& value) {
-  impl_->write(key, kText, [&](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  });
+bool PreferencesStore::setInteger(const std::string& key, std::int64_t value) {
+  return impl_->write({{key, kInteger, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); }}});
 }
 
-void PreferencesStore::setStringList(const std::string& key, const std::vector<std::string>& value) {
+bool PreferencesStore::setString(const std::string& key, const std::string& value) {
+  return setStrings({{key, value}});
+}
+
+bool PreferencesStore::setStrings(const std::vector<std::pair<std::string, std::string>>& values) {
+  std::vector<Impl::Write> writes;
+  writes.reserve(values.size());
+  for (const auto& [key, value] : values) {
+    writes.push_back({key, kText, [&value = value](sqlite3_stmt* s) {
+                        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+                      }});
+  }
+  return impl_->write(writes);
+}
+
+bool PreferencesStore::setStringList(const std::string& key, const std::vector<std::string>& value) {
   // Texts that are not UTF-8 are kept byte for byte as replacement characters rather than failing.
   const std::string encoded = nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  impl_->write(key, kTextList, [&](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 3, encoded.data(), static_cast<int>(encoded.size()), SQLITE_TRANSIENT);
-  });
+  return impl_->write({{key, kTextList, [&](sqlite3_stmt* s) {
+                          sqlite3_bind_text(s, 3, encoded.data(), static_cast<int>(encoded.size()), SQLITE_TRANSIENT);
+                        }}});
 }
 
-void PreferencesStore::removeKey(const std::string& key) {
-  impl_->write(key, 0, [](sqlite3_stmt*) {});
-}
+bool PreferencesStore::removeKey(const std::string& key) { return impl_->write({{key, 0, nullptr}}); }
 
 }  // namespace tolvane::platform

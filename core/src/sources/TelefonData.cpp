@@ -28,16 +28,16 @@ std::size_t TelefonData::smsCount() const {
 }
 
 void TelefonData::saveData(const TelefonData& data) {
-  platform::PreferencesStore store(kSuite);
-  store.setString(kNumberKey, data.number);
-  store.setString(kCountryKey, data.country);
-  store.setString(kSmsUrlKey, data.smsUrl);
-  store.setString(kServerTypeKey, rawValue(data.serverType));
+  // One transaction: a crash can never leave a new number beside the old source.
+  platform::PreferencesStore::shared(kSuite)->setStrings({{kNumberKey, data.number},
+                                                          {kCountryKey, data.country},
+                                                          {kSmsUrlKey, data.smsUrl},
+                                                          {kServerTypeKey, rawValue(data.serverType)}});
 }
 
 std::shared_ptr<TelefonData> TelefonData::loadData() {
-  platform::PreferencesStore store(kSuite);
-  auto text = [&](const char* key) { return store.stringForKey(key).value_or(""); };
+  const auto store = platform::PreferencesStore::shared(kSuite);
+  auto text = [&](const char* key) { return store->stringForKey(key).value_or(""); };
   const auto serverType = serverTypeFromRawValue(text(kServerTypeKey)).value_or(ServerType::sim7);
   return make(text(kNumberKey), text(kCountryKey), text(kSmsUrlKey), {}, serverType);
 }

@@ -4,10 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "support/TestEnvironment.h"
+#include "tolvane/sources/TelefonData.h"
 
 using tolvane::platform::PreferencesStore;
 
@@ -17,6 +23,55 @@ void overwrite(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The files beside a store whose name starts with its file name and ".damaged-".
+std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& store) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(store.parent_path())) {
+    if (entry.path().filename().string().starts_with(store.filename().string() + ".damaged-") &&
+        !entry.path().filename().string().ends_with("-wal")) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+unsigned permissions(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 0777;
+}
+
+// Sets (or unsets, for nullptr) an environment variable for the lifetime of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (previous_) {
+      ::setenv(name_, previous_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
 
 }  // namespace
 
@@ -68,7 +123,7 @@ TEST(PreferencesStore, SuiteNamesCannotLeaveTheFolder) {
   EXPECT_EQ(store.boolForKey("x"), true);
 }
 
-TEST(PreferencesStore, CorruptOrTruncatedFileReadsEmptyAndIsRecreatedByTheNextWrite) {
+TEST(PreferencesStore, CorruptOrTruncatedFileIsKeptAsideAndAFreshStoreStarts) {
   nimbrel::test::ScopedConfigHome home;
   {
     PreferencesStore store("suite.c");
@@ -83,15 +138,21 @@ TEST(PreferencesStore, CorruptOrTruncatedFileReadsEmptyAndIsRecreatedByTheNextWr
     } else {
       overwrite(path, damage);
     }
+    const std::string damagedBytes = contents(path);
+    for (const auto& old : damagedCopies(path)) std::filesystem::remove(old);
     testing::internal::CaptureStderr();
     PreferencesStore store("suite.c");
-    EXPECT_FALSE(store.stringForKey("key1"));
-    EXPECT_FALSE(store.stringForKey("key150"));
-    store.setBool("fresh", true);
+    EXPECT_TRUE(store.readString("key1").absent());
+    EXPECT_TRUE(store.readString("key150").absent());
+    EXPECT_TRUE(store.setBool("fresh", true));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("unreadable"), std::string::npos) << damage;
+    EXPECT_NE(err.find("damaged"), std::string::npos) << damage;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(store.boolForKey("fresh"), true) << damage;
+    // The damaged file is kept, byte for byte, for the user.
+    const auto kept = damagedCopies(path);
+    ASSERT_EQ(kept.size(), 1u) << damage;
+    EXPECT_EQ(contents(kept[0]), damagedBytes);
 
     PreferencesStore reopened("suite.c");
     EXPECT_EQ(reopened.boolForKey("fresh"), true) << damage;
@@ -130,4 +191,138 @@ TEST(PreferencesStore, SeveralThreadsAndProcessesWriteWithoutLosingValues) {
   for (const std::string prefix : {"p0.", "p1.", "t0.", "t1.", "t2.", "t3."}) {
     for (int i = 0; i < kPerWriter; ++i) EXPECT_EQ(reader.integerForKey(prefix + std::to_string(i)), i) << prefix << i;
   }
+}
+
+TEST(PreferencesStore, APartlyOverwrittenFileIsDetectedWhenOpenedNotLeftHalfReadable) {
+  nimbrel::test::ScopedConfigHome home;
+  std::filesystem::path path;
+  {
+    PreferencesStore store("suite.d");
+    for (int i = 0; i < 300; ++i) store.setString("key" + std::to_string(i), "value " + std::to_string(i));
+    path = store.path();
+  }
+  ASSERT_GT(std::filesystem::file_size(path), 8192u);
+  {
+    // 2 KiB of noise near the end, where some of the keys live.
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(std::filesystem::file_size(path) - 3072));
+    file << std::string(2048, '\x5a');
+  }
+  testing::internal::CaptureStderr();
+  PreferencesStore store("suite.d");
+  const auto first = store.readString("key0");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+  EXPECT_TRUE(first.absent());
+  ASSERT_EQ(damagedCopies(path).size(), 1u);
+  // The fresh store takes writes and gives them back.
+  for (int i = 0; i < 300; ++i) EXPECT_TRUE(store.setString("key" + std::to_string(i), "new " + std::to_string(i)));
+  PreferencesStore reopened("suite.d");
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(reopened.stringForKey("key" + std::to_string(i)), "new " + std::to_string(i));
+}
+
+TEST(PreferencesStore, AReaderBesideAWriterProcessAlwaysFindsItsKeyAndNoWriteIsLost) {
+  nimbrel::test::ScopedConfigHome home;
+  PreferencesStore store("busy");
+  ASSERT_TRUE(store.setString("fixed", "here"));
+  constexpr int kWrites = 300;
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    PreferencesStore own("busy");
+    int failed = 0;
+    for (int i = 0; i < kWrites; ++i) {
+      if (!own.setInteger("child." + std::to_string(i), i)) ++failed;
+      if (!own.setStringList("child.list", {std::to_string(i), "x"})) ++failed;
+    }
+    ::_exit(failed > 100 ? 100 : failed);
+  }
+  int absent = 0, failedReads = 0, failedWrites = 0;
+  for (int i = 0; i < kWrites; ++i) {
+    const auto read = store.readString("fixed");
+    if (read.failed) ++failedReads;
+    if (read.absent()) ++absent;
+    if (!store.setInteger("parent." + std::to_string(i), i)) ++failedWrites;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "writes of the writer process failed";
+  EXPECT_EQ(absent, 0);
+  EXPECT_EQ(failedReads, 0);
+  EXPECT_EQ(failedWrites, 0);
+  PreferencesStore reader("busy");
+  for (int i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(reader.integerForKey("child." + std::to_string(i)), i);
+    EXPECT_EQ(reader.integerForKey("parent." + std::to_string(i)), i);
+  }
+}
+
+TEST(PreferencesStore, FolderAndFilesArePrivateToTheUserWhateverTheUmask) {
+  nimbrel::test::ScopedConfigHome home;
+  const mode_t previous = ::umask(0);
+  PreferencesStore store("private");
+  const bool stored = store.setStringList("saved_emails_array", {"a@mail.test"});
+  ::umask(previous);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(permissions(store.path().parent_path()), 0700u);
+  EXPECT_EQ(permissions(store.path()), 0600u);
+  for (const char* journal : {"-wal", "-shm"}) {
+    const std::filesystem::path file = store.path().string() + journal;
+    if (std::filesystem::exists(file)) EXPECT_EQ(permissions(file), 0600u) << journal;
+  }
+}
+
+TEST(PreferencesStore, WithoutAHomeNothingIsWrittenAnywhereAndReadsFail) {
+  nimbrel::test::ScopedConfigHome home;  // a folder to stand in as the working directory
+  const auto workingDirectory = std::filesystem::current_path();
+  std::filesystem::current_path(home.path());
+  {
+    ScopedVariable noXdg("XDG_CONFIG_HOME", nullptr);
+    ScopedVariable noHome("HOME", nullptr);
+    EXPECT_FALSE(PreferencesStore::directory());
+    testing::internal::CaptureStderr();
+    PreferencesStore store("nowhere");
+    EXPECT_FALSE(store.setBool("flag", true));
+    EXPECT_TRUE(store.readBool("flag").failed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("HOME"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;  // said once
+  }
+  std::filesystem::current_path(workingDirectory);
+  EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}
+
+TEST(PreferencesStore, TheSharedStoreOfASuiteIsOneObjectPerFolder) {
+  nimbrel::test::ScopedConfigHome home;
+  const auto first = PreferencesStore::shared("group.quarrow.nimbrel");
+  EXPECT_EQ(PreferencesStore::shared("group.quarrow.nimbrel"), first);
+  EXPECT_NE(PreferencesStore::standard(), first);
+  nimbrel::test::ScopedConfigHome other;
+  EXPECT_NE(PreferencesStore::shared("group.quarrow.nimbrel"), first);
+}
+
+TEST(PreferencesStore, TheFavouriteIsWrittenWholeOrNotAtAll) {
+  nimbrel::test::ScopedConfigHome home;
+  using tolvane::TelefonData;
+  TelefonData::saveData(TelefonData("4917612345678", "49", "http://127.0.0.1/old", {}, tolvane::ServerType::sim7));
+  const auto path = PreferencesStore::shared(TelefonData::kSuite)->path();
+  {
+    // Another program's rule makes the third of the four writes fail.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON preferences WHEN NEW.key = 'kTelefonDataSmsUrl' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  testing::internal::CaptureStderr();
+  TelefonData::saveData(TelefonData("447400123456", "44", "http://127.0.0.1/new", {}, tolvane::ServerType::smsOnline));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+  const auto kept = TelefonData::loadData();
+  EXPECT_EQ(kept->number, "4917612345678");
+  EXPECT_EQ(kept->country, "49");
+  EXPECT_EQ(kept->smsUrl, "http://127.0.0.1/old");
+  EXPECT_EQ(kept->serverType, tolvane::ServerType::sim7);
 }
