@@ -3,6 +3,8 @@
 // the reader (with and without a message; links open only when clicked, nothing is fetched).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QTextDocument>
 #include <QThread>
@@ -189,6 +191,55 @@ TEST(Mailboxes, SavedAddressesAreReloadedAndShownAscendingWithCountAndPreview) {
   EXPECT_EQ(other->emailLabel->text(), QStringLiteral("zoe-ann@mail.test"));
   other->emailLabel->copy();
   EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("zoe-ann@mail.test"));
+}
+
+TEST(Mailboxes, ASavedListThatCannotBeReadIsNeverReplacedByNewMailboxes) {
+  PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"kept@mail.test"});
+  const auto file = PreferencesStore::standard()->path();
+  const auto aside = file.string() + ".test-aside";
+  // The file becomes unreadable (a folder stands where it was) while the user's data waits aside.
+  PreferencesStore::closeSharedForTesting();
+  std::filesystem::rename(file, aside);
+  std::filesystem::create_directory(file);
+  {
+    MailService service;
+    service.setMailboxes({"new1@mail.test", "new2@mail.test"});
+    MailboxesScreen screen;
+    ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->refreshControl->isRefreshing(); }));
+    EXPECT_TRUE(screen.rows().empty());
+    EXPECT_EQ(service.count("genRandomMailbox"), 0u);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(file));  // nothing was written in its place
+  std::filesystem::remove(file);
+  std::filesystem::rename(aside, file);
+  PreferencesStore::closeSharedForTesting();
+  EXPECT_EQ(PreferencesStore::standard()->stringListForKey(kSavedEmailsKey),
+            std::vector<std::string>{"kept@mail.test"});
+}
+
+TEST(Mailboxes, TheSenderInThePreviewIsTextNeverMarkup) {
+  const std::pair<std::string, std::string> senders[] = {
+      {"acme", "Acme Cloud <security@acme-cloud.test>"},
+      {"bank", "<a href=\"http://evil.test/\">Your Bank</a>"},
+      {"amp", "Tom & Jerry &lt;b&gt;"},
+  };
+  std::vector<std::string> addresses;
+  MailService service;
+  for (const auto& [login, sender] : senders) {
+    addresses.push_back(login + "@mail.test");
+    service.addMessage(login, 1, sender, "<p>Code 7</p>");
+  }
+  PreferencesStore::standard()->setStringList(kSavedEmailsKey, addresses);
+  MailboxesScreen screen;
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 3; }));
+  // Rows are sorted by address: acme, amp, bank.
+  const std::string shown[] = {senders[0].second, senders[2].second, senders[1].second};
+  for (int row = 0; row < 3; ++row) {
+    auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(row));
+    ASSERT_NE(cell, nullptr);
+    const QString preview = cell->lastMessageLabel->plainText();
+    EXPECT_TRUE(preview.startsWith(QString::fromStdString(shown[row] + "\nCode 7"))) << preview.toStdString();
+  }
 }
 
 TEST(Mailboxes, RefreshEmptiesAtOnceAndARacingLoadNeverMixesIntoTheNewList) {

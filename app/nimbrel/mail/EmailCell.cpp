@@ -57,7 +57,10 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
   } else {
     emailLabel->setText(QString::fromStdString(address));
   }
-  const std::string html = (sender.empty() && message.empty()) ? std::string() : sender + "<br>" + message;
+  // The sender is text, not markup: "Name <a@b.test>" keeps its address, and no sender becomes a link.
+  const std::string html = (sender.empty() && message.empty())
+                               ? std::string()
+                               : QString::fromStdString(sender).toHtmlEscaped().toStdString() + "<br>" + message;
   // The cell shows the start of the last message (its height is bounded anyway): a long body is
   // cut to what the importer takes at once, so a long mail never holds the window and the row
   // is measured with its text.

@@ -1,5 +1,6 @@
 #include "nimbrel/mail/EmailsListInteractor.h"
 
+#include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/mail/MailService.h"
 #include "nimbrel/platform/MainQueue.h"
 
@@ -19,7 +20,7 @@ void EmailsListInteractor::loadMessages() {
       if (self->emails_) self->emails_->emails = std::move(messages);
       if (auto p = self->presenter.lock()) p->updateMessages();
     });
-  });
+  }, reportToPresenter(presenter));
 }
 
 }  // namespace nimbrel

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/mail/EmailsData.h"
 
 namespace nimbrel {
@@ -32,6 +33,9 @@ class EmailsListPresenterFromInteractorProtocol {
   virtual ~EmailsListPresenterFromInteractorProtocol() = default;
   // Posts to the main queue: reload the list, stop the refresh indicator.
   virtual void updateMessages() = 0;
+  // Main queue: something asked for could not be loaded, and why (the list shows what did
+  // load). Comes before the update of the same load. The words on screen are the view's.
+  virtual void loadDidFail(const tolvane::LoadError& error) {}
 };
 
 class EmailsListPresenterProtocol : public EmailsListPresenterFromViewProtocol,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/mail/MailService.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/PreferencesStore.h"
@@ -40,10 +41,23 @@ void MainEmailsInteractor::loadEmails() {
   currentLoad_ = load;
   std::weak_ptr<MainEmailsInteractor> weakSelf = weak_from_this();
 
-  const auto saved = tolvane::platform::PreferencesStore::standard()->stringListForKey(kSavedEmailsKey);
-  if (saved && !saved->empty()) {
-    load->expected = saved->size();
-    const std::vector<std::string> addresses = *saved;
+  // Only failures of the load under way reach the presenter, not those of one a refresh replaced.
+  const auto failure = reportToPresenter(presenter, [weakSelf, load] {
+    auto self = weakSelf.lock();
+    return self && self->currentLoad_ == load;
+  });
+  const auto saved = tolvane::platform::PreferencesStore::standard()->readStringList(kSavedEmailsKey);
+  if (saved.failed) {
+    // Nothing is known about the saved mailboxes: new ones must not be written over them.
+    failure(tolvane::LoadError{"saved mailboxes", {}, "the preferences could not be read"});
+    platform::MainQueue::async([weakSelf, load] {
+      if (auto self = weakSelf.lock()) self->finish(load, {});
+    });
+    return;
+  }
+  if (saved.value && !saved.value->empty()) {
+    load->expected = saved.value->size();
+    const std::vector<std::string> addresses = *saved.value;
     for (const std::string& address : addresses) {
       loader().getEmailMessages(address, [weakSelf, load, address](std::vector<EmailsData::EmailData> messages) {
         std::vector<EmailsData> finished;
@@ -57,7 +71,7 @@ void MainEmailsInteractor::loadEmails() {
         platform::MainQueue::async([weakSelf, load, finished = std::move(finished)]() mutable {
           if (auto self = weakSelf.lock()) self->finish(load, std::move(finished));
         });
-      });
+      }, failure);
     }
     return;
   }
@@ -73,7 +87,7 @@ void MainEmailsInteractor::loadEmails() {
       sortEmails(mailboxes);
       self->finish(load, std::move(mailboxes));
     });
-  });
+  }, failure);
 }
 
 void MainEmailsInteractor::finish(const std::shared_ptr<Load>& load, std::vector<EmailsData> emails) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/mail/EmailsData.h"
 
 namespace nimbrel {
@@ -33,6 +34,9 @@ class MainEmailsPresenterFromInteractorProtocol {
   virtual ~MainEmailsPresenterFromInteractorProtocol() = default;
   // Posts to the main queue: reload the list, stop the refresh indicator.
   virtual void updateEmails() = 0;
+  // Main queue: something asked for could not be loaded, and why (the list shows what did
+  // load). Comes before the update of the same load. The words on screen are the view's.
+  virtual void loadDidFail(const tolvane::LoadError& error) {}
 };
 
 class MainEmailsPresenterProtocol : public MainEmailsPresenterFromViewProtocol,

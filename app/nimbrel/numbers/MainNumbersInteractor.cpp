@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/LocaleText.h"
 
@@ -23,14 +24,26 @@ void MainNumbersInteractor::loadTelefons() {
   if (!serverTypeDataProvider) return;
   std::weak_ptr<MainNumbersInteractor> weakSelf = weak_from_this();
   for (ServerType serverType : serverTypeDataProvider->serverTypes) {
-    converter_->requestTelefonData(serverType, [weakSelf, serverType, generation](tolvane::TelefonDataList list) {
-      if (weakSelf.expired()) return;
-      // Sources may answer with an empty list first and the numbers later: each delivery on its own.
-      platform::MainQueue::async([weakSelf, serverType, generation, list = std::move(list)] {
-        if (auto self = weakSelf.lock()) self->requestMessages(serverType, list, generation);
-      });
-    });
+    converter_->requestTelefonData(
+        serverType,
+        [weakSelf, serverType, generation](tolvane::TelefonDataList list) {
+          if (weakSelf.expired()) return;
+          // Sources may answer with an empty list first and the numbers later: each delivery on its own.
+          platform::MainQueue::async([weakSelf, serverType, generation, list = std::move(list)] {
+            if (auto self = weakSelf.lock()) self->requestMessages(serverType, list, generation);
+          });
+        },
+        failureReport(generation));
   }
+}
+
+tolvane::LoadErrorHandler MainNumbersInteractor::failureReport(std::uint64_t generation) {
+  std::weak_ptr<MainNumbersInteractor> weakSelf = weak_from_this();
+  // Only failures of the load under way reach the presenter, not those of one a refresh replaced.
+  return reportToPresenter(presenter, [weakSelf, generation] {
+    auto self = weakSelf.lock();
+    return self && self->loadGeneration_ == generation;
+  });
 }
 
 void MainNumbersInteractor::requestMessages(ServerType serverType, const std::vector<TelefonDataPtr>& list,
@@ -70,7 +83,8 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
                                  platform::MainQueue::async([self, list, generation] {
                                    if (generation == self->loadGeneration_) self->mergeTelefons(list);
                                  });
-                               });
+                               },
+                               failureReport(generation));
   }
 }
 

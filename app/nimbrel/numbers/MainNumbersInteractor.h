@@ -51,6 +51,8 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
                        std::uint64_t generation);
   void applyFilter();
   void notifyPresenter();
+  // Hands the failures of load `generation` to the presenter (main queue).
+  tolvane::LoadErrorHandler failureReport(std::uint64_t generation);
 
   std::shared_ptr<tolvane::HTMLConverter> converter_;
   std::vector<TelefonDataPtr> telefonsData_;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/sources/HTMLConverter.h"
 #include "tolvane/sources/TelefonData.h"
 
@@ -64,6 +65,9 @@ class MainNumbersPresenterFromInteractorProtocol {
  public:
   virtual ~MainNumbersPresenterFromInteractorProtocol() = default;
   virtual void telefonsDidChange() = 0;
+  // Main queue: something asked for could not be loaded, and why (the list shows what did
+  // load). Comes before the update of the same load. The words on screen are the view's.
+  virtual void loadDidFail(const tolvane::LoadError& error) {}
 };
 
 // The presenter's one registration key: both of its interfaces together.

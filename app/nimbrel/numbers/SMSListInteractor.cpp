@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/platform/MainQueue.h"
 
 namespace nimbrel {
@@ -20,7 +21,7 @@ void SMSListInteractor::refreshMessages() {
       if (!p) std::abort();  // the module's presenter outlives its requests
       p->messagesDidLoad();
     });
-  });
+  }, reportToPresenter(presenter));
 }
 
 SMSListInteractorProtocol& SMSListPresenter::interactor() const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/sources/HTMLConverter.h"
 #include "tolvane/sources/TelefonData.h"
 
@@ -38,6 +39,9 @@ class SMSListPresenterFromInteractorProtocol {
  public:
   virtual ~SMSListPresenterFromInteractorProtocol() = default;
   virtual void messagesDidLoad() = 0;
+  // Main queue: something asked for could not be loaded, and why (the list shows what did
+  // load). Comes before the update of the same load. The words on screen are the view's.
+  virtual void loadDidFail(const tolvane::LoadError& error) {}
 };
 
 class SMSListPresenterProtocol : public SMSListPresenterFromViewProtocol, public SMSListPresenterFromInteractorProtocol {};
