@@ -237,6 +237,7 @@ TEST(Mailboxes, TheSenderInThePreviewIsTextNeverMarkup) {
   for (int row = 0; row < 3; ++row) {
     auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(row));
     ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !cell->lastMessageLabel->plainText().isEmpty(); }));
     const QString preview = cell->lastMessageLabel->plainText();
     EXPECT_TRUE(preview.startsWith(QString::fromStdString(shown[row] + "\nCode 7"))) << preview.toStdString();
   }
