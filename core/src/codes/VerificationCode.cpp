@@ -1,0 +1,341 @@
+#include "tolvane/codes/VerificationCode.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "CodeTable.h"
+#include "CodeText.h"
+#include "CodeWords.h"
+#include "tolvane/support/StringHelpers.h"
+
+namespace tolvane {
+
+namespace codes {
+
+namespace {
+
+constexpr int kFar = 1 << 20;
+
+std::uint8_t bit(Role role) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(role)); }
+
+const CodeShape& shapeOf(ShapeKind kind) {
+  for (const CodeShape& shape : codeShapes()) {
+    if (shape.kind == kind) return shape;
+  }
+  return codeShapes().front();
+}
+
+struct Candidate {
+  std::size_t firstToken;
+  std::size_t lastToken;
+  std::size_t begin;  // characters
+  std::size_t end;
+  ShapeKind kind;
+  std::string value;
+  bool year = false;
+};
+
+// The keyword groups whose distance to a candidate matters.
+enum Group { CodeWords = 0, AnyCodeWord = 1, OtherNumber = 2 };
+
+class Extractor {
+ public:
+  explicit Extractor(std::string_view utf8) : text_(utf8), words_(findCodeWords(text_)) { indexWords(); }
+
+  std::optional<std::string> run() {
+    collectCandidates();
+    std::optional<std::pair<int, std::size_t>> best;
+    const Candidate* chosen = nullptr;
+    const Candidate* onlyClean = nullptr;
+    int clean = 0;
+    for (const Candidate& candidate : candidates_) {
+      if (!fitsContext(candidate)) continue;
+      const CodeShape& shape = shapeOf(candidate.kind);
+      const bool lettersAndDigits = candidate.kind == ShapeKind::Alphanumeric || candidate.kind == ShapeKind::Letters;
+      const Group group = lettersAndDigits ? CodeWords : AnyCodeWord;
+      const int before = distanceBefore(group, candidate.firstToken);
+      const int after = candidate.kind == ShapeKind::Letters ? kFar : distanceAfter(group, candidate.lastToken);
+      const int near = std::min(before, after);
+      const int other = std::min(distanceBefore(OtherNumber, candidate.firstToken),
+                                 distanceAfter(OtherNumber, candidate.lastToken));
+      if (other < kFar && other <= near) continue;  // the order, card or tracking number is closer
+      ++clean;
+      onlyClean = &candidate;
+      if (candidate.year && before > kYearDistance) continue;
+      if (near > shape.maxDistance) continue;
+      const std::pair<int, std::size_t> rank{near, candidate.begin};
+      if (!best || rank < *best) {
+        best = rank;
+        chosen = &candidate;
+      }
+    }
+    if (chosen) return chosen->value;
+    // A short message without any keyword: its one number of a typical code shape.
+    if (clean == 1 && !hasOtherNumberWord_ && text_.size() <= static_cast<std::size_t>(kShortMessage) &&
+        !onlyClean->year) {
+      const CodeShape& shape = shapeOf(onlyClean->kind);
+      const auto length = static_cast<int>(onlyClean->kind == ShapeKind::Digits ? onlyClean->value.size() : 0);
+      if (shape.aloneMinLength > 0 && (onlyClean->kind != ShapeKind::Digits || length >= shape.aloneMinLength)) {
+        return onlyClean->value;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // Token indices of the words, per group, and the roles that start or end at each character.
+  void indexWords() {
+    const auto& tokens = text_.tokens();
+    const std::size_t n = tokens.size();
+    keywordToken_.assign(n, false);
+    startsAt_.assign(text_.size() + 2, 0);
+    endsAt_.assign(text_.size() + 2, 0);
+    std::array<std::vector<bool>, 3> starts, ends;
+    for (auto& s : starts) s.assign(n, false);
+    for (auto& e : ends) e.assign(n, false);
+    for (const WordMatch& word : words_) {
+      startsAt_[word.begin] |= bit(word.role);
+      endsAt_[word.end] |= bit(word.role);
+      const std::size_t first = text_.tokenAtOrAfter(word.begin);
+      std::size_t last = text_.tokenAtOrAfter(word.end - 1);
+      if (last >= n || tokens[last].begin > word.end - 1) {
+        if (last == 0) continue;
+        --last;
+      }
+      if (first > last || first >= n) continue;  // punctuation only, between tokens
+      for (std::size_t t = first; t <= last; ++t) keywordToken_[t] = true;
+      auto mark = [&](Group group) {
+        starts[group][first] = true;
+        ends[group][last] = true;
+      };
+      if (word.role == Role::Code) mark(CodeWords);
+      if (word.role == Role::Code || word.role == Role::Hint) mark(AnyCodeWord);
+      if (word.role == Role::NotACode) {
+        mark(OtherNumber);
+        hasOtherNumberWord_ = true;
+      }
+    }
+    for (int g = 0; g < 3; ++g) {
+      lastEnd_[g].assign(n, -1);
+      nextStart_[g].assign(n, -1);
+      for (std::size_t t = 1; t < n; ++t) lastEnd_[g][t] = ends[g][t - 1] ? static_cast<int>(t - 1) : lastEnd_[g][t - 1];
+      for (std::size_t t = n; t-- > 1;) nextStart_[g][t - 1] = starts[g][t] ? static_cast<int>(t) : nextStart_[g][t];
+    }
+  }
+
+  int distanceBefore(Group group, std::size_t token) const {
+    const int k = lastEnd_[group][token];
+    if (k < 0) return kFar;
+    const auto words = static_cast<int>(token) - k - 1;
+    return words + 3 * (text_.sentenceEndsBefore(token) - text_.sentenceEndsBefore(static_cast<std::size_t>(k)));
+  }
+
+  int distanceAfter(Group group, std::size_t token) const {
+    const int k = nextStart_[group][token];
+    if (k < 0) return kFar;
+    const auto words = k - static_cast<int>(token) - 1;
+    return words + 1 + 3 * (text_.sentenceEndsBefore(static_cast<std::size_t>(k)) - text_.sentenceEndsBefore(token));
+  }
+
+  // A word of one of `roles` ends right before character `begin`, at most two spaces, colons or
+  // hyphens away ("$ 1234", "ID: 1234", "№1234").
+  bool wordRightBefore(std::size_t begin, std::uint8_t roles) const {
+    std::size_t p = begin;
+    for (int steps = 0;; ++steps) {
+      if (endsAt_[p] & roles) return true;
+      if (p == 0 || steps == 2) return false;
+      const char32_t c = text_.at(p - 1);
+      if (c != ' ' && c != ':' && c != '-') return false;
+      --p;
+    }
+  }
+
+  // A word of one of `roles` starts right after character `end`, at most one space away.
+  bool wordRightAfter(std::size_t end, std::uint8_t roles) const {
+    if (startsAt_[end] & roles) return true;
+    return end < text_.size() && text_.at(end) == ' ' && (startsAt_[end + 1] & roles);
+  }
+
+  bool joined(char32_t c) const { return c == '-' || c == '_' || c == '\''; }
+
+  // Whether the place of a candidate allows a code: not in a link, not a keyword itself, not
+  // an amount, a quantity, a reference, a phone number, nor a piece of a longer identifier.
+  bool fitsContext(const Candidate& candidate) const {
+    const auto& tokens = text_.tokens();
+    for (std::size_t t = candidate.firstToken; t <= candidate.lastToken; ++t) {
+      if (tokens[t].inLink || keywordToken_[t]) return false;
+    }
+    if (wordRightBefore(candidate.begin, bit(Role::Currency) | bit(Role::Reference))) return false;
+    if (wordRightAfter(candidate.end, bit(Role::Currency) | bit(Role::Unit))) return false;
+    if (candidate.begin > 0 && text_.at(candidate.begin - 1) == '+') return false;
+    const std::size_t gapBefore = candidate.begin - text_.gapBegin(candidate.firstToken);
+    if (candidate.firstToken > 0 && gapBefore == 1 && joined(text_.at(candidate.begin - 1))) return false;
+    const std::size_t gapAfter = text_.gapEnd(candidate.lastToken + 1) - candidate.end;
+    if (candidate.lastToken + 1 < tokens.size() && gapAfter == 1 && joined(text_.at(candidate.end))) return false;
+    return true;
+  }
+
+  static bool isYear(std::string_view digits) {
+    if (digits.size() != 4) return false;
+    const int value = std::stoi(std::string(digits));
+    return value >= kFirstYear && value <= kLastYear;
+  }
+
+  std::string digitsOf(std::size_t token) const {
+    const Token& t = text_.tokens()[token];
+    return text_.utf8(t.begin, t.end);
+  }
+
+  void addDigits(std::size_t token) {
+    const Token& t = text_.tokens()[token];
+    const std::string digits = digitsOf(token);
+    const CodeShape& shape = shapeOf(ShapeKind::Digits);
+    const auto length = static_cast<int>(digits.size());
+    if (length < shape.minLength || length > shape.maxLength) return;
+    candidates_.push_back({token, token, t.begin, t.end, ShapeKind::Digits, digits, isYear(digits)});
+  }
+
+  // Digits split by single separators: one number, a grouped code, a prefixed code, or nothing.
+  void addDigitRun(std::size_t first, std::size_t last) {
+    const auto& tokens = text_.tokens();
+    bool spacesOnly = true;
+    for (std::size_t t = first + 1; t <= last; ++t) {
+      const char32_t separator = text_.at(tokens[t].begin - 1);
+      if (separator != ' ' && separator != '-') return;  // a time, a date, an amount, a version
+      spacesOnly = spacesOnly && separator == ' ';
+    }
+    if (first == last) {
+      // "G-482913": a short capital prefix and a hyphen before the digits.
+      if (first > 0) {
+        const Token& prefix = tokens[first - 1];
+        const std::size_t gap = tokens[first].begin - prefix.end;
+        const std::size_t prefixLength = prefix.end - prefix.begin;
+        bool capitals = prefix.kind == TokenKind::Alnum && prefixLength <= 3;
+        for (std::size_t i = prefix.begin; i < prefix.end && capitals; ++i) capitals = text_.at(i) >= 'A' && text_.at(i) <= 'Z';
+        const std::size_t prefixGap = prefix.begin - text_.gapBegin(first - 1);
+        const bool prefixFree = first - 1 == 0 || prefixGap == 0 || !joined(text_.at(prefix.begin - 1));
+        if (capitals && gap == 1 && text_.at(prefix.end) == '-' && prefixFree) {
+          const std::string digits = digitsOf(first);
+          const CodeShape& shape = shapeOf(ShapeKind::PrefixedDigits);
+          const auto length = static_cast<int>(digits.size());
+          if (length >= shape.minLength && length <= shape.maxLength) {
+            candidates_.push_back({first - 1, first, prefix.begin, tokens[first].end, ShapeKind::PrefixedDigits, digits});
+          }
+          return;
+        }
+      }
+      addDigits(first);
+      return;
+    }
+    std::string joinedDigits;
+    bool equalGroups = true;
+    bool hasYear = false;
+    const std::size_t groupLength = tokens[first].end - tokens[first].begin;
+    for (std::size_t t = first; t <= last; ++t) {
+      const std::string digits = digitsOf(t);
+      equalGroups = equalGroups && digits.size() == groupLength;
+      hasYear = hasYear || isYear(digits);
+      joinedDigits += digits;
+    }
+    const CodeShape& shape = shapeOf(ShapeKind::GroupedDigits);
+    const auto total = static_cast<int>(joinedDigits.size());
+    if (equalGroups && !hasYear && groupLength >= 2 && groupLength <= 4 && total >= shape.minLength &&
+        total <= shape.maxLength) {
+      candidates_.push_back({first, last, tokens[first].begin, tokens[last].end, ShapeKind::GroupedDigits, joinedDigits});
+      return;
+    }
+    // "482913 5 min": separate numbers side by side, each may be one; a long run is a phone or
+    // card number and none of its parts is.
+    if (spacesOnly && total <= shape.maxLength) {
+      for (std::size_t t = first; t <= last; ++t) addDigits(t);
+    }
+  }
+
+  void addLettersAndDigits(std::size_t token) {
+    const Token& t = text_.tokens()[token];
+    const std::string value = text_.utf8(t.begin, t.end);
+    bool digits = false, lower = false, upper = false;
+    int transitions = 0;
+    std::size_t leadingDigits = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      const bool digit = c >= '0' && c <= '9';
+      digits = digits || digit;
+      lower = lower || (c >= 'a' && c <= 'z');
+      upper = upper || (c >= 'A' && c <= 'Z');
+      if (i > 0 && digit != (value[i - 1] >= '0' && value[i - 1] <= '9')) ++transitions;
+      if (digit && leadingDigits == i) ++leadingDigits;
+    }
+    const auto length = static_cast<int>(value.size());
+    if (!digits) {
+      const CodeShape& shape = shapeOf(ShapeKind::Letters);
+      if (!lower && length >= shape.minLength && length <= shape.maxLength) {
+        candidates_.push_back({token, token, t.begin, t.end, ShapeKind::Letters, value});
+      }
+      return;
+    }
+    // "10min", "128GB": a quantity with its unit.
+    if (transitions == 1 && leadingDigits > 0 && leadingDigits <= 3) return;
+    const CodeShape& shape = shapeOf(ShapeKind::Alphanumeric);
+    if (length >= shape.minLength && length <= shape.maxLength) {
+      candidates_.push_back({token, token, t.begin, t.end, ShapeKind::Alphanumeric, value});
+    }
+  }
+
+  void collectCandidates() {
+    const auto& tokens = text_.tokens();
+    for (std::size_t t = 0; t < tokens.size();) {
+      if (tokens[t].kind == TokenKind::Alnum) {
+        addLettersAndDigits(t);
+        ++t;
+        continue;
+      }
+      if (tokens[t].kind != TokenKind::Digits) {
+        ++t;
+        continue;
+      }
+      std::size_t last = t;
+      while (last + 1 < tokens.size() && tokens[last + 1].kind == TokenKind::Digits &&
+             tokens[last + 1].begin - tokens[last].end == 1 && isRunSeparator(text_.at(tokens[last].end))) {
+        ++last;
+      }
+      addDigitRun(t, last);
+      t = last + 1;
+    }
+  }
+
+  static bool isRunSeparator(char32_t c) {
+    return c == ' ' || c == '-' || c == '.' || c == ',' || c == ':' || c == '/';
+  }
+
+  CodeText text_;
+  std::vector<WordMatch> words_;
+  std::vector<bool> keywordToken_;
+  std::vector<std::uint8_t> startsAt_;
+  std::vector<std::uint8_t> endsAt_;
+  std::array<std::vector<int>, 3> lastEnd_;
+  std::array<std::vector<int>, 3> nextStart_;
+  bool hasOtherNumberWord_ = false;
+  std::vector<Candidate> candidates_;
+};
+
+}  // namespace
+
+}  // namespace codes
+
+std::optional<std::string> verificationCode(std::string_view text) { return codes::Extractor(text).run(); }
+
+std::optional<std::string> verificationCode(const SmsData& sms) { return verificationCode(sms.text); }
+
+std::optional<std::string> verificationCode(const EmailsData::EmailData& mail) {
+  std::string body = mail.message;
+  if (body.find('<') != std::string::npos) {
+    if (auto styled = convertHtmlToNSAttributedString(body)) body = styled->plainText();
+  }
+  return verificationCode(mail.subject + "\n" + body);
+}
+
+}  // namespace tolvane
