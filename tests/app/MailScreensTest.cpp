@@ -74,7 +74,11 @@ class MailService {
     server_.start();
     setMailServiceUrlForTesting(server_.url("/api/v1/"));
   }
-  ~MailService() { setMailServiceUrlForTesting({}); }
+  // The server's threads stop first: a request still in flight must not reach members already gone.
+  ~MailService() {
+    server_.stop();
+    setMailServiceUrlForTesting({});
+  }
 
   void setMailboxes(std::vector<std::string> addresses) {
     std::lock_guard lock(mutex_);
