@@ -13,6 +13,7 @@ namespace tolvane::cli {
 // 2 for unreadable input.
 void addNumberCommands(CLI::App& app, int& status);
 void addMailCommands(CLI::App& app, int& status);
+void addCodeCommands(CLI::App& app, int& status);
 
 // Accepts one of the source names (sim7, onlineSim, smsOnline, receiveSms); the error names the
 // rejected value and the choices.

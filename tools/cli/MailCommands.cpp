@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <future>
 #include <iostream>
 
@@ -12,6 +11,7 @@
 
 #include "Commands.h"
 #include "LoadFailures.h"
+#include "MessageJson.h"
 #include "tolvane/mail/EmailLoader.h"
 #include "tolvane/support/StringHelpers.h"
 
@@ -20,26 +20,6 @@ namespace tolvane::cli {
 namespace {
 
 using json = nlohmann::ordered_json;
-
-// ISO 8601 in the local time zone, e.g. 2021-03-04T05:06:07+01:00.
-std::string isoDate(std::chrono::system_clock::time_point at) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(at);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buffer[40];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S%z", &local);
-  std::string text = buffer;
-  if (text.size() >= 5) text.insert(text.size() - 2, ":");
-  return text;
-}
-
-json messageJson(const EmailsData::EmailData& message) {
-  return {{"id", message.id},
-          {"sender", message.sender},
-          {"date", isoDate(message.date)},
-          {"subject", message.subject},
-          {"message", message.message}};
-}
 
 bool parseId(const std::string& text, std::int64_t& id) {
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
@@ -69,7 +49,7 @@ int listMessages(const std::string& address) {
   loader->getEmailMessages(
       address, [&](std::vector<EmailsData::EmailData> list) { done.set_value(std::move(list)); }, failures.handler());
   json out = json::array();
-  for (const auto& message : done.get_future().get()) out.push_back(messageJson(message));
+  for (const auto& message : done.get_future().get()) out.push_back(mailJson(message));
   printJson(out);
   return failures.report();
 }
@@ -87,7 +67,7 @@ int readMessage(std::int64_t id, const std::string& address) {
     failures.report();  // the loader names the cause of every read that gave nothing
     return 1;
   }
-  json out = messageJson(*message);
+  json out = mailJson(*message);
   if (auto styled = convertHtmlToNSAttributedString(message->message)) out["text"] = styled->plainText();
   printJson(out);
   return 0;
@@ -105,7 +85,7 @@ void addMailCommands(CLI::App& app, int& status) {
   mail->require_subcommand(1);
   mail->add_subcommand("new", "five new mailbox addresses")->callback([&status] { status = newMailboxes(); });
 
-  auto* list = mail->add_subcommand("list", "the messages of a mailbox (id, sender, ISO 8601 date, subject, message)");
+  auto* list = mail->add_subcommand("list", "the messages of a mailbox (id, sender, ISO 8601 date, subject, message, code)");
   list->add_option("ADDRESS", args->address, "the mailbox address")->required();
   list->callback([&status, args] { status = listMessages(args->address); });
 

@@ -13,6 +13,7 @@
 
 #include "Commands.h"
 #include "LoadFailures.h"
+#include "MessageJson.h"
 #include "tolvane/NetworkManager/JsonCoding.h"
 #include "tolvane/platform/HttpSession.h"
 #include "tolvane/sources/HTMLConverter.h"
@@ -57,9 +58,15 @@ Input readInput(const std::string& path) {
   return readAll(file);
 }
 
-nlohmann::ordered_json messagesJson(const std::vector<SmsData>& list) {
+// Live answers carry each message's verification code (or null); parsed pages keep their keys.
+enum class WithCode { no, yes };
+
+nlohmann::ordered_json messagesJson(const std::vector<SmsData>& list, WithCode withCode = WithCode::no) {
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  for (const auto& sms : list) out.push_back({{"sender", sms.sender}, {"text", sms.text}});
+  for (const auto& sms : list) {
+    out.push_back(withCode == WithCode::yes ? smsJson(sms)
+                                            : nlohmann::ordered_json{{"sender", sms.sender}, {"text", sms.text}});
+  }
   return out;
 }
 
@@ -68,7 +75,7 @@ nlohmann::ordered_json numberJson(const TelefonData& data, bool withMessages) {
                                 {"country", data.country},
                                 {"smsUrl", data.smsUrl},
                                 {"serverType", caseName(data.serverType)}};
-  if (withMessages) out["smsList"] = messagesJson(data.smsList());
+  if (withMessages) out["smsList"] = messagesJson(data.smsList(), WithCode::yes);
   return out;
 }
 
@@ -217,7 +224,7 @@ int messagesCommand(ServerType source, const std::string& smsUrl) {
   LoadFailures failures;
   converter->requestSmsData(source, smsUrl, messages->completion(slot), failures.handler());
   messages->wait();
-  printJson(messagesJson(messages->take(slot)));
+  printJson(messagesJson(messages->take(slot), WithCode::yes));
   return failures.report();
 }
 

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   app.add_subcommand("config", "print the compiled-in service addresses")->callback([&status] { status = config(); });
   addNumberCommands(app, status);
   addMailCommands(app, status);
+  addCodeCommands(app, status);
 
   if (argc < 2) {
     std::cerr << app.help();

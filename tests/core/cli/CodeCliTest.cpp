@@ -1,0 +1,55 @@
+// tolvane code: message texts in, one JSON array of codes out.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// Runs `tolvane code` with `input` on standard input; standard error is dropped.
+nimbrel::test::CommandResult runCode(const std::string& input, const std::string& args = "") {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tolvane-code-" + std::to_string(::getpid()) + "-" + std::to_string(std::hash<std::string>{}(input)));
+  std::ofstream(path, std::ios::binary) << input;
+  auto result = nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " code " + args + " < '" + path.string() +
+                                          "' 2>/dev/null");
+  std::filesystem::remove(path);
+  return result;
+}
+
+TEST(CodeCli, OneCodeOrNullPerMessageInOrder) {
+  const std::string input =
+      "\"Your Quillo code is 318274\"\n"
+      "\"Your order #40218 has shipped.\"\n"
+      "\n"
+      "\"【千路】您的验证码为：482913，5分钟内有效。\"\r\n"
+      "\"Code:\\n\\u0034\\u0038\\u0032\\u0031\"\n"
+      "\"G-7986 is your Brightmail verification code.\"";  // no line feed at the end
+  const auto run = runCode(input);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"(["318274", null, "482913", "4821", "7986"])"));
+}
+
+TEST(CodeCli, NoInputGivesAnEmptyArray) {
+  const auto run = runCode("");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::array());
+}
+
+TEST(CodeCli, ALineThatIsNoJsonStringFailsWithNothingPrinted) {
+  for (const std::string input : {"Your code is 1234\n", "\"ok 1234\"\n{\"text\": \"1234\"}\n", "\"unterminated\n",
+                                  "42\n", "\"\xFF\xFE\"\n"}) {
+    const auto run = runCode(input);
+    EXPECT_EQ(run.status, 2) << input;
+    EXPECT_TRUE(run.out.empty()) << input;
+  }
+  EXPECT_EQ(runCode("\"1234\"\n", "extra").status, 2);
+}
+
+}  // namespace
