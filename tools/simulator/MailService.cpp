@@ -132,6 +132,16 @@ std::vector<SimMail> mailFor(const SimContext& context, const std::string& login
   const auto now = std::chrono::system_clock::now();
 
   std::vector<SimMail> out;
+  for (const auto& sent : context.inbox().sentTo(key)) {
+    if (out.size() >= kMaxMessages) break;
+    SimMail mail;
+    mail.id = static_cast<std::int64_t>(sent.serial);  // below every generated id
+    mail.from = sent.sender;
+    mail.subject = sent.subject;
+    mail.text = sent.text;
+    mail.date = localDate(sent.at);
+    out.push_back(std::move(mail));
+  }
   for (std::uint64_t i = total; i-- > 0 && out.size() < kMaxMessages;) {
     const std::uint64_t h = context.hash(key, 100 + i);
     const Template& t = kTemplates[h % std::size(kTemplates)];

@@ -69,6 +69,13 @@ std::vector<SimContext::Message> SimContext::messagesFor(std::string_view number
   const std::uint64_t total = initial + elapsed / interval;
 
   std::vector<Message> out;
+  for (const auto& sent : inbox_.sentTo(std::string(numberKey))) {
+    if (out.size() >= limit) break;
+    Message m;
+    m.sender = sent.sender;
+    m.text = sent.text;
+    out.push_back(std::move(m));
+  }
   for (std::uint64_t i = total; i-- > 0 && out.size() < limit;) {
     const std::uint64_t h = hash(numberKey, 1000 + i);
     Message m;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "SimInbox.h"
+
 namespace nimbrel::sim {
 
 // Deterministic content source shared by every simulated site. Everything a page shows is a
@@ -30,8 +32,12 @@ class SimContext {
     bool markerPrefix = false;  // starts with the "<#>" app-hash marker
     std::string code;           // the code inside the text, for sites that emphasise it
   };
-  // The messages a number has received so far, newest first; one more arrives every so often.
+  // The messages a number has received so far, newest first; one more arrives every so often,
+  // and those sent through the inbox come on top.
   std::vector<Message> messagesFor(std::string_view numberKey, std::size_t limit = 40) const;
+
+  // Messages sent on request and answers held back (the /sim/ routes).
+  SimInbox& inbox() const { return inbox_; }
 
   // Escapes &, <, > and " for HTML text.
   static std::string escapeHtml(std::string_view text);
@@ -47,6 +53,7 @@ class SimContext {
  private:
   std::uint64_t seed_;
   std::chrono::steady_clock::time_point start_;
+  mutable SimInbox inbox_;
 };
 
 // One number shown by a simulated site.

@@ -279,7 +279,9 @@ int main(int argc, char** argv) {
       });
       const int latency = options.latencyMs;
       const bool plainBodies = replacesBody(options.fault);
-      server.set_pre_routing_handler([latency, plainBodies](const httplib::Request& req, httplib::Response&) {
+      context.inbox().registerRoutes(server);
+      server.set_pre_routing_handler([latency, plainBodies, &context](const httplib::Request& req,
+                                                                      httplib::Response& res) {
         // Answer gzip like a typical site: the server library's brotli runs at its highest level,
         // a dozen milliseconds a page, which would make the simulator the bottleneck of a load.
         // A fault that replaces the body is served uncompressed: the library compresses before
@@ -294,6 +296,7 @@ int main(int argc, char** argv) {
           }
         }
         if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+        if (context.inbox().holdBack(req, res)) return httplib::Server::HandlerResponse::Handled;
         return httplib::Server::HandlerResponse::Unhandled;
       });
       const Fault fault = options.fault;

@@ -1,0 +1,104 @@
+#include "SimInbox.h"
+
+#include <algorithm>
+#include <array>
+
+namespace nimbrel::sim {
+
+namespace {
+
+constexpr std::size_t kMaxSentPerKey = 200;
+constexpr std::size_t kMaxText = 64 * 1024;
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool digitsOnly(const std::string& text) {
+  return !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::optional<int> smallNumber(const httplib::Request& req, const char* name, int fallback, int max) {
+  if (!req.has_param(name)) return fallback;
+  const std::string text = req.get_param_value(name);
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int value = std::stoi(text);
+  if (value > max) return std::nullopt;
+  return value;
+}
+
+void refuse(httplib::Response& res, const std::string& why) {
+  res.status = 400;
+  res.set_content(why + "\n", "text/plain");
+}
+
+}  // namespace
+
+std::vector<SimInbox::Sent> SimInbox::sentTo(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  const auto it = sent_.find(key);
+  if (it == sent_.end()) return {};
+  return {it->second.rbegin(), it->second.rend()};
+}
+
+void SimInbox::registerRoutes(httplib::Server& server) {
+  auto store = [this](const std::string& key, Sent sent, httplib::Response& res) {
+    std::lock_guard lock(mutex_);
+    sent.serial = ++serial_;
+    sent.at = std::chrono::system_clock::now();
+    auto& list = sent_[key];
+    if (list.size() >= kMaxSentPerKey) list.erase(list.begin());
+    list.push_back(std::move(sent));
+    res.set_content("sent " + std::to_string(serial_) + "\n", "text/plain");
+  };
+  server.Post("/sim/sms", [store](const httplib::Request& req, httplib::Response& res) {
+    static const std::array<std::string, 4> kSources = {"sim7", "onlineSim", "smsOnline", "receiveSms"};
+    const std::string source = req.get_param_value("source");
+    const std::string number = req.get_param_value("number");
+    const std::string text = req.get_param_value("text");
+    if (std::find(kSources.begin(), kSources.end(), source) == kSources.end()) {
+      return refuse(res, "source must be one of sim7, onlineSim, smsOnline, receiveSms");
+    }
+    if (!digitsOnly(number)) return refuse(res, "number must be the number's digits");
+    if (text.empty() || text.size() > kMaxText) return refuse(res, "text must be 1 to 65536 bytes");
+    store(source + "/" + number, Sent{req.has_param("from") ? req.get_param_value("from") : "nimbrel-sim", "", text, {}}, res);
+  });
+  server.Post("/sim/mail", [store](const httplib::Request& req, httplib::Response& res) {
+    const std::string address = req.get_param_value("address");
+    const std::string text = req.get_param_value("text");
+    const auto at = address.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 == address.size() || address.size() > 254) {
+      return refuse(res, "address must be a mailbox address");
+    }
+    if (text.size() > kMaxText) return refuse(res, "text must be at most 65536 bytes");
+    const std::string from = req.has_param("from") ? req.get_param_value("from") : "nimbrel-sim <sim@sim.test>";
+    store("mail/" + lower(address), Sent{from, req.get_param_value("subject"), text, {}}, res);
+  });
+  server.Post("/sim/throttle", [this](const httplib::Request& req, httplib::Response& res) {
+    const auto count = smallNumber(req, "count", 1, 1000);
+    const auto retryAfter = smallNumber(req, "retry-after", 1, 3600);
+    const auto status = smallNumber(req, "status", 429, 599);
+    if (!count || !retryAfter || !status || (*status != 429 && *status != 503)) {
+      return refuse(res, "count (0 to 1000), retry-after (seconds, to 3600) and status (429 or 503) expected");
+    }
+    std::lock_guard lock(mutex_);
+    throttle_ = Throttle{*count, *retryAfter, *status};
+    res.set_content("throttling " + std::to_string(*count) + "\n", "text/plain");
+  });
+}
+
+bool SimInbox::holdBack(const httplib::Request& req, httplib::Response& res) {
+  if (req.path.rfind("/sim/", 0) == 0) return false;
+  std::lock_guard lock(mutex_);
+  if (throttle_.remaining <= 0) return false;
+  --throttle_.remaining;
+  res.status = throttle_.status;
+  res.set_header("Retry-After", std::to_string(throttle_.retryAfter));
+  res.set_content(throttle_.status == 429 ? "Too Many Requests\n" : "Service Unavailable\n", "text/plain");
+  return true;
+}
+
+}  // namespace nimbrel::sim
