@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+// One service address in force and where it came from.
+struct AddressSetting {
+  std::string key;       // its name in the settings file ("mail")
+  std::string variable;  // the environment variable that sets it ("NIMBREL_MAIL_URL")
+  std::string value;
+  std::string origin;    // "compiled in", "FILE line N" or "environment VARIABLE"
+};
+
+// A setting that cannot be used; the message names the key and where it was set.
+class AddressSettingError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The service addresses in force: `defaults` (the compiled-in values), overridden by `file` when
+// it exists (lines "key = value"; blank lines and lines starting with '#' are skipped), overridden
+// by the environment. Throws AddressSettingError for an unknown key, a malformed line, an
+// unreadable file or a value that is not an http(s) URL ending in "/".
+std::vector<AddressSetting> resolveAddressSettings(
+    std::vector<AddressSetting> defaults, const std::filesystem::path& file,
+    const std::function<std::optional<std::string>(const std::string& variable)>& environment);
+
+// $XDG_CONFIG_HOME/nimbrel/addresses.conf (~/.config/nimbrel/ when unset); empty without a home.
+std::filesystem::path addressSettingsFile();
+
+// An http or https URL with a host, ending in "/", without spaces.
+bool isUsableBaseUrl(std::string_view url);
+
+}  // namespace tolvane

@@ -1,0 +1,92 @@
+#include "tolvane/AddressSettings.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace tolvane {
+namespace {
+
+std::vector<AddressSetting> defaults() {
+  return {{"mail", "NIMBREL_MAIL_URL", "http://127.0.0.1:47805/api/v1/", ""},
+          {"sim7", "NIMBREL_SIM7_URL", "http://127.0.0.1:47801/", ""}};
+}
+
+class AddressSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("address-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    file_ = folder_ / "addresses.conf";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  void write(const std::string& text) { std::ofstream(file_, std::ios::binary) << text; }
+  std::vector<AddressSetting> resolve(const std::map<std::string, std::string>& environment = {}) {
+    return resolveAddressSettings(defaults(), file_, [&](const std::string& name) -> std::optional<std::string> {
+      const auto it = environment.find(name);
+      if (it == environment.end()) return std::nullopt;
+      return it->second;
+    });
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+};
+
+TEST_F(AddressSettingsTest, CompiledInThenFileThenEnvironment) {
+  auto settings = resolve();
+  EXPECT_EQ(settings[0].value, "http://127.0.0.1:47805/api/v1/");
+  EXPECT_EQ(settings[0].origin, "compiled in");
+
+  write("# where the services are\n\n  mail =  https://mail.example.test/api/v1/  \r\nsim7=http://[::1]:8080/\n");
+  settings = resolve();
+  EXPECT_EQ(settings[0].value, "https://mail.example.test/api/v1/");
+  EXPECT_EQ(settings[0].origin, file_.string() + " line 3");
+  EXPECT_EQ(settings[1].value, "http://[::1]:8080/");
+
+  settings = resolve({{"NIMBREL_MAIL_URL", "http://127.0.0.2:9/v1/"}, {"NIMBREL_SIM7_URL", ""}});
+  EXPECT_EQ(settings[0].value, "http://127.0.0.2:9/v1/");
+  EXPECT_EQ(settings[0].origin, "environment NIMBREL_MAIL_URL");
+  EXPECT_EQ(settings[1].origin, file_.string() + " line 4") << "an empty variable sets nothing";
+}
+
+TEST_F(AddressSettingsTest, InvalidValuesNameTheKeyAndWhere) {
+  struct Case {
+    const char* file;
+    std::map<std::string, std::string> environment;
+    const char* mentions;
+  } cases[] = {
+      {"mial = http://x.test/\n", {}, "unknown key \"mial\" (one of mail, sim7)"},
+      {"mail http://x.test/\n", {}, "line 1: expected \"key = value\""},
+      {"\nmail = ftp://x.test/\n", {}, "line 2: mail is not an http or https URL ending in /"},
+      {"mail = http://x.test/api\n", {}, "mail is not an http or https URL ending in /: \"http://x.test/api\""},
+      {"mail = http:///\n", {}, "mail is not"},
+      {"mail = http://x y.test/\n", {}, "mail is not"},
+      {"", {{"NIMBREL_SIM7_URL", "javascript:alert(1)"}}, "environment NIMBREL_SIM7_URL: sim7 is not"},
+  };
+  for (const auto& c : cases) {
+    write(c.file);
+    try {
+      resolve(c.environment);
+      ADD_FAILURE() << "accepted: " << c.file;
+    } catch (const AddressSettingError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST_F(AddressSettingsTest, AFolderOrAHugeFileIsRefused) {
+  std::filesystem::create_directories(file_);
+  EXPECT_THROW(resolve(), AddressSettingError);
+  std::filesystem::remove(file_);
+  write(std::string(100 * 1024, '#'));
+  EXPECT_THROW(resolve(), AddressSettingError);
+}
+
+}  // namespace
+}  // namespace tolvane
