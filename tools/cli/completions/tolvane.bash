@@ -4,7 +4,7 @@
 _tolvane() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local sources="sim7 onlineSim smsOnline receiveSms"
-  local commands="config parse numbers messages mail"
+  local commands="config parse numbers messages mail code"
 
   # The command, and the arguments before the cursor that are not options.
   local command="" i

@@ -1,7 +1,7 @@
 # fish completion for tolvane: commands, source names, mail subcommands, options and files.
 # Installed into vendor_completions.d, where fish loads it on first use.
 
-set -l commands config parse numbers messages mail
+set -l commands config parse numbers messages mail code
 set -l sources sim7 onlineSim smsOnline receiveSms
 
 # The words typed after the command (options left out).
@@ -26,6 +26,7 @@ complete -c tolvane -n "__fish_use_subcommand" -a parse -d 'parse a saved page o
 complete -c tolvane -n "__fish_use_subcommand" -a numbers -d "load the sources' numbers, each with its messages"
 complete -c tolvane -n "__fish_use_subcommand" -a messages -d "load one number's messages"
 complete -c tolvane -n "__fish_use_subcommand" -a mail -d 'temporary mailboxes and their messages'
+complete -c tolvane -n "__fish_use_subcommand" -a code -d 'the verification code of each message on standard input'
 
 complete -c tolvane -n "__tolvane_at parse 1; or __tolvane_at messages 1; or __fish_seen_subcommand_from numbers" -a "$sources"
 complete -c tolvane -n "__tolvane_at parse 2" -a "numbers messages"
