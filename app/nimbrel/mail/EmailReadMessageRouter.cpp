@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "nimbrel/common/MainTabViewProtocol.h"
+#include "nimbrel/common/ModuleConfigurator.h"
 #include "nimbrel/mail/EmailReadMessageView.h"
 #include "nimbrel/platform/Localization.h"
 
@@ -19,40 +20,35 @@ std::string EmailReadMessagePresenter::messageTitle() const {
   return platform::localized("lastEmailMessage").toStdString() + "\n" + data->sender;
 }
 
+namespace {
+
+struct EmailReadMessageModule {
+  using View = EmailReadMessageView;
+  using ViewProtocol = EmailReadMessageViewProtocol;
+  using Router = EmailReadMessageRouter;
+  using RouterProtocol = EmailReadMessageRouterProtocol;
+  using Presenter = EmailReadMessagePresenter;
+  using PresenterProtocol = EmailReadMessagePresenterProtocol;
+  using PresenterFromInteractorProtocol = EmailReadMessagePresenterFromInteractorProtocol;
+  using Interactor = EmailReadMessageInteractor;
+  using InteractorProtocol = EmailReadMessageInteractorProtocol;
+
+  static std::shared_ptr<View> makeView(Resolver& r) {
+    auto view = std::make_shared<View>();
+    // The tab shell's screen, which the reader dims on older systems.
+    view->parentVC = std::dynamic_pointer_cast<platform::ScreenController>(r.resolve<MainTabViewProtocol>());
+    return view;
+  }
+  static std::shared_ptr<Interactor> makeInteractor(Resolver& r) {
+    auto data = r.resolve<EmailReadMessageData>();
+    return std::make_shared<Interactor>(data ? std::optional(*data) : std::nullopt);
+  }
+};
+
+}  // namespace
+
 void EmailReadMessageConfigurator::registerModule(const std::shared_ptr<Container>& container) {
-  container->registerService<EmailReadMessageViewProtocol>([](Resolver& r) {
-        auto view = std::make_shared<EmailReadMessageView>();
-        // The tab shell's screen, which the reader dims on older systems.
-        view->parentVC = std::dynamic_pointer_cast<platform::ScreenController>(r.resolve<MainTabViewProtocol>());
-        return view;
-      })
-      .initCompleted([](Resolver& r, const std::shared_ptr<EmailReadMessageViewProtocol>& instance) {
-        if (auto view = std::dynamic_pointer_cast<EmailReadMessageView>(instance)) {
-          view->presenter = r.resolve<EmailReadMessagePresenterProtocol>();
-        }
-      });
-  container->registerService<EmailReadMessageRouterProtocol>([](Resolver&) { return std::make_shared<EmailReadMessageRouter>(); })
-      .initCompleted([container](Resolver&, const std::shared_ptr<EmailReadMessageRouterProtocol>& instance) {
-        if (auto router = std::dynamic_pointer_cast<EmailReadMessageRouter>(instance)) router->container = container;
-      });
-  container->registerService<EmailReadMessagePresenterProtocol>([](Resolver&) { return std::make_shared<EmailReadMessagePresenter>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<EmailReadMessagePresenterProtocol>& instance) {
-        if (auto presenter = std::dynamic_pointer_cast<EmailReadMessagePresenter>(instance)) {
-          presenter->view = r.resolve<EmailReadMessageViewProtocol>();
-          presenter->router = r.resolve<EmailReadMessageRouterProtocol>();
-          presenter->interactor = r.resolve<EmailReadMessageInteractorProtocol>();
-        }
-      });
-  container->registerService<EmailReadMessageInteractorProtocol>([](Resolver& r) {
-        auto data = r.resolve<EmailReadMessageData>();
-        return std::make_shared<EmailReadMessageInteractor>(data ? std::optional(*data) : std::nullopt);
-      })
-      .initCompleted([](Resolver& r, const std::shared_ptr<EmailReadMessageInteractorProtocol>& instance) {
-        if (auto interactor = std::dynamic_pointer_cast<EmailReadMessageInteractor>(instance)) {
-          interactor->presenter =
-              std::shared_ptr<EmailReadMessagePresenterFromInteractorProtocol>(r.resolve<EmailReadMessagePresenterProtocol>());
-        }
-      });
+  nimbrel::registerModule<EmailReadMessageModule>(container);
 }
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "nimbrel/common/ModuleConfigurator.h"
 #include "nimbrel/mail/EmailReadMessageProtocols.h"
 #include "nimbrel/mail/EmailReadMessageRouter.h"
 #include "nimbrel/mail/EmailsListInteractor.h"
@@ -27,33 +28,30 @@ void EmailsListRouter::openMessage(const std::string& sender, const std::string&
   if (current) current->present(reader, true);
 }
 
-void EmailsListConfigurator::registerModule(const std::shared_ptr<Container>& container) {
-  container->registerService<EmailsListViewProtocol>([](Resolver&) { return std::make_shared<EmailsListView>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<EmailsListViewProtocol>& instance) {
-        if (auto view = std::dynamic_pointer_cast<EmailsListView>(instance)) view->presenter = r.resolve<EmailsListPresenterProtocol>();
-      });
-  container->registerService<EmailsListRouterProtocol>([](Resolver&) { return std::make_shared<EmailsListRouter>(); })
-      .initCompleted([container](Resolver&, const std::shared_ptr<EmailsListRouterProtocol>& instance) {
-        if (auto router = std::dynamic_pointer_cast<EmailsListRouter>(instance)) router->container = container;
-      });
-  container->registerService<EmailsListPresenterProtocol>([](Resolver&) { return std::make_shared<EmailsListPresenter>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<EmailsListPresenterProtocol>& instance) {
-        if (auto presenter = std::dynamic_pointer_cast<EmailsListPresenter>(instance)) {
-          presenter->view = r.resolve<EmailsListViewProtocol>();
-          presenter->router = r.resolve<EmailsListRouterProtocol>();
-          presenter->interactor = r.resolve<EmailsListInteractorProtocol>();
-        }
-      });
+namespace {
+
+struct EmailsListModule {
+  using View = EmailsListView;
+  using ViewProtocol = EmailsListViewProtocol;
+  using Router = EmailsListRouter;
+  using RouterProtocol = EmailsListRouterProtocol;
+  using Presenter = EmailsListPresenter;
+  using PresenterProtocol = EmailsListPresenterProtocol;
+  using PresenterFromInteractorProtocol = EmailsListPresenterFromInteractorProtocol;
+  using Interactor = EmailsListInteractor;
+  using InteractorProtocol = EmailsListInteractorProtocol;
+
   // The mailbox handed over by the mailboxes router, copied: reloading changes only this copy.
-  container->registerService<EmailsListInteractorProtocol>([](Resolver& r) {
-        auto record = r.resolve<EmailsData>();
-        return std::make_shared<EmailsListInteractor>(record ? std::optional<EmailsData>(*record) : std::nullopt);
-      })
-      .initCompleted([](Resolver& r, const std::shared_ptr<EmailsListInteractorProtocol>& instance) {
-        if (auto interactor = std::dynamic_pointer_cast<EmailsListInteractor>(instance)) {
-          interactor->presenter = std::shared_ptr<EmailsListPresenterFromInteractorProtocol>(r.resolve<EmailsListPresenterProtocol>());
-        }
-      });
+  static std::shared_ptr<Interactor> makeInteractor(Resolver& r) {
+    auto record = r.resolve<EmailsData>();
+    return std::make_shared<Interactor>(record ? std::optional<EmailsData>(*record) : std::nullopt);
+  }
+};
+
+}  // namespace
+
+void EmailsListConfigurator::registerModule(const std::shared_ptr<Container>& container) {
+  nimbrel::registerModule<EmailsListModule>(container);
 }
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "nimbrel/common/ModuleConfigurator.h"
 #include "nimbrel/numbers/MainNumbersInteractor.h"
 #include "nimbrel/numbers/MainNumbersPresenter.h"
 #include "nimbrel/numbers/MainNumbersView.h"
@@ -28,33 +29,28 @@ void MainNumbersRouter::openMessages(const TelefonDataPtr& telefonData, tolvane:
   navigation->pushViewController(screen, true);
 }
 
+namespace {
+
+struct MainNumbersModule {
+  using View = MainNumbersView;
+  using ViewProtocol = MainNumbersViewProtocol;
+  using Router = MainNumbersRouter;
+  using RouterProtocol = MainNumbersRouterProtocol;
+  using Presenter = MainNumbersPresenter;
+  using PresenterProtocol = MainNumbersPresenterProtocol;
+  using PresenterFromInteractorProtocol = MainNumbersPresenterFromInteractorProtocol;
+  using Interactor = MainNumbersInteractor;
+  using InteractorProtocol = MainNumbersInteractorProtocol;
+
+  static void completeInteractor(Resolver& r, Interactor& interactor) {
+    if (auto provider = r.resolve<tolvane::ServerTypeDataProvider>()) interactor.serverTypeDataProvider = *provider;
+  }
+};
+
+}  // namespace
+
 void MainNumbersConfigurator::registerModule(const std::shared_ptr<Container>& container) {
-  container->registerService<MainNumbersViewProtocol>([](Resolver&) { return std::make_shared<MainNumbersView>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainNumbersViewProtocol>& instance) {
-        if (auto view = std::dynamic_pointer_cast<MainNumbersView>(instance)) {
-          view->presenter = r.resolve<MainNumbersPresenterProtocol>();
-        }
-      });
-  container->registerService<MainNumbersRouterProtocol>([](Resolver&) { return std::make_shared<MainNumbersRouter>(); })
-      .initCompleted([container](Resolver&, const std::shared_ptr<MainNumbersRouterProtocol>& instance) {
-        if (auto router = std::dynamic_pointer_cast<MainNumbersRouter>(instance)) router->container = container;
-      });
-  container->registerService<MainNumbersPresenterProtocol>([](Resolver&) { return std::make_shared<MainNumbersPresenter>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainNumbersPresenterProtocol>& instance) {
-        if (auto presenter = std::dynamic_pointer_cast<MainNumbersPresenter>(instance)) {
-          presenter->view = r.resolve<MainNumbersViewProtocol>();
-          presenter->router = r.resolve<MainNumbersRouterProtocol>();
-          presenter->interactorRef = r.resolve<MainNumbersInteractorProtocol>();
-        }
-      });
-  container->registerService<MainNumbersInteractorProtocol>([](Resolver&) { return std::make_shared<MainNumbersInteractor>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainNumbersInteractorProtocol>& instance) {
-        if (auto interactor = std::dynamic_pointer_cast<MainNumbersInteractor>(instance)) {
-          interactor->presenter = std::shared_ptr<MainNumbersPresenterFromInteractorProtocol>(
-              r.resolve<MainNumbersPresenterProtocol>());
-          if (auto provider = r.resolve<tolvane::ServerTypeDataProvider>()) interactor->serverTypeDataProvider = *provider;
-        }
-      });
+  nimbrel::registerModule<MainNumbersModule>(container);
 }
 
 }  // namespace nimbrel

@@ -4,6 +4,7 @@
 
 #include "nimbrel/AppConfiguration.h"
 #include "tolvane/Configuration.h"
+#include "nimbrel/common/ModuleConfigurator.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/NavigationBar.h"
@@ -76,36 +77,30 @@ void MainTabSettingsPresenter::darkModeChanged(bool isDark) {
   if (rootRouter) rootRouter->applyDarkMode(isDark);
 }
 
+namespace {
+
+struct MainTabSettingsModule {
+  using View = MainTabSettingsView;
+  using ViewProtocol = MainTabSettingsViewProtocol;
+  using Router = MainTabSettingsRouter;
+  using RouterProtocol = MainTabSettingsRouterProtocol;
+  using Presenter = MainTabSettingsPresenter;
+  using PresenterProtocol = MainTabSettingsPresenterProtocol;
+  using PresenterFromInteractorProtocol = MainTabSettingsPresenterFromInteractorProtocol;
+  using Interactor = MainTabSettingsInteractor;
+  using InteractorProtocol = MainTabSettingsInteractorProtocol;
+
+  static std::shared_ptr<Presenter> makePresenter(Resolver& r) {
+    auto presenter = std::make_shared<Presenter>();
+    presenter->rootRouter = r.resolve<RootRouterProtocol>();
+    return presenter;
+  }
+};
+
+}  // namespace
+
 void MainTabSettingsConfigurator::registerModule(const std::shared_ptr<Container>& container) {
-  container->registerService<MainTabSettingsViewProtocol>([](Resolver&) { return std::make_shared<MainTabSettingsView>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainTabSettingsViewProtocol>& instance) {
-        if (auto view = std::dynamic_pointer_cast<MainTabSettingsView>(instance)) {
-          view->presenter = r.resolve<MainTabSettingsPresenterProtocol>();
-        }
-      });
-  container->registerService<MainTabSettingsRouterProtocol>([](Resolver&) { return std::make_shared<MainTabSettingsRouter>(); })
-      .initCompleted([container](Resolver&, const std::shared_ptr<MainTabSettingsRouterProtocol>& instance) {
-        if (auto router = std::dynamic_pointer_cast<MainTabSettingsRouter>(instance)) router->container = container;
-      });
-  container->registerService<MainTabSettingsPresenterProtocol>([](Resolver& r) {
-        auto presenter = std::make_shared<MainTabSettingsPresenter>();
-        presenter->rootRouter = r.resolve<RootRouterProtocol>();
-        return presenter;
-      })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainTabSettingsPresenterProtocol>& instance) {
-        if (auto presenter = std::dynamic_pointer_cast<MainTabSettingsPresenter>(instance)) {
-          presenter->view = r.resolve<MainTabSettingsViewProtocol>();
-          presenter->router = r.resolve<MainTabSettingsRouterProtocol>();
-          presenter->interactor = r.resolve<MainTabSettingsInteractorProtocol>();
-        }
-      });
-  container->registerService<MainTabSettingsInteractorProtocol>([](Resolver&) { return std::make_shared<MainTabSettingsInteractor>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainTabSettingsInteractorProtocol>& instance) {
-        if (auto interactor = std::dynamic_pointer_cast<MainTabSettingsInteractor>(instance)) {
-          interactor->presenter =
-              std::shared_ptr<MainTabSettingsPresenterFromInteractorProtocol>(r.resolve<MainTabSettingsPresenterProtocol>());
-        }
-      });
+  nimbrel::registerModule<MainTabSettingsModule>(container);
 }
 
 }  // namespace nimbrel

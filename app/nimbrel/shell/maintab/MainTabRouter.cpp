@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "nimbrel/common/ModuleConfigurator.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/shell/maintab/MainTabPresenter.h"
 #include "nimbrel/shell/maintab/MainTabView.h"
@@ -28,29 +29,24 @@ std::vector<std::shared_ptr<platform::ScreenController>> MainTabRouter::makeTabs
           platform::NavigationController::withRoot(settings)};
 }
 
+namespace {
+
+struct MainTabModule {
+  using View = MainTabView;
+  using ViewProtocol = MainTabViewProtocol;
+  using Router = MainTabRouter;
+  using RouterProtocol = MainTabRouterProtocol;
+  using Presenter = MainTabPresenter;
+  using PresenterProtocol = MainTabPresenterProtocol;
+  using PresenterFromInteractorProtocol = MainTabPresenterFromInteractorProtocol;
+  using Interactor = MainTabInteractor;
+  using InteractorProtocol = MainTabInteractorProtocol;
+};
+
+}  // namespace
+
 void MainTabConfigurator::registerModule(const std::shared_ptr<Container>& container) {
-  container->registerService<MainTabViewProtocol>([](Resolver&) { return std::make_shared<MainTabView>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainTabViewProtocol>& instance) {
-        if (auto view = std::dynamic_pointer_cast<MainTabView>(instance)) view->presenter = r.resolve<MainTabPresenterProtocol>();
-      });
-  container->registerService<MainTabRouterProtocol>([](Resolver&) { return std::make_shared<MainTabRouter>(); })
-      .initCompleted([container](Resolver&, const std::shared_ptr<MainTabRouterProtocol>& instance) {
-        if (auto router = std::dynamic_pointer_cast<MainTabRouter>(instance)) router->container = container;
-      });
-  container->registerService<MainTabPresenterProtocol>([](Resolver&) { return std::make_shared<MainTabPresenter>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainTabPresenterProtocol>& instance) {
-        if (auto presenter = std::dynamic_pointer_cast<MainTabPresenter>(instance)) {
-          presenter->view = r.resolve<MainTabViewProtocol>();
-          presenter->router = r.resolve<MainTabRouterProtocol>();
-          presenter->interactor = r.resolve<MainTabInteractorProtocol>();
-        }
-      });
-  container->registerService<MainTabInteractorProtocol>([](Resolver&) { return std::make_shared<MainTabInteractor>(); })
-      .initCompleted([](Resolver& r, const std::shared_ptr<MainTabInteractorProtocol>& instance) {
-        if (auto interactor = std::dynamic_pointer_cast<MainTabInteractor>(instance)) {
-          interactor->presenter = std::shared_ptr<MainTabPresenterFromInteractorProtocol>(r.resolve<MainTabPresenterProtocol>());
-        }
-      });
+  nimbrel::registerModule<MainTabModule>(container);
 }
 
 }  // namespace nimbrel
