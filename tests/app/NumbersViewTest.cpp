@@ -94,7 +94,8 @@ TEST(TelefonCellView, LastMessageLineAndItsCaption) {
   // A number that does not parse keeps what the reused cell showed.
   cell->configure(TelefonData::make("not a number", "", "/b", {}, ServerType::sim7), {}, true);
   EXPECT_EQ(cell->telefonNumberLabel->text(), QStringLiteral("+44 7400 123456"));
-  EXPECT_EQ(cell->favoriteButton->accessibleName(), QStringLiteral("favoritesActive"));
+  EXPECT_EQ(cell->favoriteButton->image()->name(), QStringLiteral("favoritesActive"));
+  EXPECT_EQ(cell->favoriteButton->accessibleName(), platform::localized("removeFavoriteAction"));
 }
 
 TEST(TelefonCellView, FlagTableFirstMatchWins) {
@@ -128,7 +129,7 @@ TEST(MainNumbersScreen, StarsFollowTheFavouriteAfterToggling) {
   screen.interactor->mergeTelefons(numbers);
   test::processEventsFor(50ms);
   ASSERT_TRUE(screen.cell(0) && screen.cell(1) && screen.cell(2));
-  auto star = [&](int row) { return screen.cell(row)->favoriteButton->accessibleName(); };
+  auto star = [&](int row) { return screen.cell(row)->favoriteButton->image()->name(); };
   const QString active = QStringLiteral("favoritesActive");
   const QString inactive = QStringLiteral("favoritesInactive");
 

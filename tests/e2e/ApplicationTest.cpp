@@ -106,7 +106,7 @@ TEST(Application, NumbersAppearMostMessagesFirstOpenTheirMessagesAndAFavouriteSu
     ASSERT_NE(cell, nullptr);
     cell->favoriteButton->click();
     // The star shows the new favourite at once; the flag follows at the next configure.
-    EXPECT_EQ(cell->favoriteButton->accessibleName(), QStringLiteral("favoritesActive"));
+    EXPECT_EQ(cell->favoriteButton->image()->name(), QStringLiteral("favoritesActive"));
   }
   {
     Session app;
@@ -119,7 +119,7 @@ TEST(Application, NumbersAppearMostMessagesFirstOpenTheirMessagesAndAFavouriteSu
     auto* cell = qobject_cast<TelefonCell*>(numbers->tableView->cellForRow(0));
     ASSERT_NE(cell, nullptr);
     // The star shows the new favourite at once; the flag follows at the next configure.
-    EXPECT_EQ(cell->favoriteButton->accessibleName(), QStringLiteral("favoritesActive"));
+    EXPECT_EQ(cell->favoriteButton->image()->name(), QStringLiteral("favoritesActive"));
     // The rest keeps its order.
     for (std::size_t i = 2; i < list.size(); ++i) EXPECT_GE(list[i - 1]->smsCount(), list[i]->smsCount());
   }

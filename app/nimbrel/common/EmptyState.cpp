@@ -11,9 +11,11 @@ namespace nimbrel {
 void showEmptyState(platform::TableView& table, const QString& caption) {
   auto* label = new QLabel(caption);
   label->setObjectName(QStringLiteral("emptyStateLabel"));
+  label->setTextFormat(Qt::PlainText);
   platform::setTextColor(label, currentThemeProvider()->theme().fontColor);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
+  label->setContentsMargins(24, 0, 24, 0);
   QFont font = label->font();
   font.setPixelSize(20);
   label->setFont(font);

@@ -6,7 +6,8 @@
 
 namespace nimbrel {
 
-// A list without rows: the caption, centred in the theme's text colour, as the table's
+// A list without rows: the caption (that there is nothing yet, or that its source could not be
+// reached, with the hint to pull down), centred in the theme's text colour, as the table's
 // background, and no separators. The next rows replace it (setBackgroundView(nullptr)).
 void showEmptyState(platform::TableView& table, const QString& caption);
 

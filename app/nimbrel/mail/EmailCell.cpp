@@ -1,6 +1,7 @@
 #include "nimbrel/mail/EmailCell.h"
 
 #include "nimbrel/platform/Form.h"
+#include "nimbrel/platform/LineBreaks.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
 #include "tolvane/support/StringHelpers.h"
@@ -50,12 +51,12 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
   // it stands (addresses may hold hyphens).
   emailLabel->setCopyText(QString::fromStdString(address));
   if (!emails.empty()) {
-    emailLabel->setText(QString::fromStdString(address) + QStringLiteral(" (") + QString::number(emails.size()) +
-                        QLatin1Char(')'));
+    emailLabel->setText(platform::withLineBreakOpportunities(QString::fromStdString(address)) + QStringLiteral(" (") +
+                        QString::number(emails.size()) + QLatin1Char(')'));
     sender = emails.front().sender;
     message = emails.front().message;
   } else {
-    emailLabel->setText(QString::fromStdString(address));
+    emailLabel->setText(platform::withLineBreakOpportunities(QString::fromStdString(address)));
   }
   // The sender is text, not markup: "Name <a@b.test>" keeps its address, and no sender becomes a link.
   const std::string html = (sender.empty() && message.empty())
@@ -68,6 +69,7 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
   auto image = platform::Image::named(QString::fromLatin1(isAddedToFavorite ? "favoritesActive" : "favoritesInactive"));
   favoriteButton->setImage(image ? std::optional(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate))
                                  : std::nullopt);
+  favoriteButton->setAccessibleName(platform::localized(isAddedToFavorite ? "removeFavoriteAction" : "addFavoriteAction"));
 }
 
 void EmailCell::showLastMessage(const std::optional<tolvane::StyledText>& styled) {
@@ -78,6 +80,8 @@ void EmailCell::showLastMessage(const std::optional<tolvane::StyledText>& styled
   }
   lastMessageCaptionLabel->setText(platform::localized(lastMessageLabel->plainText().isEmpty() ? "emptyEmailMessage"
                                                                                                : "lastEmailMessage"));
+  // The preview may come after the row was measured.
+  heightMayHaveChanged();
 }
 
 void EmailCell::apply(const Theme& theme) {
@@ -86,7 +90,8 @@ void EmailCell::apply(const Theme& theme) {
   platform::setTextColor(emailLabel, theme.fontColor);
   platform::setTextColor(lastMessageCaptionLabel, theme.fontColor);
   platform::setTextColor(lastMessageLabel, theme.fontLightColor);
-  favoriteButton->setTintColor(theme.fontLightColor);
+  // The same pink star as on the numbers.
+  favoriteButton->setTintColor(Color::rgba(0.85, 0.17, 0.48, 1));
 }
 
 }  // namespace nimbrel

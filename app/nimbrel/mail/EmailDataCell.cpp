@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include "nimbrel/platform/Form.h"
+#include "nimbrel/platform/LineBreaks.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
 #include "tolvane/support/StringHelpers.h"
@@ -33,7 +34,8 @@ std::string EmailDataCell::previewText(const std::string& text, int limit) {
 }
 
 void EmailDataCell::configure(const tolvane::EmailsData::EmailData& message) {
-  senderLabel->setText(platform::localized("lastEmailMessage") + QLatin1Char(' ') + QString::fromStdString(message.sender));
+  senderLabel->setText(platform::localized("lastEmailMessage") + QLatin1Char(' ') +
+                       platform::withLineBreakOpportunities(QString::fromStdString(message.sender)));
   if (auto styled = tolvane::convertHtmlToNSAttributedString(previewText(message.message, maxMessageCount))) {
     messageLabel->setStyledText(*styled);
   } else {

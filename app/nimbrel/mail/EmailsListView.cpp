@@ -40,6 +40,8 @@ void EmailsListView::viewDidLoad() {
   currentThemeProvider()->addObserver(*this);
 
   tableView->registerCell<EmailDataCell>(EmailDataCellIdentifier);
+  // Cards stand apart by their own margins: no lines between them.
+  tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);
   auto self = shared_from_this();
   tableView->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(self));
   tableView->setDelegate(std::dynamic_pointer_cast<platform::TableViewDelegate>(self));
@@ -58,7 +60,7 @@ void EmailsListView::viewDidLoad() {
   titleButton = new platform::Button();
   titleButton->setTitle(addressOrCaption());
   titleButton->setTitleColor(Color::white(), platform::Button::State::normal);
-  titleButton->setAccessibleName(QStringLiteral("titleButton"));
+  titleButton->setAccessibleName(platform::localized("copyAddressAction"));
   titleButton->setObjectName(QStringLiteral("titleButton"));
   std::weak_ptr<platform::ScreenController> weakSelf = self;
   QObject::connect(titleButton, &QAbstractButton::clicked, titleButton, [weakSelf] {

@@ -20,6 +20,7 @@ class MainEmailsInteractor : public MainEmailsInteractorProtocol,
   void loadEmails() override;
   const std::vector<EmailsData>& emailsData() const override { return emailsData_; }
   void setEmailsData(std::vector<EmailsData> emails) override;
+  bool isLoading() const override { return currentLoad_ != nullptr; }
 
   // Ascending by address, byte-wise (code point order for UTF-8).
   static void sortEmails(std::vector<EmailsData>& emails);

@@ -17,6 +17,11 @@ const std::vector<EmailsData>& MainEmailsPresenter::emailsData() const {
   return interactor->emailsData();
 }
 
+bool MainEmailsPresenter::isLoading() const {
+  if (!interactor) std::abort();
+  return interactor->isLoading();
+}
+
 void MainEmailsPresenter::refreshData() {
   if (!interactor) std::abort();
   interactor->setEmailsData({});

@@ -15,6 +15,7 @@ class MainEmailsPresenter : public MainEmailsPresenterProtocol {
   void loadEmails() override;
   const std::vector<EmailsData>& emailsData() const override;
   void refreshData() override;
+  bool isLoading() const override;
   void openMailbox(const EmailsData& record) override;
   void updateEmails() override;
 };

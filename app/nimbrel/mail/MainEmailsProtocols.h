@@ -24,6 +24,8 @@ class MainEmailsPresenterFromViewProtocol {
   virtual void loadEmails() = 0;
   // The rows, in display order. Main thread only.
   virtual const std::vector<EmailsData>& emailsData() const = 0;
+  // True while a load is under way.
+  virtual bool isLoading() const = 0;
   // Pull to refresh: empties the list, shows it empty and loads again.
   virtual void refreshData() = 0;
   virtual void openMailbox(const EmailsData& record) = 0;
@@ -49,6 +51,7 @@ class MainEmailsInteractorProtocol {
   // Main thread only, like every change of it.
   virtual const std::vector<EmailsData>& emailsData() const = 0;
   virtual void setEmailsData(std::vector<EmailsData> emails) = 0;
+  virtual bool isLoading() const = 0;
 };
 
 class MainEmailsRouterProtocol {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "nimbrel/mail/EmailCell.h"
+#include "nimbrel/common/EmptyState.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/NavigationBar.h"
@@ -37,6 +38,8 @@ void MainEmailsView::viewDidLoad() {
   captionLabel->setText(platform::localized("main_email_caption"));
 
   tableView->registerCell<EmailCell>(EmailCellIdentifier);
+  // Cards stand apart by their own margins: no lines between them.
+  tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);
   auto self = shared_from_this();
   tableView->setDataSource(std::dynamic_pointer_cast<platform::TableViewDataSource>(self));
   tableView->setDelegate(std::dynamic_pointer_cast<platform::TableViewDelegate>(self));
@@ -69,8 +72,16 @@ void MainEmailsView::refreshData() { requirePresenter().refreshData(); }
 
 void MainEmailsView::reloadEmails() {
   if (!tableView) return;
+  const bool empty = requirePresenter().emailsData().empty();
+  const bool loading = requirePresenter().isLoading();
+  // An empty list once the load is over: the mail service could not be reached.
+  if (empty && !loading) {
+    showEmptyState(*tableView, platform::localized("mailboxesUnavailable"));
+  } else {
+    tableView->setBackgroundView(nullptr);
+  }
   tableView->reloadData();
-  if (refreshControl && refreshControl->isRefreshing()) refreshControl->endRefreshing();
+  if (refreshControl && refreshControl->isRefreshing() && !(empty && loading)) refreshControl->endRefreshing();
 }
 
 void MainEmailsView::apply(const Theme& theme) {

@@ -21,7 +21,13 @@ void MainNumbersInteractor::loadTelefons() {
   loadedTelefonsData_.clear();
   telefonsData_.clear();
   const std::uint64_t generation = ++loadGeneration_;
-  if (!serverTypeDataProvider) return;
+  awaitedSources_.clear();
+  if (serverTypeDataProvider) awaitedSources_ = serverTypeDataProvider->serverTypes;
+  if (awaitedSources_.empty()) {
+    // Nothing to wait for: the screen stops its spinner and says so.
+    notifyPresenter();
+    return;
+  }
   std::weak_ptr<MainNumbersInteractor> weakSelf = weak_from_this();
   for (ServerType serverType : serverTypeDataProvider->serverTypes) {
     converter_->requestTelefonData(
@@ -56,6 +62,12 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
     std::vector<bool> delivered;
     std::size_t waiting;
   };
+  if (list.empty()) {
+    // Nothing to wait for (a source without numbers, or one that could not be reached).
+    sourceDelivered(serverType);
+    mergeTelefons({});
+    return;
+  }
   auto progress = std::make_shared<Progress>();
   progress->delivered.assign(list.size(), false);
   progress->waiting = list.size();
@@ -69,7 +81,7 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
     }
     auto self = shared_from_this();
     converter_->requestSmsData(serverType, record->smsUrl,
-                               [self, record, i, list, generation, progress](std::vector<tolvane::SmsData> messages) {
+                               [self, serverType, record, i, list, generation, progress](std::vector<tolvane::SmsData> messages) {
                                  // Completion thread: the record guards its own message list.
                                  record->setSmsList(std::move(messages));
                                  {
@@ -80,8 +92,10 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
                                    }
                                    if (progress->waiting != 0) return;
                                  }
-                                 platform::MainQueue::async([self, list, generation] {
-                                   if (generation == self->loadGeneration_) self->mergeTelefons(list);
+                                 platform::MainQueue::async([self, serverType, list, generation] {
+                                   if (generation != self->loadGeneration_) return;
+                                   self->sourceDelivered(serverType);
+                                   self->mergeTelefons(list);
                                  });
                                },
                                failureReport(generation));
@@ -89,7 +103,9 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
 }
 
 void MainNumbersInteractor::mergeTelefons(const std::vector<TelefonDataPtr>& received) {
+  // The one read of the favourite for this merge; the rows take it from here.
   const auto favourite = TelefonData::loadData();
+  favoriteNumber_ = favourite ? favourite->number : std::string();
 
   // Same object only once; a list delivered twice is merged twice.
   std::unordered_set<const TelefonData*> seen;
@@ -123,6 +139,11 @@ void MainNumbersInteractor::mergeTelefons(const std::vector<TelefonDataPtr>& rec
   applyFilter();
   countriesList_ = makeCountriesList(loadedTelefonsData_, phoneNumberLibrary_);
   notifyPresenter();
+}
+
+void MainNumbersInteractor::sourceDelivered(ServerType serverType) {
+  auto found = std::find(awaitedSources_.begin(), awaitedSources_.end(), serverType);
+  if (found != awaitedSources_.end()) awaitedSources_.erase(found);
 }
 
 void MainNumbersInteractor::applyFilter() {
@@ -186,9 +207,11 @@ bool MainNumbersInteractor::toggleFavorite(const TelefonDataPtr& telefonData) {
   const auto favourite = TelefonData::loadData();
   if (!favourite || favourite->number != telefonData->number) {
     TelefonData::saveData(*telefonData);
+    favoriteNumber_ = telefonData->number;
     return true;
   }
   TelefonData::saveData(TelefonData("", "", "", {}, ServerType::sim7));
+  favoriteNumber_.clear();
   return false;
 }
 

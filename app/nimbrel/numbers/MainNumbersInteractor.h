@@ -28,6 +28,8 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   const std::vector<TelefonDataPtr>& telefonsData() const override { return telefonsData_; }
   const std::shared_ptr<tolvane::HTMLConverter>& converter() const override { return converter_; }
   const std::vector<CountryEntry>& countriesList() const override { return countriesList_; }
+  const std::string& favoriteNumber() const override { return favoriteNumber_; }
+  bool isLoading() const override { return !awaitedSources_.empty(); }
   const std::vector<TelefonDataPtr>& loadedTelefonsData() const { return loadedTelefonsData_; }
 
   void loadTelefons() override;
@@ -50,6 +52,8 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   void requestMessages(tolvane::ServerType serverType, const std::vector<TelefonDataPtr>& list,
                        std::uint64_t generation);
   void applyFilter();
+  // A source's first delivery of this load is in: it no longer counts as loading.
+  void sourceDelivered(tolvane::ServerType serverType);
   void notifyPresenter();
   // Hands the failures of load `generation` to the presenter (main queue).
   tolvane::LoadErrorHandler failureReport(std::uint64_t generation);
@@ -58,10 +62,12 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   std::vector<TelefonDataPtr> telefonsData_;
   std::vector<TelefonDataPtr> loadedTelefonsData_;
   std::vector<CountryEntry> countriesList_;
+  std::string favoriteNumber_;
   tolvane::platform::PhoneNumbers phoneNumberLibrary_;
   // Bumped by every (re)load: answers of an earlier load still store their messages in their
   // records, but are no longer merged into the new list (they would show numbers twice).
   std::uint64_t loadGeneration_ = 0;
+  std::vector<tolvane::ServerType> awaitedSources_;  // not delivered yet in this load
 };
 
 }  // namespace nimbrel

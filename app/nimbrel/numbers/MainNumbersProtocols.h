@@ -34,6 +34,11 @@ class MainNumbersInteractorProtocol {
   virtual const std::vector<TelefonDataPtr>& telefonsData() const = 0;
   virtual const std::shared_ptr<tolvane::HTMLConverter>& converter() const = 0;
   virtual const std::vector<CountryEntry>& countriesList() const = 0;
+  // The favourite's number as the last merge read it from the store (and as the star changes
+  // it since); empty when there is none. Rows read it here, never from the store.
+  virtual const std::string& favoriteNumber() const = 0;
+  // True from the start of a load until every source has delivered once.
+  virtual bool isLoading() const = 0;
 
   virtual void loadTelefons() = 0;
   virtual void refreshTelefons() = 0;

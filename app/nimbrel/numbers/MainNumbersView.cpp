@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "nimbrel/numbers/TelefonCell.h"
+#include "nimbrel/common/EmptyState.h"
 #include "nimbrel/platform/AlertController.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
@@ -57,6 +58,8 @@ void MainNumbersView::viewDidLoad() {
   });
   captionLabel->setText(platform::localized("mainNumbersCaption"));
   tableView->registerCell<TelefonCell>(TelefonCellIdentifier);
+  // Cards stand apart by their own margins: no lines between them.
+  tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);
 
   tableView->setRefreshControl(refreshControl);
   refreshControl->addValueChangedHandler([weakSelf] {
@@ -93,8 +96,17 @@ void MainNumbersView::viewWillDisappear(bool) {
 }
 
 void MainNumbersView::reloadList() {
-  if (tableView) tableView->reloadData();
-  if (refreshControl != nullptr && refreshControl->isRefreshing()) refreshControl->endRefreshing();
+  if (!tableView) return;
+  const bool empty = presenterRef().interactor().telefonsData().empty();
+  const bool loading = presenterRef().interactor().isLoading();
+  // An empty list after every source has answered: none could be reached (or none had numbers).
+  if (empty && !loading) {
+    showEmptyState(*tableView, platform::localized("numbersUnavailable"));
+  } else {
+    tableView->setBackgroundView(nullptr);
+  }
+  tableView->reloadData();
+  if (refreshControl != nullptr && refreshControl->isRefreshing() && !(empty && loading)) refreshControl->endRefreshing();
 }
 
 int MainNumbersView::numberOfRows(platform::TableView&) {
@@ -102,12 +114,12 @@ int MainNumbersView::numberOfRows(platform::TableView&) {
 }
 
 platform::TableViewCell* MainNumbersView::cellForRow(platform::TableView& table, int row) {
-  const auto favourite = tolvane::TelefonData::loadData();
   auto* cell = qobject_cast<TelefonCell*>(table.dequeueReusableCell(TelefonCellIdentifier));
   const auto& list = presenterRef().interactor().telefonsData();
   if (cell == nullptr || row < 0 || static_cast<std::size_t>(row) >= list.size()) return nullptr;
   const TelefonDataPtr& record = list[static_cast<std::size_t>(row)];
-  const bool isFavorite = favourite && record && favourite->number == record->number;
+  const std::string& favourite = presenterRef().interactor().favoriteNumber();
+  const bool isFavorite = record && !favourite.empty() && favourite == record->number;
   auto self = std::dynamic_pointer_cast<MainNumbersViewProtocol>(
       std::dynamic_pointer_cast<MainNumbersView>(shared_from_this()));
   cell->configure(record, self, isFavorite);

@@ -16,9 +16,13 @@ void SMSListInteractor::refreshMessages() {
     platform::MainQueue::async([weakSelf, telefon, messages = std::move(messages)]() mutable {
       auto self = weakSelf.lock();
       if (!self) return;
-      telefon->setSmsList(std::move(messages));
       auto p = self->presenter.lock();
       if (!p) std::abort();  // the module's presenter outlives its requests
+      if (messages.empty() && telefon->smsCount() > 0) {
+        p->messagesDidFail();
+        return;
+      }
+      telefon->setSmsList(std::move(messages));
       p->messagesDidLoad();
     });
   }, reportToPresenter(presenter));
@@ -30,6 +34,12 @@ SMSListInteractorProtocol& SMSListPresenter::interactor() const {
 }
 
 void SMSListPresenter::refreshMessages() { interactor().refreshMessages(); }
+
+void SMSListPresenter::messagesDidFail() {
+  auto v = view.lock();
+  if (!v) std::abort();  // the screen outlives its reloads
+  v->showMessagesUnreachable();
+}
 
 void SMSListPresenter::messagesDidLoad() {
   if (auto record = interactor().telefonData()) {

@@ -16,6 +16,8 @@ class SMSListInteractor : public SMSListInteractorProtocol, public std::enable_s
   std::optional<tolvane::ServerType> serverType;
 
   std::shared_ptr<tolvane::TelefonData> telefonData() const override { return record; }
+  // An empty answer for a number that had messages is a failed request (a page that listed
+  // messages does not lose them all): the messages stay and the presenter hears of the failure.
   void refreshMessages() override;
 };
 
@@ -28,6 +30,7 @@ class SMSListPresenter : public SMSListPresenterProtocol {
   SMSListInteractorProtocol& interactor() const override;
   void refreshMessages() override;
   void messagesDidLoad() override;
+  void messagesDidFail() override;
 };
 
 }  // namespace nimbrel

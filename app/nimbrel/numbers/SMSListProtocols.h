@@ -13,6 +13,8 @@ class SMSListViewProtocol {
   virtual ~SMSListViewProtocol() = default;
   // Reloads the table and stops the refresh indicator.
   virtual void reloadMessages() = 0;
+  // A refresh failed: what is shown stays, with a line that the source could not be reached.
+  virtual void showMessagesUnreachable() = 0;
 };
 
 class SMSListInteractorProtocol {
@@ -42,6 +44,7 @@ class SMSListPresenterFromInteractorProtocol {
   // Main queue: something asked for could not be loaded, and why (the list shows what did
   // load). Comes before the update of the same load. The words on screen are the view's.
   virtual void loadDidFail(const tolvane::LoadError& error) {}
+  virtual void messagesDidFail() = 0;
 };
 
 class SMSListPresenterProtocol : public SMSListPresenterFromViewProtocol, public SMSListPresenterFromInteractorProtocol {};

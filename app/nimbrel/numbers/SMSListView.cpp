@@ -19,7 +19,10 @@ namespace nimbrel {
 
 SMSListView::SMSListView() : platform::ScreenController("SMSListView") {}
 
-SMSListView::~SMSListView() = default;
+SMSListView::~SMSListView() {
+  // Out of the table, the line has no parent to go with.
+  if (unreachableLine_ && unreachableLine_->parent() == nullptr) delete unreachableLine_.data();
+}
 
 SMSListPresenterFromViewProtocol& SMSListView::presenterRef() const {
   if (!presenter) std::abort();  // the wiring always sets it
@@ -40,6 +43,8 @@ void SMSListView::viewDidLoad() {
 
   currentThemeProvider()->addObserver(*this);
   tableView->registerCell<SmsDataCell>(SmsDataCellIdentifier);
+  // Cards stand apart by their own margins: no lines between them.
+  tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);
 
   // The back item belongs to the screen below (the numbers list) while this one is pushed.
   if (auto navigation = navigationController()) {
@@ -58,6 +63,7 @@ void SMSListView::viewDidLoad() {
       phoneNumberText = QString::fromStdString(library.formatInternational(*parsed));
       auto* title = new platform::Button();
       title->setObjectName(QStringLiteral("titleButton"));
+      title->setAccessibleName(platform::localized("copyNumberAction"));
       title->setTitle(phoneNumberText);
       title->setTitleColor(platform::Color::white(), platform::Button::State::normal);
       QObject::connect(title, &QAbstractButton::clicked, title, [weakSelf] {
@@ -88,11 +94,45 @@ void SMSListView::viewWillDisappear(bool) {
 }
 
 void SMSListView::reloadMessages() {
+  messagesUnreachable_ = false;
   if (tableView) tableView->reloadData();
   if (refreshControl != nullptr) refreshControl->endRefreshing();
 }
 
-void SMSListView::showEmptyState() { nimbrel::showEmptyState(*tableView, platform::localized("emptyMessageCaption")); }
+void SMSListView::showMessagesUnreachable() {
+  messagesUnreachable_ = true;
+  if (tableView) tableView->reloadData();
+  if (refreshControl != nullptr) refreshControl->endRefreshing();
+}
+
+QWidget* SMSListView::viewForHeader(platform::TableView&) {
+  if (!unreachableLine_) {
+    unreachableLine_ = new QLabel(view());
+    unreachableLine_->setObjectName(QStringLiteral("unreachableLine"));
+    unreachableLine_->setTextFormat(Qt::PlainText);
+    unreachableLine_->setWordWrap(true);
+    unreachableLine_->setAlignment(Qt::AlignCenter);
+    unreachableLine_->setContentsMargins(16, 8, 16, 0);
+    unreachableLine_->hide();
+  }
+  unreachableLine_->setText(platform::localized("messagesUnreachable"));
+  platform::setTextColor(unreachableLine_, currentThemeProvider()->theme().fontColor);
+  // Without rows the empty state says it instead.
+  const bool shown = messagesUnreachable_ && tableView && tableView->backgroundView() == nullptr;
+  return shown ? unreachableLine_.data() : nullptr;
+}
+
+double SMSListView::heightForHeader(platform::TableView& table) {
+  if (viewForHeader(table) == nullptr) return 0;
+  return unreachableLine_->heightForWidth(table.viewport()->width());
+}
+
+void SMSListView::showEmptyState() {
+  if (tableView) {
+    nimbrel::showEmptyState(*tableView,
+                            platform::localized(messagesUnreachable_ ? "messagesUnreachable" : "emptyMessageCaption"));
+  }
+}
 
 int SMSListView::numberOfRows(platform::TableView&) {
   auto record = presenterRef().interactor().telefonData();

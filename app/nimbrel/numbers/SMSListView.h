@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <memory>
 
@@ -31,11 +32,16 @@ class SMSListView : public platform::ScreenController,
   QPointer<platform::TableView> tableView;  // of the form
 
   void reloadMessages() override;
+  void showMessagesUnreachable() override;
+  // The line above the messages after a failed refresh; hidden otherwise.
+  QLabel* unreachableLine() const { return unreachableLine_; }
   // Tap on the title: the number goes to the clipboard and a short notice says so.
   void copyNumber();
 
   int numberOfRows(platform::TableView& table) override;
   platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
+  QWidget* viewForHeader(platform::TableView& table) override;
+  double heightForHeader(platform::TableView& table) override;
 
   void apply(const Theme& theme) override;
 
@@ -51,6 +57,9 @@ class SMSListView : public platform::ScreenController,
  private:
   SMSListPresenterFromViewProtocol& presenterRef() const;
   void showEmptyState();
+
+  bool messagesUnreachable_ = false;
+  QPointer<QLabel> unreachableLine_;
 };
 
 }  // namespace nimbrel

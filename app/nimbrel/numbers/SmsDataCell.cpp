@@ -1,6 +1,8 @@
 #include "nimbrel/numbers/SmsDataCell.h"
 
+#include "nimbrel/platform/CharacterEntities.h"
 #include "nimbrel/platform/Form.h"
+#include "nimbrel/platform/LineBreaks.h"
 #include "nimbrel/platform/Styling.h"
 #include "ui_SmsDataCell.h"
 
@@ -15,6 +17,7 @@ SmsDataCell::SmsDataCell(QWidget* parent) : platform::TableViewCell(parent) {
   // Message texts come from public pages: never let the label read them as rich text.
   senderLabel->setTextFormat(Qt::PlainText);
   messageLabel->setTextFormat(Qt::PlainText);
+  senderLabel->setWordWrap(true);
   currentThemeProvider()->addObserver(*this);
 }
 
@@ -24,9 +27,10 @@ void SmsDataCell::configure(const std::string& sender, const std::string& text) 
   if (auto parsed = phoneNumberLibrary.parse(sender, tolvane::platform::PhoneNumbers::currentRegion())) {
     senderLabel->setText(QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed)));
   } else {
-    senderLabel->setText(QString::fromStdString(sender));
+    senderLabel->setText(platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(sender))));
   }
-  messageLabel->setText(QString::fromStdString(text));
+  // Sources deliver the text as their pages have it; the screen shows what it stands for.
+  messageLabel->setText(platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(text))));
 }
 
 void SmsDataCell::apply(const Theme& theme) {

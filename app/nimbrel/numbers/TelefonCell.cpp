@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "nimbrel/platform/CharacterEntities.h"
 #include "nimbrel/platform/Image.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
@@ -80,6 +81,7 @@ TelefonCell::TelefonCell(QWidget* parent) : platform::TableViewCell(parent) {
 
   // Message texts come from public pages: never read as rich text.
   lastMessageLabel->setTextFormat(Qt::PlainText);
+  lastMessageLabel->setMaximumLineCount(2);
   coverView->setCornerRadius(15);
   lineView->setCornerRadius(1.5);  // half its width: round ends
   telefonCaptionLabel->setText(platform::localized("phoneNumber"));
@@ -93,7 +95,7 @@ void TelefonCell::setStar(bool active) {
   auto image = platform::Image::named(active ? QStringLiteral("favoritesActive") : QStringLiteral("favoritesInactive"));
   if (image) image = image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate);
   favoriteButton->setImage(image);
-  favoriteButton->setAccessibleName(active ? QStringLiteral("favoritesActive") : QStringLiteral("favoritesInactive"));
+  favoriteButton->setAccessibleName(platform::localized(active ? "removeFavoriteAction" : "addFavoriteAction"));
 }
 
 void TelefonCell::configure(const TelefonDataPtr& telefonData, const std::weak_ptr<MainNumbersViewProtocol>& delegateRef,
@@ -111,7 +113,7 @@ void TelefonCell::configure(const TelefonDataPtr& telefonData, const std::weak_p
   } else if (!first.text.empty()) {
     last = QString::fromStdString(first.text);
   }
-  lastMessageLabel->setText(last);
+  lastMessageLabel->setText(platform::resolveCharacterEntities(last));
   lastMessageCaptionLabel->setText(platform::localized(last.isEmpty() ? "emptyEmailMessage" : "lastMessage"));
 
   setStar(false);

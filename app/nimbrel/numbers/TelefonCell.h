@@ -7,6 +7,7 @@
 
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "nimbrel/platform/Button.h"
+#include "nimbrel/platform/ElidedLabel.h"
 #include "nimbrel/platform/ImageView.h"
 #include "nimbrel/platform/LayerView.h"
 #include "tolvane/platform/PhoneNumbers.h"
@@ -42,7 +43,7 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
   QLabel* telefonCaptionLabel = nullptr;
   TapAndCopyLabel* telefonNumberLabel = nullptr;
   QLabel* lastMessageCaptionLabel = nullptr;
-  QLabel* lastMessageLabel = nullptr;
+  platform::ElidedLabel* lastMessageLabel = nullptr;  // two lines at most, then an ellipsis
   FlagImageView* countryImageView = nullptr;
   platform::LayerView* lineView = nullptr;
   platform::Button* favoriteButton = nullptr;

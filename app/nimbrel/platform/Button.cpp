@@ -1,4 +1,5 @@
 #include "nimbrel/platform/Button.h"
+#include "nimbrel/platform/Styling.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -140,7 +141,7 @@ void Button::paintEvent(QPaintEvent*) {
     const QRectF textRect(x, 0, std::max<qreal>(0, width() - x - kPadding / 2.0), height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(text(), Qt::ElideRight, static_cast<int>(textRect.width())));
   }
-  if (hasFocus() && focusPolicy() != Qt::NoFocus && !isDown()) {
+  if (showsFocusFrame(this) && focusPolicy() != Qt::NoFocus && !isDown()) {
     QPen focusPen(palette().color(QPalette::Highlight), 2);
     p.setPen(focusPen);
     p.setBrush(Qt::NoBrush);

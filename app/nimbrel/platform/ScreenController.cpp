@@ -1,5 +1,7 @@
 #include "nimbrel/platform/ScreenController.h"
 
+#include <QApplication>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -177,8 +179,8 @@ void ScreenController::setView(QWidget* view) {
 
 void ScreenController::setAccessibilityIdentifier(const QString& identifier) {
   QWidget* root = view();
+  // A hook for tests and tools only: a screen reader reads the screen's own texts, not this.
   root->setObjectName(identifier);
-  root->setAccessibleName(identifier);
 }
 
 void ScreenController::setTabBarItem(std::optional<TabBarItem> item) {
@@ -251,6 +253,7 @@ void ScreenController::present(std::shared_ptr<ScreenController> screen, bool an
   QWidget* window = view()->window();
   presented_ = screen;
   screen->presenting_ = weak_from_this();
+  screen->focusBeforePresenting_ = QApplication::focusWidget();
   QWidget* content = screen->view();
   auto* host = new PresentationHost(window, content, screen->presentationLayout());
   screen->presentationHost_ = host;
@@ -275,6 +278,11 @@ void ScreenController::dismiss(bool animated, std::function<void()> completion) 
     delete screen->presentationHost_.data();
   }
   screen->presenting_.reset();
+  // The focus goes back into this screen (where it was, if it was here), not to whatever comes
+  // next in the chain: a tab, say, which would then take Alt+Left.
+  QWidget* focus = screen->focusBeforePresenting_;
+  if (focus == nullptr || !focus->isVisible() || !view()->isAncestorOf(focus)) focus = view();
+  if (focus != nullptr && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
   if (completion) completion();
   // Dismissal is often asked from a button inside the dismissed screen: its widgets must outlive
   // the handler that is running, so the screen is let go from the main queue.

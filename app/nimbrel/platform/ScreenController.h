@@ -149,7 +149,8 @@ class ScreenController : public std::enable_shared_from_this<ScreenController> {
   std::vector<std::shared_ptr<ScreenController>> children_;
   std::shared_ptr<ScreenController> presented_;
   std::weak_ptr<ScreenController> presenting_;
-  QPointer<PresentationHost> presentationHost_;  // the overlay showing this screen when presented
+  QPointer<PresentationHost> presentationHost_;
+  QPointer<QWidget> focusBeforePresenting_;  // gets the focus back when this screen is dismissed  // the overlay showing this screen when presented
 };
 
 // Writes "--- deinit <className>" to standard output.

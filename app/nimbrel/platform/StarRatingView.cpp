@@ -1,4 +1,5 @@
 #include "nimbrel/platform/StarRatingView.h"
+#include "nimbrel/platform/Styling.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -95,7 +96,7 @@ void StarRatingView::paintEvent(QPaintEvent*) {
     }
     p.strokePath(path, QPen(border, 1.2));
   }
-  if (hasFocus()) {
+  if (showsFocusFrame(this)) {
     p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
   }

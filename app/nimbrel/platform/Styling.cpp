@@ -122,6 +122,10 @@ void setTintColor(QWidget* widget, const Color& color) {
   if (widget != nullptr) bindingOf(widget)->set(Role::tint, color);
 }
 
+bool showsFocusFrame(const QWidget* widget) {
+  return widget != nullptr && widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void refreshAppearance(QWidget* root) {
   if (root == nullptr) return;
   // Parents first: findChildren lists in creation order, which puts a parent before its children.

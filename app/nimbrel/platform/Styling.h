@@ -21,4 +21,8 @@ void setTintColor(QWidget* widget, const Color& color);
 // that draw themselves resolve their colours while painting.
 void refreshAppearance(QWidget* root);
 
+// Whether a control draws its focus frame: only while it has the focus and the focus came by
+// keyboard, never after a mouse click or touch.
+bool showsFocusFrame(const QWidget* widget);
+
 }  // namespace nimbrel::platform

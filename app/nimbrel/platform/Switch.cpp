@@ -1,4 +1,5 @@
 #include "nimbrel/platform/Switch.h"
+#include "nimbrel/platform/Styling.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -38,7 +39,7 @@ void Switch::paintEvent(QPaintEvent*) {
   p.drawEllipse(knob.translated(0, 1));
   p.setBrush(Qt::white);
   p.drawEllipse(knob);
-  if (hasFocus()) {
+  if (showsFocusFrame(this)) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(palette().color(QPalette::Highlight), 2));
     p.drawRoundedRect(r.adjusted(-2, -2, 2, 2), r.height() / 2 + 2, r.height() / 2 + 2);

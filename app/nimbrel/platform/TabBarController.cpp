@@ -125,9 +125,11 @@ void TabBar::mouseReleaseEvent(QMouseEvent* event) {
 
 void TabBar::keyPressEvent(QKeyEvent* event) {
   if (count() == 0) return QWidget::keyPressEvent(event);
-  if (event->key() == Qt::Key_Left) {
+  // Alt+Left is "back", never a tab change.
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && event->key() == Qt::Key_Left) {
     emit itemActivated(std::max(0, selected_ - 1));
-  } else if (event->key() == Qt::Key_Right) {
+  } else if (plain && event->key() == Qt::Key_Right) {
     emit itemActivated(std::min(count() - 1, selected_ + 1));
   } else {
     QWidget::keyPressEvent(event);

@@ -1,7 +1,9 @@
 #include "nimbrel/platform/TableView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,7 +20,106 @@ namespace {
 constexpr int kDragThreshold = 8;
 constexpr int kSeparatorInset = 16;
 constexpr int kMaxMeasuredRowHeight = 4000;
+constexpr int kDefaultRowHeight = 44;
+
+void invalidateLayoutTree(QLayout* layout);
+
+// Drops every cached size below `widget`: nested layouts keep their own height-for-width
+// caches, and a widget's item in its parent's layout keeps its size hints.
+void invalidateWidgetTree(QWidget* widget) {
+  if (QLayout* layout = widget->layout()) invalidateLayoutTree(layout);
+  widget->updateGeometry();
+}
+
+void invalidateLayoutTree(QLayout* layout) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QLayout* nested = item->layout()) {
+      invalidateLayoutTree(nested);
+    } else if (QWidget* widget = item->widget()) {
+      invalidateWidgetTree(widget);
+    }
+    item->invalidate();
+  }
+  layout->invalidate();
+}
 }  // namespace
+
+int requiredHeightForWidth(QWidget* widget, int width) {
+  invalidateWidgetTree(widget);
+  int height = -1;
+  if (QLayout* layout = widget->layout()) {
+    height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+  } else if (widget->hasHeightForWidth()) {
+    height = widget->heightForWidth(width);
+  }
+  if (height <= 0) height = widget->sizeHint().height();
+  return std::clamp(height, widget->minimumHeight(), widget->maximumHeight());
+}
+
+void activateLayouts(QWidget* widget) {
+  if (QLayout* layout = widget->layout()) layout->activate();
+  for (QObject* child : widget->children()) {
+    auto* inner = qobject_cast<QWidget*>(child);
+    if (inner != nullptr && !inner->isWindow()) activateLayouts(inner);
+  }
+}
+
+// ---- RowHeights
+
+void RowHeights::reset(int count) {
+  heights_.assign(static_cast<std::size_t>(std::max(0, count)), -1);
+  knownSum_ = 0;
+  knownCount_ = 0;
+  topsValid_ = false;
+}
+
+int RowHeights::estimate() const {
+  return knownCount_ > 0 ? static_cast<int>(knownSum_ / knownCount_) : kDefaultRowHeight;
+}
+
+int RowHeights::height(int row) const {
+  const int known = heights_[static_cast<std::size_t>(row)];
+  return known >= 0 ? known : estimate();
+}
+
+void RowHeights::forget(int row) {
+  int& slot = heights_[static_cast<std::size_t>(row)];
+  if (slot < 0) return;
+  knownSum_ -= slot;
+  --knownCount_;
+  slot = -1;
+  topsValid_ = false;
+}
+
+bool RowHeights::set(int row, int height) {
+  height = std::clamp(height, 1, kMaxMeasuredRowHeight);
+  int& slot = heights_[static_cast<std::size_t>(row)];
+  const int before = slot >= 0 ? slot : estimate();
+  const int estimateBefore = estimate();
+  if (slot >= 0) {
+    knownSum_ -= slot;
+  } else {
+    ++knownCount_;
+  }
+  slot = height;
+  knownSum_ += height;
+  const bool moved = before != height || (knownCount_ < count() && estimate() != estimateBefore);
+  if (moved) topsValid_ = false;
+  return moved;
+}
+
+const std::vector<int>& RowHeights::tops(int separator) {
+  if (topsValid_ && separator == topsSeparator_) return tops_;
+  tops_.assign(heights_.size() + 1, 0);
+  const int guess = estimate();
+  for (std::size_t r = 0; r < heights_.size(); ++r) {
+    tops_[r + 1] = tops_[r] + (heights_[r] >= 0 ? heights_[r] : guess) + separator;
+  }
+  topsValid_ = true;
+  topsSeparator_ = separator;
+  return tops_;
+}
 
 // ---- TableViewCell
 
@@ -44,6 +145,12 @@ void TableViewCell::setHighlighted(bool highlighted) {
   }
 }
 
+void TableViewCell::heightMayHaveChanged() {
+  QWidget* viewport = parentWidget();
+  auto* table = viewport != nullptr ? qobject_cast<TableView*>(viewport->parentWidget()) : nullptr;
+  if (table != nullptr) table->cellHeightMayHaveChanged(this);
+}
+
 // ---- TableView
 
 TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -61,6 +168,7 @@ TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 TableView::~TableView() {
+  qApp->removeEventFilter(this);
   // The header belongs to whoever supplied it.
   if (header_ && header_->parent() == viewport()) {
     header_->hide();
@@ -114,6 +222,17 @@ void TableView::reloadData() {
   if (isVisible()) layoutCells();
 }
 
+void TableView::cellHeightMayHaveChanged(TableViewCell* cell) {
+  if (!heightsValid_ || inLayout_) return;
+  for (const auto& [row, shown] : visible_) {
+    if (shown != cell) continue;
+    if (row < heights_.count()) heights_.forget(row);
+    // The row keeps its cell: measured again as it stands, then placed.
+    if (isVisible()) layoutCells();
+    return;
+  }
+}
+
 TableViewCell* TableView::cellForRow(int row) const {
   auto it = visible_.find(row);
   return it == visible_.end() ? nullptr : it->second;
@@ -125,29 +244,41 @@ std::vector<int> TableView::visibleRows() const {
   return rows;
 }
 
+const std::vector<int>& TableView::rowTops() {
+  return heights_.tops(separatorStyle_ == SeparatorStyle::singleLine ? 1 : 0);
+}
+
 QRect TableView::rectForRow(int row) {
   ensureHeights();
   if (row < 0 || row >= rows_) return {};
+  const auto& tops = rowTops();
   const int separator = separatorStyle_ == SeparatorStyle::singleLine ? 1 : 0;
-  const int top = headerHeight_ + rowTops_[static_cast<std::size_t>(row)] - verticalScrollBar()->value() + topInset();
-  const int height = rowTops_[static_cast<std::size_t>(row) + 1] - rowTops_[static_cast<std::size_t>(row)] - separator;
+  const int top = headerHeight_ + tops[static_cast<std::size_t>(row)] - verticalScrollBar()->value() + topInset();
+  const int height = tops[static_cast<std::size_t>(row) + 1] - tops[static_cast<std::size_t>(row)] - separator;
   return QRect(0, top, viewport()->width(), std::max(0, height));
 }
 
 int TableView::rowAt(const QPoint& point) {
   ensureHeights();
+  const auto& tops = rowTops();
   const int contentY = point.y() + verticalScrollBar()->value() - topInset() - headerHeight_;
-  if (contentY < 0 || rows_ == 0 || contentY >= rowTops_.back()) return -1;
-  auto it = std::upper_bound(rowTops_.begin(), rowTops_.end(), contentY);
-  return static_cast<int>(it - rowTops_.begin()) - 1;
+  if (contentY < 0 || rows_ == 0 || contentY >= tops.back()) return -1;
+  auto it = std::upper_bound(tops.begin(), tops.end(), contentY);
+  return static_cast<int>(it - tops.begin()) - 1;
 }
 
 void TableView::scrollToRow(int row) {
-  const QRect r = rectForRow(row);
-  if (r.isNull()) return;
-  QScrollBar* bar = verticalScrollBar();
-  if (r.top() < 0) bar->setValue(bar->value() + r.top());
-  else if (r.bottom() > viewport()->height()) bar->setValue(bar->value() + r.bottom() - viewport()->height() + 1);
+  // Rows measured on the way in may move the row again; a few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    const QRect r = rectForRow(row);
+    if (r.isNull()) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int before = bar->value();
+    if (r.top() < 0) bar->setValue(bar->value() + r.top());
+    else if (r.bottom() > viewport()->height()) bar->setValue(bar->value() + r.bottom() - viewport()->height() + 1);
+    if (bar->value() == before) return;
+    layoutCells();
+  }
 }
 
 void TableView::setBackgroundView(QWidget* view) {
@@ -202,11 +333,8 @@ TableViewCell* TableView::makeCell(int row) {
   return cell;
 }
 
-double TableView::measure(TableViewCell* cell, int width) const {
-  int h = cell->hasHeightForWidth() ? cell->heightForWidth(width) : -1;
-  if (h <= 0) h = cell->sizeHint().height();
-  if (h <= 0) h = 44;
-  return std::min(h, kMaxMeasuredRowHeight);
+int TableView::measure(TableViewCell* cell, int width) const {
+  return std::min(requiredHeightForWidth(cell, width), kMaxMeasuredRowHeight);
 }
 
 void TableView::recycle(TableViewCell* cell) {
@@ -221,6 +349,8 @@ void TableView::recycle(TableViewCell* cell) {
   if (std::find(pool.begin(), pool.end(), cell) == pool.end()) pool.push_back(cell);
 }
 
+// Counts the rows and takes the fixed heights; cells are measured only when their rows come
+// into view (placeVisibleRows), so a reload costs the rows on screen, not the whole list.
 void TableView::ensureHeights() {
   const int width = viewport()->width();
   if (heightsValid_ && width == measuredWidth_) return;
@@ -228,37 +358,30 @@ void TableView::ensureHeights() {
   inLayout_ = true;
   auto ds = dataSource_.lock();
   auto delegate = delegate_.lock();
-  rows_ = ds ? std::max(0, ds->numberOfRows(*this)) : 0;
 
-  QWidget* header = delegate ? delegate->viewForHeader(*this) : nullptr;
-  if (header_ != header) {
-    if (header_ && header_->parent() == viewport()) {
-      header_->hide();
-      header_->setParent(nullptr);
+  if (!heightsValid_) {
+    rows_ = ds ? std::max(0, ds->numberOfRows(*this)) : 0;
+    QWidget* header = delegate ? delegate->viewForHeader(*this) : nullptr;
+    if (header_ != header) {
+      if (header_ && header_->parent() == viewport()) {
+        header_->hide();
+        header_->setParent(nullptr);
+      }
+      header_ = header;
+      if (header != nullptr) {
+        header->setParent(viewport());
+        header->show();
+      }
     }
-    header_ = header;
-    if (header != nullptr) {
-      header->setParent(viewport());
-      header->show();
-    }
+    headerHeight_ = delegate ? std::max(0, static_cast<int>(std::lround(delegate->heightForHeader(*this)))) : 0;
   }
-  headerHeight_ = delegate ? std::max(0, static_cast<int>(std::lround(delegate->heightForHeader(*this)))) : 0;
-  if (header == nullptr && headerHeight_ == 0) headerHeight_ = 0;
-
-  const int separator = separatorStyle_ == SeparatorStyle::singleLine ? 1 : 0;
-  rowTops_.assign(static_cast<std::size_t>(rows_) + 1, 0);
-  for (int r = 0; r < rows_; ++r) {
-    double h = delegate ? delegate->heightForRow(*this, r) : -1;
-    if (!(h >= 0)) {
-      TableViewCell* cell = makeCell(r);
-      cell->setFixedWidth(width);
-      h = measure(cell, width);
-      cell->setMinimumWidth(0);
-      cell->setMaximumWidth(QWIDGETSIZE_MAX);
-      recycle(cell);
+  // Heights of another width, or of what the rows showed before the reload, are no use now.
+  heights_.reset(rows_);
+  if (delegate) {
+    for (int r = 0; r < rows_; ++r) {
+      const double fixed = delegate->heightForRow(*this, r);
+      if (fixed >= 0) heights_.set(r, static_cast<int>(std::lround(fixed)));
     }
-    const int height = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxMeasuredRowHeight) + separator;
-    rowTops_[static_cast<std::size_t>(r) + 1] = rowTops_[static_cast<std::size_t>(r)] + height;
   }
   heightsValid_ = true;
   measuredWidth_ = width;
@@ -267,11 +390,68 @@ void TableView::ensureHeights() {
 }
 
 void TableView::updateScrollRange() {
-  const int content = headerHeight_ + (rowTops_.empty() ? 0 : rowTops_.back());
+  const int content = headerHeight_ + rowTops().back();
   const int visible = viewport()->height() - topInset();
   QScrollBar* bar = verticalScrollBar();
   bar->setPageStep(std::max(1, viewport()->height()));
   bar->setRange(0, std::max(0, content - visible));
+}
+
+bool TableView::placeVisibleRows() {
+  const int width = viewport()->width();
+  const int height = viewport()->height();
+  const int scroll = verticalScrollBar()->value();
+  const int inset = topInset();
+  const int separator = separatorStyle_ == SeparatorStyle::singleLine ? 1 : 0;
+  const auto& tops = rowTops();
+
+  // Rows whose area meets the viewport.
+  std::vector<int> wanted;
+  const int firstY = scroll - inset - headerHeight_;
+  if (rows_ > 0) {
+    auto it = std::upper_bound(tops.begin(), tops.end() - 1, std::max(0, firstY));
+    int row = std::max(0, static_cast<int>(it - tops.begin()) - 1);
+    for (; row < rows_ && tops[static_cast<std::size_t>(row)] < firstY + height; ++row) wanted.push_back(row);
+  }
+  for (auto it = visible_.begin(); it != visible_.end();) {
+    if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+      recycle(it->second);
+      it = visible_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  // Rows new on screen are measured with the cell that shows them. When that moves rows, the
+  // first row on screen keeps its place and the rows on screen are worked out again.
+  const int anchor = wanted.empty() ? -1 : wanted.front();
+  const int anchorOffset = anchor < 0 ? 0 : firstY - tops[static_cast<std::size_t>(anchor)];
+  bool moved = false;
+  for (int row : wanted) {
+    TableViewCell*& cell = visible_[row];
+    if (cell == nullptr) cell = makeCell(row);
+    if (!heights_.isKnown(row)) moved = heights_.set(row, measure(cell, width)) || moved;
+  }
+  if (moved) {
+    const auto& newTops = rowTops();
+    updateScrollRange();
+    verticalScrollBar()->setValue(newTops[static_cast<std::size_t>(anchor)] + anchorOffset + inset + headerHeight_);
+    return false;
+  }
+
+  for (int row : wanted) {
+    TableViewCell* cell = visible_[row];
+    const int top = headerHeight_ + tops[static_cast<std::size_t>(row)] - scroll + inset;
+    const int rowHeight = tops[static_cast<std::size_t>(row) + 1] - tops[static_cast<std::size_t>(row)] - separator;
+    const QRect place(0, top, width, rowHeight);
+    cell->show();
+    if (cell->geometry() != place) {
+      cell->setGeometry(place);
+      activateLayouts(cell);
+    }
+    cell->setHighlighted(row == keyboardRow_ && hasFocus());
+  }
+  return true;
 }
 
 void TableView::layoutCells() {
@@ -279,10 +459,8 @@ void TableView::layoutCells() {
   ensureHeights();
   inLayout_ = true;
   const int width = viewport()->width();
-  const int height = viewport()->height();
   const int scroll = verticalScrollBar()->value();
   const int inset = topInset();
-  const int separator = separatorStyle_ == SeparatorStyle::singleLine ? 1 : 0;
 
   if (header_) header_->setGeometry(0, inset - scroll, width, headerHeight_);
   if (backgroundView_) {
@@ -293,32 +471,11 @@ void TableView::layoutCells() {
     refreshControl_->setGeometry(0, -scroll, width, std::max(inset, 1));
     refreshControl_->raise();
   }
-
-  // Rows whose area meets the viewport.
-  std::vector<int> wanted;
-  const int firstY = scroll - inset - headerHeight_;
-  if (rows_ > 0) {
-    auto it = std::upper_bound(rowTops_.begin(), rowTops_.end() - 1, std::max(0, firstY));
-    int row = std::max(0, static_cast<int>(it - rowTops_.begin()) - 1);
-    for (; row < rows_ && rowTops_[static_cast<std::size_t>(row)] < firstY + height; ++row) wanted.push_back(row);
+  // Each pass measures at least one row more, and only rows on screen are measured.
+  for (int pass = 0; pass < 64 && !placeVisibleRows(); ++pass) {
   }
-  for (auto it = visible_.begin(); it != visible_.end();) {
-    if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-      recycle(it->second);
-      it = visible_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (int row : wanted) {
-    TableViewCell*& cell = visible_[row];
-    if (cell == nullptr) cell = makeCell(row);
-    const int top = headerHeight_ + rowTops_[static_cast<std::size_t>(row)] - scroll + inset;
-    const int rowHeight = rowTops_[static_cast<std::size_t>(row) + 1] - rowTops_[static_cast<std::size_t>(row)] - separator;
-    cell->setGeometry(0, top, width, rowHeight);
-    cell->show();
-    cell->setHighlighted(row == keyboardRow_ && hasFocus());
-  }
+  if (header_) header_->setGeometry(0, inset - verticalScrollBar()->value(), width, headerHeight_);
+  if (refreshControl_ != nullptr) refreshControl_->setGeometry(0, -verticalScrollBar()->value(), width, std::max(inset, 1));
   inLayout_ = false;
   viewport()->update();
 }
@@ -358,7 +515,34 @@ void TableView::mousePressEvent(QMouseEvent* event) {
   pressRow_ = rowAt(pressPos_);
   pressTimer_.start();
   if (TableViewCell* cell = cellForRow(pressRow_)) cell->setHighlighted(true);
+  qApp->installEventFilter(this);
   event->accept();
+}
+
+void TableView::cancelPress() {
+  qApp->removeEventFilter(this);
+  if (!pressed_) return;
+  pressed_ = false;
+  if (TableViewCell* cell = cellForRow(pressRow_)) cell->setHighlighted(false);
+  if (refreshControl_ != nullptr && refreshControl_->pullDistance() > 0 && !refreshControl_->isRefreshing()) {
+    refreshControl_->setPullDistance(0);
+    updateScrollRange();
+    layoutCells();
+  }
+  dragging_ = false;
+  pressRow_ = -1;
+}
+
+bool TableView::eventFilter(QObject* watched, QEvent* event) {
+  if (pressed_ && event->type() == QEvent::Show) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && widget->windowType() == Qt::Popup) cancelPress();
+  } else if (pressed_ && event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+             !viewport()->isAncestorOf(static_cast<QWidget*>(watched)) && watched != viewport()) {
+    // Released over something that took the press away from the table.
+    cancelPress();
+  }
+  return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void TableView::mouseMoveEvent(QMouseEvent* event) {
@@ -384,6 +568,7 @@ void TableView::mouseMoveEvent(QMouseEvent* event) {
 
 void TableView::mouseReleaseEvent(QMouseEvent* event) {
   if (!pressed_ || event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+  qApp->removeEventFilter(this);
   pressed_ = false;
   if (TableViewCell* cell = cellForRow(pressRow_)) cell->setHighlighted(false);
   if (dragging_) {

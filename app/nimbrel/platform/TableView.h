@@ -30,6 +30,9 @@ class TableViewCell : public QWidget {
   virtual void prepareForReuse() {}
   bool isHighlighted() const { return highlighted_; }
   void setHighlighted(bool highlighted);
+  // Content that arrived after the cell was configured (a preview made in the background):
+  // the table measures the cell's row again.
+  void heightMayHaveChanged();
 
  private:
   friend class TableView;
@@ -57,6 +60,41 @@ class TableViewDelegate {
   virtual double heightForRow(TableView& table, int row) { return -1; }
 };
 
+// Where a row's height comes from when its cell has not been measured yet: the rows on screen
+// are measured with their configured cells; the others count with the average measured height
+// until they scroll into view. A reload or a new width forgets what was measured.
+class RowHeights {
+ public:
+  // Forgets every row; `count` rows follow.
+  void reset(int count);
+  int count() const { return static_cast<int>(heights_.size()); }
+  bool isKnown(int row) const { return heights_[static_cast<std::size_t>(row)] >= 0; }
+  // The row is measured again when it is next laid out.
+  void forget(int row);
+  // Sets a row's height; true when that moved the rows below it.
+  bool set(int row, int height);
+  // The height a row counts with now.
+  int height(int row) const;
+  // Tops of every row (one more entry: the content height), with `separator` below each row.
+  const std::vector<int>& tops(int separator);
+
+ private:
+  int estimate() const;
+  std::vector<int> heights_;  // -1: not measured yet
+  long long knownSum_ = 0;
+  int knownCount_ = 0;
+  std::vector<int> tops_;
+  bool topsValid_ = false;
+  int topsSeparator_ = 0;
+};
+
+// The height a widget needs at `width` from its layout, now: every nested layout and the size
+// caches of their items are invalidated first, so text set a moment ago counts even before the
+// event loop has re-laid anything out.
+int requiredHeightForWidth(QWidget* widget, int width);
+// Lays out `widget` and every widget inside it at once instead of on the next event loop turn.
+void activateLayouts(QWidget* widget);
+
 // A list of rows in one section, with an optional header view, a background view, separators
 // and pull to refresh. Only the rows on screen have cells. Rows are chosen by touch, click, or
 // Up/Down and Enter; a drag scrolls like a touch.
@@ -83,6 +121,9 @@ class TableView : public QAbstractScrollArea {
   TableViewCell* dequeueReusableCell(const QString& identifier);
 
   void reloadData();
+  // The cell's content changed: its row is measured again (nothing happens for a cell that
+  // shows no row).
+  void cellHeightMayHaveChanged(TableViewCell* cell);
   int numberOfRows();
   // The cell showing the row, when the row is on screen.
   TableViewCell* cellForRow(int row) const;
@@ -114,23 +155,32 @@ class TableView : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  // While a press is under way: a popup that opens (the Copy menu of a long press) takes the
+  // release, so the press ends there.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ensureHeights();
   void layoutCells();
+  // Places the rows that meet the viewport; false when a measured row changed the tops, so
+  // the rows that meet it must be worked out again.
+  bool placeVisibleRows();
   void recycle(TableViewCell* cell);
   TableViewCell* makeCell(int row);
-  double measure(TableViewCell* cell, int width) const;
+  int measure(TableViewCell* cell, int width) const;
+  const std::vector<int>& rowTops();
   int topInset() const;
   void updateScrollRange();
   void setKeyboardRow(int row);
+  // Ends the press without choosing its row: clears the highlight and forgets the gesture.
+  void cancelPress();
 
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> delegate_;
   QHash<QString, std::function<TableViewCell*()>> factories_;
   QHash<QString, std::vector<TableViewCell*>> pool_;
   std::map<int, TableViewCell*> visible_;
-  std::vector<int> rowTops_;  // rowTops_[i]: top of row i below the header; back(): content height
+  RowHeights heights_;
   int rows_ = 0;
   int headerHeight_ = 0;
   QPointer<QWidget> header_;

@@ -95,5 +95,39 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>Rate the app</source>
         <translation>App bewerten</translation>
     </message>
+    <message id="numbersUnavailable">
+        <source>No numbers could be loaded.
+Pull down to try again.</source>
+        <translation>Es konnten keine Nummern geladen werden.
+Zum erneuten Versuch nach unten ziehen.</translation>
+    </message>
+    <message id="mailboxesUnavailable">
+        <source>No mailboxes could be loaded.
+Pull down to try again.</source>
+        <translation>Es konnten keine Postfächer geladen werden.
+Zum erneuten Versuch nach unten ziehen.</translation>
+    </message>
+    <message id="messagesUnreachable">
+        <source>The source could not be reached.
+Pull down to try again.</source>
+        <translation>Die Quelle war nicht erreichbar.
+Zum erneuten Versuch nach unten ziehen.</translation>
+    </message>
+    <message id="addFavoriteAction">
+        <source>Add to favourites</source>
+        <translation>Zu den Favoriten hinzufügen</translation>
+    </message>
+    <message id="removeFavoriteAction">
+        <source>Remove from favourites</source>
+        <translation>Aus den Favoriten entfernen</translation>
+    </message>
+    <message id="copyAddressAction">
+        <source>Copy the address</source>
+        <translation>Adresse kopieren</translation>
+    </message>
+    <message id="copyNumberAction">
+        <source>Copy the number</source>
+        <translation>Nummer kopieren</translation>
+    </message>
 </context>
 </TS>

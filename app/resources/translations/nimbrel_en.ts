@@ -95,5 +95,39 @@ Pull down to check again.</translation>
         <source>Rate the app</source>
         <translation>Rate the app</translation>
     </message>
+    <message id="numbersUnavailable">
+        <source>No numbers could be loaded.
+Pull down to try again.</source>
+        <translation>No numbers could be loaded.
+Pull down to try again.</translation>
+    </message>
+    <message id="mailboxesUnavailable">
+        <source>No mailboxes could be loaded.
+Pull down to try again.</source>
+        <translation>No mailboxes could be loaded.
+Pull down to try again.</translation>
+    </message>
+    <message id="messagesUnreachable">
+        <source>The source could not be reached.
+Pull down to try again.</source>
+        <translation>The source could not be reached.
+Pull down to try again.</translation>
+    </message>
+    <message id="addFavoriteAction">
+        <source>Add to favourites</source>
+        <translation>Add to favourites</translation>
+    </message>
+    <message id="removeFavoriteAction">
+        <source>Remove from favourites</source>
+        <translation>Remove from favourites</translation>
+    </message>
+    <message id="copyAddressAction">
+        <source>Copy the address</source>
+        <translation>Copy the address</translation>
+    </message>
+    <message id="copyNumberAction">
+        <source>Copy the number</source>
+        <translation>Copy the number</translation>
+    </message>
 </context>
 </TS>

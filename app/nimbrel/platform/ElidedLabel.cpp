@@ -1,0 +1,77 @@
+#include "nimbrel/platform/ElidedLabel.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace nimbrel::platform {
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+void ElidedLabel::setMaximumLineCount(int lines) {
+  maximumLines_ = std::max(1, lines);
+  updateGeometry();
+  update();
+}
+
+QStringList ElidedLabel::visibleLines(int width) const {
+  QStringList lines;
+  const QString all = text();
+  if (all.isEmpty() || width <= 0) return lines;
+  // Line breaks of the text count as blanks: the preview runs on.
+  QString flowing = all;
+  flowing.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  QTextLayout layout(flowing, font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (lines.size() + 1 == maximumLines_) {
+      // The last line allowed takes the rest of the text, shortened to fit.
+      const QString rest = flowing.mid(line.textStart()).trimmed();
+      lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+      break;
+    }
+    lines << flowing.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
+int ElidedLabel::heightForWidth(int width) const {
+  const QMargins margins = contentsMargins();
+  const int lines = static_cast<int>(visibleLines(width - margins.left() - margins.right()).size());
+  if (lines == 0) return 0;
+  return lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom();
+}
+
+QSize ElidedLabel::sizeHint() const {
+  const int width = std::min(fontMetrics().horizontalAdvance(text()), 240) + contentsMargins().left() + contentsMargins().right();
+  return {width, heightForWidth(std::max(width, this->width()))};
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, text().isEmpty() ? 0 : fontMetrics().lineSpacing()}; }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(foregroundRole()));
+  const QRect area = contentsRect();
+  const int spacing = fontMetrics().lineSpacing();
+  int y = area.top();
+  for (const QString& line : visibleLines(area.width())) {
+    painter.drawText(QRect(area.left(), y, area.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
+    y += spacing;
+  }
+}
+
+}  // namespace nimbrel::platform

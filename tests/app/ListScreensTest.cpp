@@ -1,0 +1,499 @@
+// The list screens: numbers, a number's messages, mailboxes and a mailbox's messages.
+// - Every row sizes to its content, in light and dark, in English and German, with rows of one
+//   line, of ten lines and with a long unbroken address: every label on a visible row gets the
+//   height its text needs at its width, stays inside its row, and rows of different content
+//   differ in height.
+// - A long press that opens the Copy menu leaves its row as it was; Alt+Left after a notice
+//   goes back; the star shows the favourite read once per merge.
+// - A source that cannot be reached leaves what was shown and says so.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest/QTest>
+#include <nlohmann/json.hpp>
+
+#include "AppTestSupport.h"
+#include "nimbrel/mail/EmailsListRouter.h"
+#include "nimbrel/mail/EmailsListView.h"
+#include "nimbrel/mail/MailService.h"
+#include "nimbrel/mail/MainEmailsRouter.h"
+#include "nimbrel/mail/MainEmailsView.h"
+#include "nimbrel/numbers/MainNumbersInteractor.h"
+#include "nimbrel/numbers/MainNumbersRouter.h"
+#include "nimbrel/numbers/MainNumbersView.h"
+#include "nimbrel/numbers/SMSListInteractor.h"
+#include "nimbrel/numbers/SMSListRouter.h"
+#include "nimbrel/numbers/SMSListView.h"
+#include "nimbrel/numbers/TelefonCell.h"
+#include "nimbrel/platform/AlertController.h"
+#include "nimbrel/platform/CharacterEntities.h"
+#include "nimbrel/platform/TabBarController.h"
+#include "nimbrel/common/TapAndCopyLabel.h"
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/platform/StyledTextDocument.h"
+#include "nimbrel/platform/Window.h"
+#include "support/LoopbackServer.h"
+#include "tolvane/platform/PreferencesStore.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+using tolvane::ServerType;
+using tolvane::TelefonData;
+
+// Texts of very different lengths; every one carries a marker to find its row by.
+const std::string kOneLine = "ONELINE code 4711";
+const std::string kTenLines = [] {
+  std::string text = "TENLINES";
+  for (int i = 1; i < 10; ++i) text += "\nline " + std::to_string(i) + " of a message with several lines";
+  return text;
+}();
+const std::string kLongLocalPart = "longunbrokenaddress" + std::string(60, 'x');
+
+// The text of a label as the user would read it (styled labels hold their text elsewhere).
+QString textOf(QWidget* label) {
+  if (auto* plain = qobject_cast<QLabel*>(label)) return plain->text();
+  if (auto* styled = qobject_cast<platform::StyledTextLabel*>(label)) return styled->plainText();
+  return {};
+}
+
+// The height the label's text needs at the label's width.
+int requiredHeight(QWidget* label) {
+  const int width = label->width();
+  const int byWidth = label->hasHeightForWidth() ? label->heightForWidth(width) : -1;
+  return byWidth >= 0 ? byWidth : label->sizeHint().height();
+}
+
+struct Row {
+  int height = 0;
+  QString text;
+};
+
+bool isLabel(QWidget* widget) {
+  return qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<platform::StyledTextLabel*>(widget) != nullptr;
+}
+
+// The visible rows with their heights and texts.
+std::vector<Row> visibleRowsOf(platform::TableView* table) {
+  std::vector<Row> rows;
+  for (int row : table->visibleRows()) {
+    platform::TableViewCell* cell = table->cellForRow(row);
+    if (cell == nullptr) continue;
+    Row seen{cell->height(), {}};
+    for (QWidget* label : cell->findChildren<QWidget*>()) {
+      if (isLabel(label) && label->isVisibleTo(cell)) seen.text += textOf(label) + QLatin1Char('|');
+    }
+    rows.push_back(seen);
+  }
+  return rows;
+}
+
+// Checks every label of every visible row; returns the rows with their heights and texts.
+std::vector<Row> checkVisibleRows(platform::TableView* table, const std::string& where) {
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QApplication::processEvents();
+  for (int row : table->visibleRows()) {
+    platform::TableViewCell* cell = table->cellForRow(row);
+    if (cell == nullptr) continue;
+    for (QWidget* label : cell->findChildren<QWidget*>()) {
+      if (!isLabel(label) || !label->isVisibleTo(cell)) continue;
+      const QString text = textOf(label);
+      const std::string what = where + " row " + std::to_string(row) + " label " + label->objectName().toStdString() +
+                               " \"" + text.left(40).toStdString() + "\"";
+      EXPECT_LE(requiredHeight(label), label->height()) << what;
+      const QRect inCell(label->mapTo(cell, QPoint(0, 0)), label->size());
+      EXPECT_TRUE(cell->rect().contains(inCell)) << what << " at " << inCell.x() << "," << inCell.y() << " "
+                                                 << inCell.width() << "x" << inCell.height() << " in "
+                                                 << cell->width() << "x" << cell->height();
+      if (auto* plain = qobject_cast<QLabel*>(label); plain != nullptr && !plain->wordWrap()) {
+        EXPECT_LE(plain->minimumSizeHint().width(), plain->width()) << what;
+      }
+    }
+  }
+  return visibleRowsOf(table);
+}
+
+int heightOfRowWith(const std::vector<Row>& rows, const QString& marker) {
+  for (const Row& row : rows) {
+    if (row.text.contains(marker)) return row.height;
+  }
+  ADD_FAILURE() << "no visible row shows " << marker.toStdString();
+  return -1;
+}
+
+// One-line rows are lower than ten-line rows.
+void expectHeightsFollowContent(const std::vector<Row>& rows, const std::string& where) {
+  const int one = heightOfRowWith(rows, QStringLiteral("ONELINE"));
+  const int ten = heightOfRowWith(rows, QStringLiteral("TENLINES"));
+  EXPECT_LT(one, ten) << where;
+}
+
+// A module's root screen in a navigation stack inside a phone-sized window.
+struct Shown {
+  std::shared_ptr<Container> container = Container::make(ObjectScope::container);
+  std::shared_ptr<platform::NavigationController> navigation;
+  platform::Window window{QRect(0, 0, 390, 844)};
+
+  void show(const std::shared_ptr<platform::ScreenController>& root, platform::Appearance appearance) {
+    navigation = platform::NavigationController::withRoot(root);
+    window.setOverrideUserInterfaceStyle(appearance);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+  }
+  ~Shown() {
+    navigation.reset();
+    container->removeAll();
+    test::processEventsFor(10ms);
+  }
+};
+
+// The mail service on loopback: the listings and messages of the saved mailboxes.
+class MailFixture {
+ public:
+  explicit MailFixture(std::map<std::string, nlohmann::json> messagesByLogin) : messages_(std::move(messagesByLogin)) {
+    server_.server().Get("/api/", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string action = req.get_param_value("action");
+      nlohmann::json answer = nlohmann::json::array();
+      auto it = messages_.find(req.get_param_value("login"));
+      if (it != messages_.end() && action == "getMessages") {
+        for (const auto& m : it->second) {
+          answer.push_back({{"id", m["id"]}, {"from", m["from"]}, {"subject", m["subject"]}, {"date", m["date"]}});
+        }
+      } else if (it != messages_.end() && action == "readMessage") {
+        for (const auto& m : it->second) {
+          if (std::to_string(m["id"].get<int>()) == req.get_param_value("id")) answer = m;
+        }
+      }
+      res.set_content(answer.dump(), "application/json");
+    });
+    server_.start();
+    setMailServiceUrlForTesting(server_.url("/api/"));
+  }
+  ~MailFixture() { setMailServiceUrlForTesting({}); }
+
+ private:
+  std::map<std::string, nlohmann::json> messages_;
+  test::LoopbackServer server_;
+};
+
+nlohmann::json listed(int id, const std::string& from, const std::string& body) {
+  return {{"id", id},     {"from", from},     {"subject", "s"},   {"date", "2021-03-04 05:06:07"},
+          {"attachments", nlohmann::json::array()}, {"body", body}, {"textBody", body}, {"htmlBody", body}};
+}
+
+struct Look {
+  platform::Appearance appearance;
+  const char* language;
+  std::string name() const {
+    return std::string(appearance == platform::Appearance::dark ? "dark" : "light") + "-" + language;
+  }
+};
+
+class ListRows : public testing::TestWithParam<Look> {
+ protected:
+  void SetUp() override {
+    platform::installTranslations(QLocale(QString::fromLatin1(GetParam().language)));
+    tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, true);
+    TelefonData::saveData(TelefonData("", "", "", {}, ServerType::sim7));
+  }
+  void TearDown() override { platform::installTranslations(QLocale(QStringLiteral("en"))); }
+  std::string where(const char* screen) const { return std::string(screen) + " " + GetParam().name(); }
+};
+
+TEST_P(ListRows, Numbers) {
+  Shown shown;
+  MainNumbersConfigurator().registerModule(shown.container);
+  auto view = std::dynamic_pointer_cast<MainNumbersView>(shown.container->resolve<MainNumbersViewProtocol>());
+  auto interactor =
+      std::dynamic_pointer_cast<MainNumbersInteractor>(shown.container->resolve<MainNumbersInteractorProtocol>());
+  shown.show(view, GetParam().appearance);
+  const std::vector<TelefonDataPtr> numbers = {
+      TelefonData::make("+447400123456", "44", "/gb", {{"BANK", kOneLine}}, ServerType::sim7),
+      TelefonData::make("+12025550143", "1", "/us", {{"SHOP", kTenLines}}, ServerType::onlineSim),
+      TelefonData::make("+4915112345678", "49", "/de", {{"", "ONELONG" + kLongLocalPart}}, ServerType::smsOnline),
+  };
+  // The screen's first load empties the list; the rows come after it.
+  interactor->mergeTelefons(numbers);
+  ASSERT_TRUE(test::processEventsUntil([&] { return interactor->telefonsData().empty(); }));
+  interactor->mergeTelefons(numbers);
+  ASSERT_TRUE(test::processEventsUntil([&] { return view->tableView->visibleRows().size() == 3; }));
+  const auto rows = checkVisibleRows(view->tableView, where("numbers"));
+  expectHeightsFollowContent(rows, where("numbers"));
+  test::grabWidget(shown.window.widget(), QString::fromStdString("rows-numbers-" + GetParam().name()));
+}
+
+TEST_P(ListRows, MessagesOfANumber) {
+  Shown shown;
+  auto record = TelefonData::make("+447400123456", "44", "/gb",
+                                  {{"+447400123456", kOneLine}, {"BANK", kTenLines}, {"LONGSENDER", "ONELONG" + kLongLocalPart}},
+                                  ServerType::sim7);
+  MainNumbersConfigurator().registerModule(shown.container);
+  auto numbers = std::dynamic_pointer_cast<MainNumbersView>(shown.container->resolve<MainNumbersViewProtocol>());
+  shown.show(numbers, GetParam().appearance);
+  auto numbersInteractor =
+      std::dynamic_pointer_cast<MainNumbersInteractor>(shown.container->resolve<MainNumbersInteractorProtocol>());
+  numbersInteractor->mergeTelefons({record});
+  ASSERT_TRUE(test::processEventsUntil([&] { return numbersInteractor->telefonsData().empty(); }));
+  numbersInteractor->mergeTelefons({record});
+  numbers->presenter->didSelectTelefon(0);
+  std::shared_ptr<SMSListView> messages;
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    messages = std::dynamic_pointer_cast<SMSListView>(shown.navigation->topViewController());
+    // Rows there and the push over (the screen no longer slides in).
+    return messages && messages->tableView->visibleRows().size() == 3 &&
+           messages->view()->mapTo(shown.window.widget(), QPoint(0, 0)).x() == 0;
+  }));
+  const auto rows = checkVisibleRows(messages->tableView, where("messages"));
+  expectHeightsFollowContent(rows, where("messages"));
+  test::grabWidget(shown.window.widget(), QString::fromStdString("rows-messages-" + GetParam().name()));
+}
+
+TEST_P(ListRows, Mailboxes) {
+  const std::string shortBox = "a-one@mail.test";
+  const std::string tenBox = "b-ten@mail.test";
+  const std::string longBox = "c" + kLongLocalPart + "@mail.test";
+  tolvane::platform::PreferencesStore::standard()->setStringList(kSavedEmailsKey, {shortBox, tenBox, longBox});
+  std::string tenLineBody = "TENLINES";
+  for (int i = 1; i < 10; ++i) tenLineBody += "<br>line " + std::to_string(i);
+  MailFixture mail({{"a-one", nlohmann::json::array({listed(1, "shop@store.test", "ONELINE")})},
+                    {"b-ten", nlohmann::json::array({listed(2, "shop@store.test", tenLineBody)})},
+                    {"c" + kLongLocalPart, nlohmann::json::array({listed(3, "x@store.test", "hi")})}});
+  Shown shown;
+  MainEmailsConfigurator().registerModule(shown.container);
+  auto view = std::dynamic_pointer_cast<MainEmailsView>(shown.container->resolve<MainEmailsViewProtocol>());
+  shown.show(view, GetParam().appearance);
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    return view->tableView->numberOfRows() == 3 && view->tableView->visibleRows().size() == 3 &&
+           !view->refreshControl->isRefreshing();
+  }));
+  // Every preview has arrived: the body of the ten-line message reads in its row.
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    const auto rows = visibleRowsOf(view->tableView);
+    return std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.text.contains(QStringLiteral("line 9")); });
+  }));
+  const auto rows = checkVisibleRows(view->tableView, where("mailboxes"));
+  expectHeightsFollowContent(rows, where("mailboxes"));
+  test::grabWidget(shown.window.widget(), QString::fromStdString("rows-mailboxes-" + GetParam().name()));
+  tolvane::platform::PreferencesStore::standard()->removeKey(kSavedEmailsKey);
+}
+
+TEST_P(ListRows, MessagesOfAMailbox) {
+  std::string tenLineBody = "TENLINES";
+  for (int i = 1; i < 10; ++i) tenLineBody += "<br>line " + std::to_string(i);
+  Shown shown;
+  EmailsListConfigurator().registerModule(shown.container);
+  const EmailsData mailbox("box@mail.test", {{1, "shop@store.test", {}, "s", "ONELINE"},
+                                             {2, "news@store.test", {}, "s", tenLineBody},
+                                             {3, kLongLocalPart + "@store.test", {}, "s", "ONELONG"}});
+  shown.container->registerService<EmailsData>([mailbox](Resolver&) { return std::make_shared<EmailsData>(mailbox); });
+  auto view = std::dynamic_pointer_cast<EmailsListView>(shown.container->resolve<EmailsListViewProtocol>());
+  auto root = std::make_shared<platform::ScreenController>();
+  shown.show(root, GetParam().appearance);
+  shown.navigation->pushViewController(view, false);
+  ASSERT_TRUE(test::processEventsUntil([&] { return view->tableView->visibleRows().size() == 3; }));
+  const auto rows = checkVisibleRows(view->tableView, where("mailbox messages"));
+  expectHeightsFollowContent(rows, where("mailbox messages"));
+  test::grabWidget(shown.window.widget(), QString::fromStdString("rows-mailbox-messages-" + GetParam().name()));
+}
+
+// The numbers module shown with the given rows, after its own first load has run.
+struct NumbersShown : Shown {
+  std::shared_ptr<MainNumbersView> view;
+  std::shared_ptr<MainNumbersInteractor> interactor;
+
+  explicit NumbersShown(const std::vector<TelefonDataPtr>& numbers) {
+    MainNumbersConfigurator().registerModule(container);
+    view = std::dynamic_pointer_cast<MainNumbersView>(container->resolve<MainNumbersViewProtocol>());
+    interactor = std::dynamic_pointer_cast<MainNumbersInteractor>(container->resolve<MainNumbersInteractorProtocol>());
+    show(view, platform::Appearance::light);
+    if (numbers.empty()) return;
+    interactor->mergeTelefons(numbers);
+    EXPECT_TRUE(test::processEventsUntil([&] { return interactor->telefonsData().empty(); }));
+    interactor->mergeTelefons(numbers);
+    EXPECT_TRUE(test::processEventsUntil([&] { return !view->tableView->visibleRows().empty(); }));
+  }
+  TelefonCell* cell(int row) const { return qobject_cast<TelefonCell*>(view->tableView->cellForRow(row)); }
+};
+
+TEST(ListGestures, ALongPressThatOpensTheCopyMenuLeavesItsRowAsItWas) {
+  tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, true);
+  NumbersShown shown({TelefonData::make("+447400123456", "44", "/gb", {{"BANK", "code 1"}}, ServerType::sim7)});
+  TelefonCell* cell = shown.cell(0);
+  ASSERT_NE(cell, nullptr);
+  QWidget* label = cell->telefonNumberLabel;
+  QTest::mousePress(label, Qt::LeftButton, {}, label->rect().center());
+  EXPECT_TRUE(cell->isHighlighted());
+  ASSERT_TRUE(test::processEventsUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  // The menu takes the release; the table never hears of it.
+  QTest::mouseRelease(menu, Qt::LeftButton, {}, QPoint(-5, -5));
+  menu->close();
+  EXPECT_FALSE(cell->isHighlighted());
+  EXPECT_TRUE(cell->isVisible());
+  EXPECT_EQ(shown.view->tableView->cellForRow(0), cell);
+
+  // The next tap on the row still opens it.
+  test::processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
+  QTest::mouseClick(shown.view->tableView->viewport(), Qt::LeftButton, {}, shown.view->tableView->rectForRow(0).center());
+  EXPECT_TRUE(test::processEventsUntil([&] { return shown.navigation->viewControllers().size() == 2; }));
+}
+
+TEST(ListGestures, AltLeftAfterANoticeGoesBackAndStaysOnItsTab) {
+  auto root = std::make_shared<platform::ScreenController>();
+  auto navigation = platform::NavigationController::withRoot(root);
+  auto tabs = std::make_shared<platform::TabBarController>();
+  tabs->setViewControllers({navigation, std::make_shared<platform::ScreenController>()}, false);
+  platform::Window window(QRect(0, 0, 390, 844));
+  window.setRootViewController(tabs);
+  window.makeKeyAndVisible();
+  window.widget()->activateWindow();
+  QApplication::setActiveWindow(window.widget());
+  auto pushed = std::make_shared<platform::ScreenController>();
+  navigation->pushViewController(pushed, false);
+  test::processEventsFor(10ms);
+
+  auto notice = platform::AlertController::make(std::nullopt, QStringLiteral("Copied"),
+                                                platform::AlertController::Style::actionSheet);
+  pushed->present(notice, false);
+  notice->dismiss(false);
+  QApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_FALSE(tabs->tabBar()->isAncestorOf(focus) || focus == tabs->tabBar());
+  QTest::keyClick(focus, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(tabs->selectedIndex(), 0);
+  EXPECT_TRUE(test::processEventsUntil([&] { return navigation->viewControllers().size() == 1; }));
+
+  // Even on the tab bar itself Alt+Left is not a tab change.
+  tabs->setSelectedIndex(1);
+  tabs->tabBar()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(tabs->tabBar(), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(tabs->selectedIndex(), 1);
+  QTest::keyClick(tabs->tabBar(), Qt::Key_Left);
+  EXPECT_EQ(tabs->selectedIndex(), 0);
+}
+
+TEST(ListFavourite, RowsShowTheFavouriteReadAtTheMergeNotTheStoreOfTheMoment) {
+  tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, true);
+  const std::vector<TelefonDataPtr> numbers = {
+      TelefonData::make("+447400123456", "44", "/gb", {{"A", "1"}, {"B", "2"}}, ServerType::sim7),
+      TelefonData::make("+12025550143", "1", "/us", {{"C", "3"}}, ServerType::onlineSim),
+  };
+  TelefonData::saveData(*numbers[1]);
+  NumbersShown shown(numbers);
+  auto starOf = [&](const std::string& number) {
+    for (int row : shown.view->tableView->visibleRows()) {
+      auto* cell = shown.cell(row);
+      if (cell != nullptr && cell->data && cell->data->number == number && cell->favoriteButton->image()) {
+        return cell->favoriteButton->image()->name();
+      }
+    }
+    return QString();
+  };
+  EXPECT_EQ(shown.interactor->favoriteNumber(), "+12025550143");
+  EXPECT_EQ(starOf("+12025550143"), QStringLiteral("favoritesActive"));
+
+  // Another process changes the store: the rows keep what the merge read until the next merge.
+  TelefonData::saveData(*numbers[0]);
+  shown.view->tableView->reloadData();
+  EXPECT_EQ(starOf("+12025550143"), QStringLiteral("favoritesActive"));
+  EXPECT_EQ(starOf("+447400123456"), QStringLiteral("favoritesInactive"));
+  shown.interactor->mergeTelefons(numbers);
+  QApplication::processEvents();
+  EXPECT_EQ(starOf("+447400123456"), QStringLiteral("favoritesActive"));
+  EXPECT_EQ(starOf("+12025550143"), QStringLiteral("favoritesInactive"));
+  TelefonData::saveData(TelefonData("", "", "", {}, ServerType::sim7));
+}
+
+TEST(ListFailures, AFailedRefreshKeepsTheMessagesAndSaysTheSourceWasNotReached) {
+  tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, true);
+  std::vector<tolvane::SmsData> fourteen;
+  for (int i = 0; i < 14; ++i) fourteen.push_back({"BANK", "code " + std::to_string(i)});
+  const std::string deadPage = "http://127.0.0.1:" + std::to_string(test::unusedLoopbackPort()) + "/number";
+  auto record = TelefonData::make("+447400123456", "44", deadPage, fourteen, ServerType::sim7);
+  NumbersShown shown({record});
+  shown.view->presenter->didSelectTelefon(0);
+  std::shared_ptr<SMSListView> messages;
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    messages = std::dynamic_pointer_cast<SMSListView>(shown.navigation->topViewController());
+    return messages && !messages->tableView->visibleRows().empty() &&
+           messages->view()->mapTo(shown.window.widget(), QPoint(0, 0)).x() == 0;
+  }));
+  messages->refreshControl->triggerByUser();
+  ASSERT_TRUE(test::processEventsUntil([&] { return !messages->refreshControl->isRefreshing(); }, 20s));
+  EXPECT_EQ(record->smsCount(), 14u);
+  EXPECT_EQ(messages->tableView->numberOfRows(), 14);
+  EXPECT_EQ(messages->tableView->backgroundView(), nullptr);
+  ASSERT_NE(messages->unreachableLine(), nullptr);
+  EXPECT_TRUE(messages->unreachableLine()->isVisible());
+  EXPECT_EQ(messages->unreachableLine()->text(), platform::localized("messagesUnreachable"));
+  // The line sits above the first message.
+  EXPECT_LE(messages->unreachableLine()->geometry().bottom(), messages->tableView->rectForRow(0).top());
+  test::grabWidget(shown.window.widget(), QStringLiteral("messages-unreachable"));
+}
+
+TEST(ListFailures, NumbersWithoutAReachableSourceStopTheSpinnerAndSaySo) {
+  tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, true);
+  NumbersShown shown({});
+  ASSERT_TRUE(test::processEventsUntil([&] { return !shown.view->refreshControl->isRefreshing(); }));
+  auto* empty = qobject_cast<QLabel*>(shown.view->tableView->backgroundView());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->text(), platform::localized("numbersUnavailable"));
+  // Rows that arrive later replace the line.
+  shown.interactor->mergeTelefons({TelefonData::make("+447400123456", "44", "/gb", {}, ServerType::sim7)});
+  EXPECT_EQ(shown.view->tableView->backgroundView(), nullptr);
+  EXPECT_EQ(shown.view->tableView->numberOfRows(), 1);
+}
+
+TEST(ListFailures, MailboxesWithoutTheMailServiceStopTheSpinnerAndSaySo) {
+  tolvane::platform::PreferencesStore::standard()->removeKey(kSavedEmailsKey);
+  setMailServiceUrlForTesting("http://127.0.0.1:" + std::to_string(test::unusedLoopbackPort()) + "/api/");
+  {
+    Shown shown;
+    MainEmailsConfigurator().registerModule(shown.container);
+    auto view = std::dynamic_pointer_cast<MainEmailsView>(shown.container->resolve<MainEmailsViewProtocol>());
+    shown.show(view, platform::Appearance::dark);
+    EXPECT_TRUE(view->refreshControl->isRefreshing());
+    ASSERT_TRUE(test::processEventsUntil([&] { return !view->refreshControl->isRefreshing(); }, 20s));
+    auto* empty = qobject_cast<QLabel*>(view->tableView->backgroundView());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), platform::localized("mailboxesUnavailable"));
+    test::grabWidget(shown.window.widget(), QStringLiteral("mailboxes-unreachable"));
+  }
+  setMailServiceUrlForTesting({});
+  tolvane::platform::PreferencesStore::standard()->removeKey(kSavedEmailsKey);
+}
+
+TEST(CharacterEntities, ResolvedForShowingAndEverythingElseLeftAsItIs) {
+  const struct {
+    QString text;
+    QString shown;
+  } cases[] = {
+      {QStringLiteral("Tom &amp; Jerry &quot;code&quot; &lt;1&gt; it&apos;s&#39;"), QStringLiteral("Tom & Jerry \"code\" <1> it's'")},
+      {QStringLiteral("&#x1F600; &#128512;"), QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x9F\x98\x80")},
+      {QStringLiteral("a&nbsp;b"), QStringLiteral("a\u00A0b")},
+      {QStringLiteral("&amp;amp;"), QStringLiteral("&amp;")},  // once, not twice
+      {QStringLiteral("AT&T; &unknown; &amp &#; &#xD800; &#0; &#1114112; &#x;"), QStringLiteral("AT&T; &unknown; &amp &#; &#xD800; &#0; &#1114112; &#x;")},
+      {QStringLiteral("<b>x</b>"), QStringLiteral("<b>x</b>")},
+      {QString(), QString()},
+      {QString(100000, QLatin1Char('&')), QString(100000, QLatin1Char('&'))},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::resolveCharacterEntities(c.text), c.shown) << c.text.left(60).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LooksAndLanguages, ListRows,
+                         testing::Values(Look{platform::Appearance::light, "en"}, Look{platform::Appearance::dark, "en"},
+                                         Look{platform::Appearance::light, "de"}, Look{platform::Appearance::dark, "de"}),
+                         [](const testing::TestParamInfo<Look>& info) {
+                           std::string name = info.param.name();
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace nimbrel
