@@ -47,6 +47,13 @@ void TapAndCopyLabel::showEditMenu(const QRect& targetInSuperview) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->setAttribute(Qt::WA_WindowPropagation);
   menu->setObjectName(QStringLiteral("editMenu"));
+  // The phone's edit menu: a dark rounded bubble, whatever the theme.
+  menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+  menu->setAttribute(Qt::WA_TranslucentBackground);
+  menu->setStyleSheet(QStringLiteral(
+      "QMenu#editMenu { background: rgba(44, 44, 46, 245); color: white; border-radius: 9px; padding: 4px; }"
+      "QMenu#editMenu::item { padding: 7px 16px; border-radius: 6px; background: transparent; }"
+      "QMenu#editMenu::item:selected { background: rgba(255, 255, 255, 45); }"));
   if (canPerformAction(EditAction::copy)) {
     QAction* copyAction = menu->addAction(platform::localized("copy_action"));
     copyAction->setObjectName(QStringLiteral("copy"));

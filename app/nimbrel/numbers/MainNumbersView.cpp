@@ -1,5 +1,6 @@
 #include "nimbrel/numbers/MainNumbersView.h"
 
+#include <QScrollBar>
 #include <cstdlib>
 
 #include "nimbrel/numbers/TelefonCell.h"
@@ -147,6 +148,8 @@ void MainNumbersView::openCountries() {
     self->selectCountriesButton->setTitle(
         selectorTitle(index != 0 ? item : platform::localized("selectCountriesButton")));
     self->presenterRef().interactor().selectCountry(index);
+    // Another country's list starts at its top.
+    if (self->tableView) self->tableView->verticalScrollBar()->setValue(0);
   });
   dropDown_ = list;
   list->show();

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "nimbrel/platform/OverlayScrollBar.h"
+
 namespace nimbrel::platform {
 
 namespace {
@@ -31,6 +33,7 @@ DropDown::DropDown(QWidget* anchor) : QWidget(anchor, Qt::Popup | Qt::FramelessW
   list_ = new QListWidget(this);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  installOverlayScrollBar(list_);
   list_->setUniformItemSizes(true);
   layout->addWidget(list_);
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });

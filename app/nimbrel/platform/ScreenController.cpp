@@ -104,7 +104,8 @@ class PresentationHost : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (layout_ == ScreenController::PresentationLayout::fullScreen) return;
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 90));
+    // Dim enough to read as "behind" on the light theme too.
+    p.fillRect(rect(), QColor(0, 0, 0, 130));
   }
 
   // The backdrop is modal: touches and clicks outside the content go nowhere.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "nimbrel/platform/OverlayScrollBar.h"
 #include "nimbrel/platform/RefreshControl.h"
 
 namespace nimbrel::platform {
@@ -156,7 +157,7 @@ void TableViewCell::heightMayHaveChanged() {
 TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  installOverlayScrollBar(this);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
   verticalScrollBar()->setSingleStep(40);
