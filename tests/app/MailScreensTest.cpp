@@ -176,7 +176,10 @@ TEST(Mailboxes, SavedAddressesAreReloadedAndShownAscendingWithCountAndPreview) {
   EXPECT_EQ(PreferencesStore::standard()->stringListForKey(kSavedEmailsKey),
             (std::vector<std::string>{"zoe-ann@mail.test", "bob@mail.test"}));
 
-  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 2; }));
+  // The data source has the rows a moment before the table has reloaded them.
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    return screen.view->tableView->numberOfRows() == 2 && screen.view->tableView->cellForRow(1) != nullptr;
+  }));
   auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(0));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->emailLabel->text(), QStringLiteral("bob@mail.test (2)"));
