@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "tolvane/support/PollSchedule.h"
+
 namespace tolvane {
 
 namespace {
@@ -43,10 +45,44 @@ std::optional<ResponseFailure> responseFailure(const std::optional<platform::Htt
   if (error) return ResponseFailure{NetworkManagerError::responseDataIsNil, error->message, 0};
   if (!response) return ResponseFailure{NetworkManagerError::responseDataIsNil, "no answer", 0};
   if (!response->isSuccess()) {
-    return ResponseFailure{NetworkManagerError::responseDataIsNil, "HTTP status " + std::to_string(response->statusCode),
-                           response->statusCode};
+    ResponseFailure failure{NetworkManagerError::responseDataIsNil,
+                            "HTTP status " + std::to_string(response->statusCode), response->statusCode,
+                            LoadErrorKind::status};
+    if (response->statusCode == 429 || response->statusCode == 503) {
+      if (auto header = response->header("Retry-After")) {
+        failure.retryAfter = parseRetryAfter(*header, std::chrono::system_clock::now());
+      }
+    }
+    return failure;
   }
   return std::nullopt;
+}
+
+LoadError loadError(std::string source, std::string item, const std::optional<RequestError>& error) {
+  LoadError out{std::move(source), std::move(item), error ? describe(*error) : "no answer"};
+  if (!error) return out;
+  if (const auto* failure = std::get_if<ResponseFailure>(&*error)) {
+    out.kind = failure->kind;
+    out.statusCode = failure->statusCode;
+    out.retryAfter = failure->retryAfter;
+  } else {
+    out.kind = LoadErrorKind::undecodable;
+  }
+  return out;
+}
+
+std::optional<std::string> downloadPage(const std::string& url, ResponseFailure& failure) {
+  auto answer = platform::download(url);
+  if (auto problem = responseFailure(answer.response, answer.error)) {
+    failure = std::move(*problem);
+    return std::nullopt;
+  }
+  if (!answer.body || !platform::isValidUtf8(*answer.body)) {
+    failure = ResponseFailure{NetworkManagerError::responseDataIsNil, answer.body ? "not UTF-8 text" : "no body", 0,
+                              answer.body ? LoadErrorKind::undecodable : LoadErrorKind::transport};
+    return std::nullopt;
+  }
+  return std::move(answer.body);
 }
 
 bool NetworkManagerProtocol::failed(const std::optional<platform::HttpResponse>& response,

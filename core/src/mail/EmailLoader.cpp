@@ -147,7 +147,7 @@ void EmailLoader::getRandomEmails(EmailsCompletion completion, LoadErrorHandler 
           return;
         }
         if (!answer) {
-          if (failure) failure(LoadError{"new mailboxes", {}, error ? describe(*error) : "no answer"});
+          if (failure) failure(loadError("new mailboxes", {}, error));
           completion({});
           return;
         }
@@ -177,7 +177,7 @@ void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion 
       request, [weak = weak_from_this(), completion, failure, email, login, domain](
                    std::optional<std::vector<MessageResponse>> listing, std::optional<RequestError> error) {
         auto self = weak.lock();
-        if (self && !listing && failure) failure(LoadError{email, {}, error ? describe(*error) : "no answer"});
+        if (self && !listing && failure) failure(loadError(email, {}, error));
         if (!self || !listing || listing->empty()) {
           completion({});
           return;

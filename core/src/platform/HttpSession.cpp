@@ -227,6 +227,13 @@ std::string HttpResponse::description() const {
   return text;
 }
 
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+  for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
+    if (ascii::iequals(it->first, name)) return it->second;
+  }
+  return std::nullopt;
+}
+
 struct DataTask::Impl {
   std::shared_ptr<HttpSession> session;
   HttpRequest request;
@@ -344,20 +351,11 @@ bool isValidUrl(std::string_view url) {
   return ok;
 }
 
-std::optional<std::string> downloadString(const std::string& url, std::string* errorMessage) {
-  auto fail = [&](std::string message) -> std::optional<std::string> {
-    if (errorMessage) *errorMessage = std::move(message);
-    return std::nullopt;
-  };
-  if (!isValidUrl(url)) return fail("invalid URL");
+Download download(const std::string& url) {
+  if (!isValidUrl(url)) return {std::nullopt, std::nullopt, HttpError{HttpError::Kind::invalidUrl, "invalid URL"}};
   auto transfer = std::make_unique<Transfer>();
   transfer->request.url = url;
-  struct Arrived {
-    std::optional<std::string> body;
-    std::optional<HttpResponse> response;
-    std::optional<HttpError> error;
-  };
-  std::promise<Arrived> promise;
+  std::promise<Download> promise;
   auto future = promise.get_future();
   // Delivered straight from the engine thread: waiting on a pool queue could starve a full pool.
   transfer->done = [&promise](std::optional<std::string> body, std::optional<HttpResponse> response,
@@ -365,7 +363,15 @@ std::optional<std::string> downloadString(const std::string& url, std::string* e
     promise.set_value({std::move(body), std::move(response), std::move(error)});
   };
   HttpEngine::shared().submit(std::move(transfer));
-  auto [body, response, error] = future.get();
+  return future.get();
+}
+
+std::optional<std::string> downloadString(const std::string& url, std::string* errorMessage) {
+  auto fail = [&](std::string message) -> std::optional<std::string> {
+    if (errorMessage) *errorMessage = std::move(message);
+    return std::nullopt;
+  };
+  auto [body, response, error] = download(url);
   if (error) return fail(error->message);
   if (response && !response->isSuccess()) return fail("HTTP status " + std::to_string(response->statusCode));
   if (!body) return fail("no body");

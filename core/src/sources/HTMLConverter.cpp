@@ -49,10 +49,10 @@ void HTMLConverter::requestTelefonData(ServerType serverType, TelefonDataComplet
       OnlineSimParcer().parce("", completion, failure);
       return;
     }
-    std::string cause;
-    auto page = platform::downloadString(rawValue(serverType), &cause);
+    ResponseFailure problem;
+    auto page = downloadPage(rawValue(serverType), problem);
     if (!page) {
-      deliverFailure(failure, completion, LoadError{caseName(serverType), {}, cause});
+      deliverFailure(failure, completion, loadError(caseName(serverType), {}, RequestError{std::move(problem)}));
       return;
     }
     makeParcer(serverType)->parce(*page, completion);
@@ -68,19 +68,20 @@ void HTMLConverter::requestSmsData(ServerType serverType, const std::string& url
       completion({});
       return;
     }
-    const LoadError error{caseName(serverType), "messages of " + url, {}};
-    auto fail = [&](std::string cause) {
-      auto withCause = error;
-      withCause.cause = std::move(cause);
-      deliverFailure(failure, completion, std::move(withCause));
+    const std::string item = "messages of " + url;
+    auto fail = [&](ResponseFailure problem) {
+      deliverFailure(failure, completion, loadError(caseName(serverType), item, RequestError{std::move(problem)}));
+    };
+    auto notAPage = [] {
+      return ResponseFailure{NetworkManagerError::responseDataIsNil, "not a page address", 0, LoadErrorKind::transport};
     };
     switch (serverType) {
       case ServerType::sim7:
       case ServerType::smsOnline: {
-        if (!platform::isValidUrl(url)) return fail("not a page address");
-        std::string cause;
-        auto page = platform::downloadString(url, &cause);
-        if (!page) return fail(cause);
+        if (!platform::isValidUrl(url)) return fail(notAPage());
+        ResponseFailure problem;
+        auto page = downloadPage(url, problem);
+        if (!page) return fail(std::move(problem));
         makeParcer(serverType)->smsParce(*page, completion);
         return;
       }
@@ -90,21 +91,22 @@ void HTMLConverter::requestSmsData(ServerType serverType, const std::string& url
       case ServerType::receiveSms: {
         // A page that does not arrive gives an empty list, as for the other scraped sources: a
         // completion that never came would keep the whole source out of the numbers list.
-        if (!platform::isValidUrl(url)) return fail("not a page address");
+        if (!platform::isValidUrl(url)) return fail(notAPage());
         auto session = platform::HttpSession::create(platform::HttpSession::Configuration::ephemeral);
-        auto task = session->dataTask(url, [completion, failure, error](std::optional<std::string> body,
-                                                                        std::optional<platform::HttpResponse> response,
-                                                                        std::optional<platform::HttpError> httpError) {
-          auto withCause = error;
-          if (auto problem = responseFailure(response, httpError)) {
-            withCause.cause = problem->cause;
-          } else if (!body || !platform::isValidUtf8(*body)) {
-            withCause.cause = "not UTF-8 text";
-          } else {
+        auto task = session->dataTask(url, [completion, failure, item](std::optional<std::string> body,
+                                                                       std::optional<platform::HttpResponse> response,
+                                                                       std::optional<platform::HttpError> httpError) {
+          auto problem = responseFailure(response, httpError);
+          if (!problem && body && platform::isValidUtf8(*body)) {
             ReceiveSmsParcer().smsParce(*body, completion);
             return;
           }
-          deliverFailure(failure, completion, std::move(withCause));
+          if (!problem) {
+            problem = ResponseFailure{NetworkManagerError::responseDataIsNil, "not UTF-8 text", 0,
+                                      LoadErrorKind::undecodable};
+          }
+          deliverFailure(failure, completion,
+                         loadError(caseName(ServerType::receiveSms), item, RequestError{std::move(*problem)}));
         });
         task->resume();
         return;

@@ -102,7 +102,7 @@ std::vector<SmsData> OnlineSimParcer::smsData(const PhoneMessagesResponse& answe
 namespace {
 
 LoadError failureOf(const std::string& item, const std::optional<RequestError>& error) {
-  return LoadError{caseName(ServerType::onlineSim), item, error ? describe(*error) : "no answer"};
+  return loadError(caseName(ServerType::onlineSim), item, error);
 }
 
 // Starts a created task after the empty first delivery, which is made before the task starts so

@@ -133,20 +133,25 @@ TEST(HTMLConverter, UnreachableSitesGiveEmptyListsAndNameTheirCause) {
 }
 
 TEST(HTMLConverter, AMessagePageWithAnErrorStatusIsAFailureNotAnEmptyList) {
-  // A page that would parse into a message, served under each status.
+  // A page that would parse into a message, served under each status; a refusing service says
+  // when to come back.
   LoopbackServer server;
   server.server().Get(R"(/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     res.status = std::stoi(req.matches[1]);
+    if (res.status == 429 || res.status == 503) res.set_header("Retry-After", "7");
     res.set_content(
         "<tbody><td>Bank</td><td>Code 1</td></tbody>"
         "<ul class=\"body_sms_row \"><em class=\"hidden_desktop abc\">From</em>Bank</li>"
         "<li role=\"listitem\" class=\"content_sms\"><span>Code 1</span></li></ul>",
         "text/html");
   });
+  server.server().Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<tbody><td>B\xe4nk</td></tbody>", "text/html");
+  });
   server.start();
   auto converter = HTMLConverter::create();
-  for (auto type : {ServerType::sim7, ServerType::receiveSms}) {
-    for (int status : {200, 404, 500}) {
+  for (auto type : {ServerType::sim7, ServerType::smsOnline, ServerType::receiveSms}) {
+    for (int status : {200, 404, 429, 500, 503}) {
       Recorder<std::vector<SmsData>> messages;
       Failures failures;
       const std::string url = server.url("/" + std::to_string(status));
@@ -154,7 +159,9 @@ TEST(HTMLConverter, AMessagePageWithAnErrorStatusIsAFailureNotAnEmptyList) {
       ASSERT_TRUE(waitUntil([&] { return messages.count() == 1; })) << caseName(type) << " " << status;
       const auto errors = failures.all();
       if (status == 200) {
-        EXPECT_FALSE(messages.last().empty()) << caseName(type);
+        if (type != ServerType::smsOnline) {
+          EXPECT_FALSE(messages.last().empty()) << caseName(type);
+        }
         EXPECT_TRUE(errors.empty()) << caseName(type);
         continue;
       }
@@ -162,7 +169,21 @@ TEST(HTMLConverter, AMessagePageWithAnErrorStatusIsAFailureNotAnEmptyList) {
       ASSERT_EQ(errors.size(), 1u) << caseName(type) << " " << status;
       EXPECT_EQ(errors[0].describe(),
                 caseName(type) + ", messages of " + url + ": HTTP status " + std::to_string(status));
+      EXPECT_EQ(errors[0].kind, LoadErrorKind::status);
+      EXPECT_EQ(errors[0].statusCode, status);
+      if (status == 429 || status == 503) {
+        EXPECT_EQ(errors[0].retryAfter, std::chrono::seconds(7)) << caseName(type) << " " << status;
+      } else {
+        EXPECT_FALSE(errors[0].retryAfter) << caseName(type) << " " << status;
+      }
     }
+    Recorder<std::vector<SmsData>> messages;
+    Failures failures;
+    converter->requestSmsData(type, server.url("/latin1"), messages.completion(), failures.handler());
+    ASSERT_TRUE(waitUntil([&] { return messages.count() == 1; })) << caseName(type);
+    const auto errors = failures.all();
+    ASSERT_EQ(errors.size(), 1u) << caseName(type);
+    EXPECT_EQ(errors[0].kind, LoadErrorKind::undecodable) << caseName(type);
   }
 }
 

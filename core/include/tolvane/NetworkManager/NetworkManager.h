@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tolvane/NetworkManager/JsonCoding.h"
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/NetworkManager/Logger.h"
 #include "tolvane/NetworkManager/Request.h"
 #include "tolvane/platform/HttpSession.h"
@@ -27,6 +28,9 @@ struct ResponseFailure {
   NetworkManagerError error = NetworkManagerError::responseDataIsNil;
   std::string cause;
   long statusCode = 0;  // the HTTP status when an answer arrived, otherwise 0
+  LoadErrorKind kind = LoadErrorKind::transport;
+  // The Retry-After of a 429 or 503 answer.
+  std::optional<std::chrono::seconds> retryAfter = std::nullopt;
 };
 
 // What a completion receives instead of a value.
@@ -41,6 +45,14 @@ std::optional<ResponseFailure> responseFailure(const std::optional<platform::Htt
 
 template <class T>
 using RequestCompletion = std::function<void(std::optional<T>, std::optional<RequestError>)>;
+
+// The report of a failed request for `source` (and its `item`): the cause in words, its kind, the
+// status and the Retry-After the answer carried. No error stands for a request that gave nothing.
+LoadError loadError(std::string source, std::string item, const std::optional<RequestError>& error);
+
+// Downloads a page as UTF-8 text, blocking; on failure `failure` says why (see responseFailure;
+// a body that is not UTF-8 is undecodable).
+std::optional<std::string> downloadPage(const std::string& url, ResponseFailure& failure);
 
 // A created, not yet started task; empty when no request could be built.
 template <class T>
@@ -209,8 +221,10 @@ RequestTask<std::string> NetworkManagerProtocol::createStringTask(const BodyRequ
       return;
     }
     if (!body || !platform::isValidUtf8(*body)) {
-      completion(std::nullopt, RequestError{ResponseFailure{NetworkManagerError::responseDataIsNil,
-                                                            body ? "the answer is not UTF-8 text" : "no answer", 0}});
+      completion(std::nullopt,
+                 RequestError{ResponseFailure{NetworkManagerError::responseDataIsNil,
+                                              body ? "the answer is not UTF-8 text" : "no answer", 0,
+                                              body ? LoadErrorKind::undecodable : LoadErrorKind::transport}});
       return;
     }
     logLine(Logger::LogType::debug,

@@ -29,6 +29,8 @@ struct HttpResponse {
 
   // "HTTP 200 http://host/path" followed by the headers, on one line.
   std::string description() const;
+  // The value of the last header of that name (names compare without case), if there is one.
+  std::optional<std::string> header(std::string_view name) const;
   // A status in 2xx: anything else is a failed request, whatever its body.
   bool isSuccess() const { return statusCode >= 200 && statusCode <= 299; }
 };
@@ -95,6 +97,18 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
 // True when the text is an absolute http or https URL with a host.
 bool isValidUrl(std::string_view url);
+
+// What one blocking download came to: the body, the answer's status line and headers, or the
+// transport error.
+struct Download {
+  std::optional<std::string> body;
+  std::optional<HttpResponse> response;
+  std::optional<HttpError> error;
+};
+
+// Downloads a URL, blocking the calling thread (the global pool grows meanwhile). An invalid URL
+// gives an error of kind invalidUrl.
+Download download(const std::string& url);
 
 // Downloads a URL and decodes it as UTF-8, blocking the calling thread (the global pool grows
 // meanwhile). No value on transport failure, a status outside 2xx, an oversized answer or text

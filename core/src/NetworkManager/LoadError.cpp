@@ -1,0 +1,16 @@
+#include "tolvane/NetworkManager/LoadError.h"
+
+namespace tolvane {
+
+const char* kindName(LoadErrorKind kind) {
+  switch (kind) {
+    case LoadErrorKind::transport: return "transport";
+    case LoadErrorKind::status: return "status";
+    case LoadErrorKind::undecodable: return "undecodable";
+    case LoadErrorKind::empty: return "empty";
+    case LoadErrorKind::timeout: return "timeout";
+  }
+  return "transport";
+}
+
+}  // namespace tolvane
