@@ -14,6 +14,7 @@ namespace tolvane::cli {
 void addNumberCommands(CLI::App& app, int& status);
 void addMailCommands(CLI::App& app, int& status);
 void addCodeCommands(CLI::App& app, int& status);
+void addWaitCommands(CLI::App& app, int& status);
 
 // Accepts one of the source names (sim7, onlineSim, smsOnline, receiveSms); the error names the
 // rejected value and the choices.
@@ -23,6 +24,8 @@ CLI::Validator sourceName();
 // printJson still reaches the real standard output, so that the output stays parseable.
 void separateLogsFromJson();
 void printJson(const nlohmann::ordered_json& value);
+// One line of plain text on the real standard output.
+void printLine(const std::string& text);
 // A clear message on standard error; returns the usage exit status 2.
 int fail(const std::string& message);
 

@@ -91,9 +91,9 @@ void separateLogsFromJson() {
   ::dup2(STDERR_FILENO, STDOUT_FILENO);
 }
 
-void printJson(const nlohmann::ordered_json& value) {
-  // Texts from pages may hold bytes that are not UTF-8; they are shown replaced, not fatal.
-  const std::string text = value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+namespace {
+
+void writeOut(const std::string& text) {
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(jsonFd, text.data() + written, text.size() - written);
@@ -101,6 +101,15 @@ void printJson(const nlohmann::ordered_json& value) {
     written += static_cast<std::size_t>(n);
   }
 }
+
+}  // namespace
+
+void printJson(const nlohmann::ordered_json& value) {
+  // Texts from pages may hold bytes that are not UTF-8; they are shown replaced, not fatal.
+  writeOut(value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
+void printLine(const std::string& text) { writeOut(text + "\n"); }
 
 int fail(const std::string& message) {
   std::cerr << "tolvane: " << message << "\n";
@@ -130,6 +139,7 @@ int main(int argc, char** argv) {
   addNumberCommands(app, status);
   addMailCommands(app, status);
   addCodeCommands(app, status);
+  addWaitCommands(app, status);
 
   if (argc < 2) {
     std::cerr << app.help();

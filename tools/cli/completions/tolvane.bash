@@ -4,7 +4,7 @@
 _tolvane() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local sources="sim7 onlineSim smsOnline receiveSms"
-  local commands="config parse numbers messages mail code"
+  local commands="config parse numbers messages mail code wait"
 
   # The command, and the arguments before the cursor that are not options.
   local command="" i
@@ -19,6 +19,8 @@ _tolvane() {
   if [[ $cur == -* ]]; then
     if [[ -z $command ]]; then
       COMPREPLY=($(compgen -W "--help --help-all --version" -- "$cur"))
+    elif [[ $command == wait ]]; then
+      COMPREPLY=($(compgen -W "--help --match --timeout --interval --code-only" -- "$cur"))
     else
       COMPREPLY=($(compgen -W "--help" -- "$cur"))
     fi
@@ -34,6 +36,8 @@ _tolvane() {
       COMPREPLY=($(compgen -f -- "$cur"))
       ;;
     mail:0) COMPREPLY=($(compgen -W "new list read" -- "$cur")) ;;
+    wait:0) COMPREPLY=($(compgen -W "sms mail" -- "$cur")) ;;
+    wait:1) [[ ${args[0]} == sms ]] && COMPREPLY=($(compgen -W "$sources" -- "$cur")) ;;
     *) COMPREPLY=() ;;
   esac
 }

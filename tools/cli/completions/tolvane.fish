@@ -1,7 +1,7 @@
 # fish completion for tolvane: commands, source names, mail subcommands, options and files.
 # Installed into vendor_completions.d, where fish loads it on first use.
 
-set -l commands config parse numbers messages mail code
+set -l commands config parse numbers messages mail code wait
 set -l sources sim7 onlineSim smsOnline receiveSms
 
 # The words typed after the command (options left out).
@@ -27,6 +27,7 @@ complete -c tolvane -n "__fish_use_subcommand" -a numbers -d "load the sources' 
 complete -c tolvane -n "__fish_use_subcommand" -a messages -d "load one number's messages"
 complete -c tolvane -n "__fish_use_subcommand" -a mail -d 'temporary mailboxes and their messages'
 complete -c tolvane -n "__fish_use_subcommand" -a code -d 'the verification code of each message on standard input'
+complete -c tolvane -n "__fish_use_subcommand" -a wait -d 'wait for a new SMS or mail and print it with its code'
 
 complete -c tolvane -n "__tolvane_at parse 1; or __tolvane_at messages 1; or __fish_seen_subcommand_from numbers" -a "$sources"
 complete -c tolvane -n "__tolvane_at parse 2" -a "numbers messages"
@@ -35,3 +36,11 @@ complete -c tolvane -n "__tolvane_at parse 3" -F
 complete -c tolvane -n "__tolvane_at mail 1" -a new -d 'five new mailbox addresses'
 complete -c tolvane -n "__tolvane_at mail 1" -a list -d 'the messages of a mailbox'
 complete -c tolvane -n "__tolvane_at mail 1" -a read -d 'one message, with its body as plain text'
+
+complete -c tolvane -n "__tolvane_at wait 1" -a sms -d 'a new SMS of one number'
+complete -c tolvane -n "__tolvane_at wait 1" -a mail -d 'a new mail in one mailbox'
+complete -c tolvane -n "__tolvane_at wait 2; and __fish_seen_subcommand_from sms" -a "$sources"
+complete -c tolvane -n "__fish_seen_subcommand_from wait" -l match -x -d 'only a message whose sender or text this regular expression finds'
+complete -c tolvane -n "__fish_seen_subcommand_from wait" -l timeout -x -d 'seconds to wait (default 120)'
+complete -c tolvane -n "__fish_seen_subcommand_from wait" -l interval -x -d 'seconds between two looks (default 3)'
+complete -c tolvane -n "__fish_seen_subcommand_from wait" -l code-only -d 'print just the code'
