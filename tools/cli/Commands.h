@@ -15,6 +15,7 @@ void addNumberCommands(CLI::App& app, int& status);
 void addMailCommands(CLI::App& app, int& status);
 void addCodeCommands(CLI::App& app, int& status);
 void addWaitCommands(CLI::App& app, int& status);
+void addStatusCommand(CLI::App& app, int& status);
 
 // Accepts one of the source names (sim7, onlineSim, smsOnline, receiveSms); the error names the
 // rejected value and the choices.

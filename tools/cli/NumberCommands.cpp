@@ -18,6 +18,7 @@
 #include "tolvane/platform/HttpSession.h"
 #include "tolvane/sources/HTMLConverter.h"
 #include "tolvane/sources/OnlineSimParcer.h"
+#include "tolvane/sources/SourceStatus.h"
 
 namespace tolvane::cli {
 
@@ -165,6 +166,11 @@ class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
     std::lock_guard lock(mutex_);
     return std::move(slots_[slot].value);
   }
+  // Every delivery the request should make has come.
+  bool complete(std::size_t slot) {
+    std::lock_guard lock(mutex_);
+    return slots_[slot].received >= slots_[slot].expected;
+  }
 
  private:
   struct Slot {
@@ -184,11 +190,16 @@ int numbersCommand(std::vector<ServerType> sources) {
 
   auto converter = HTMLConverter::create();
   LoadFailures failures;
+  // Each source's outcome is kept for `tolvane status` and the application's Sources.
+  auto statusStore = std::make_shared<SourceStatusStore>();
   auto lists = std::make_shared<Deliveries<TelefonDataList>>();
   std::vector<std::size_t> listSlots;
+  std::vector<SourceLoadProbe> probes;
   for (auto source : sources) {
     listSlots.push_back(lists->add(Deliveries<TelefonDataList>::expected(source)));
-    converter->requestTelefonData(source, lists->completion(listSlots.back()), failures.handler());
+    probes.emplace_back(statusStore, source);
+    converter->requestTelefonData(source, lists->completion(listSlots.back()),
+                                  probes.back().handler(failures.handler()));
   }
   lists->wait();
 
@@ -196,7 +207,13 @@ int numbersCommand(std::vector<ServerType> sources) {
   auto messages = std::make_shared<Deliveries<std::vector<SmsData>>>();
   std::vector<std::pair<std::shared_ptr<TelefonData>, std::size_t>> pending;
   for (std::size_t i = 0; i < sources.size(); ++i) {
+    const bool complete = lists->complete(listSlots[i]);
     found.push_back(lists->take(listSlots[i]));
+    if (complete) {
+      probes[i].finished(found.back().size());
+    } else {
+      probes[i].timedOut();
+    }
     for (const auto& data : found.back()) {
       const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(data->serverType));
       pending.emplace_back(data, slot);

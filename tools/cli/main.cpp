@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
   addMailCommands(app, status);
   addCodeCommands(app, status);
   addWaitCommands(app, status);
+  addStatusCommand(app, status);
 
   if (argc < 2) {
     std::cerr << app.help();

@@ -66,6 +66,7 @@ void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 class CliUnderFault : public testing::TestWithParam<Fault> {};
 
 TEST_P(CliUnderFault, NamesEachSourceAndMailboxThatFailedAndExitsWithOne) {
+  nimbrel::test::ScopedConfigHome home;  // where the tool keeps each source's status
   nimbrel::test::SimProcess sim({"--fault", GetParam().name});
 
   const auto numbers = runCli("numbers sim7 onlineSim");
@@ -101,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, CliUnderFault,
                          });
 
 TEST(CliWithoutFault, ExitsWithZeroAndSaysNothing) {
+  nimbrel::test::ScopedConfigHome home;  // where the tool keeps each source's status
   nimbrel::test::SimProcess sim({"--seed", "4"});
   const auto numbers = runCli("numbers sim7 onlineSim");
   EXPECT_EQ(numbers.status, 0) << numbers.err;

@@ -92,6 +92,7 @@ TEST(NumberCli, BadUsageExitsWithTwo) {
 }
 
 TEST(NumberCli, NumbersAndMessagesFromTheSimulator) {
+  nimbrel::test::ScopedConfigHome home;  // where the tool keeps each source's status
   nimbrel::test::SimProcess sim({"--seed", "3"});
   const auto run = runCli("numbers receiveSms onlineSim");
   ASSERT_EQ(run.status, 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/TestEnvironment.h"
 
 namespace tolvane {
@@ -34,6 +36,43 @@ TEST(SourceStatus, KeptAcrossRunsPerSource) {
   again.recordSuccess(ServerType::sim7, milliseconds(300), t0 + seconds(120));
   EXPECT_FALSE(again.status(ServerType::sim7).isDown()) << "a later success brings it back";
   EXPECT_EQ(again.status(ServerType::sim7).lastError, "HTTP status 503") << "the last error stays on record";
+}
+
+TEST(SourceLoadProbe, RecordsTheOutcomeOfOneLoadOnce) {
+  const LoadError refused{"sim7", {}, "Connection refused"};
+  const LoadError throttled{"sim7", {}, "HTTP status 429", LoadErrorKind::status, 429};
+  const LoadError messagePage{"sim7", "messages of http://x/1", "HTTP status 404", LoadErrorKind::status, 404};
+  struct Case {
+    const char* name;
+    std::vector<LoadError> reports;
+    std::optional<std::size_t> numbers;  // none: timed out
+    bool down;
+    const char* kind;
+    const char* message;
+  } cases[] = {
+      {"numbers", {}, 12, false, "", ""},
+      {"a message page failed: not the source's failure", {messagePage}, 12, false, "", ""},
+      {"refused", {refused}, 0, true, "transport", "Connection refused"},
+      {"the first report counts", {throttled, refused}, 0, true, "status", "HTTP status 429"},
+      {"no numbers", {}, 0, true, "empty", "the answer lists no numbers"},
+      {"no answer in time", {}, std::nullopt, true, "timeout", "no answer in time"},
+  };
+  for (const auto& c : cases) {
+    nimbrel::test::ScopedConfigHome home;
+    auto freshStore = std::make_shared<SourceStatusStore>();
+    SourceLoadProbe probe(freshStore, ServerType::sim7);
+    int passedOn = 0;
+    const auto handler = probe.handler([&](const LoadError&) { ++passedOn; });
+    for (const auto& report : c.reports) handler(report);
+    EXPECT_EQ(passedOn, static_cast<int>(c.reports.size())) << c.name << ": every report reaches the caller";
+    c.numbers ? probe.finished(*c.numbers) : probe.timedOut();
+    probe.finished(5);  // recorded once: a later call changes nothing
+    const auto status = freshStore->status(ServerType::sim7);
+    EXPECT_EQ(status.isDown(), c.down) << c.name;
+    EXPECT_EQ(status.lastErrorKind, c.kind) << c.name;
+    EXPECT_EQ(status.lastError, c.message) << c.name;
+    EXPECT_TRUE(status.lastDuration) << c.name;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 _tolvane() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local sources="sim7 onlineSim smsOnline receiveSms"
-  local commands="config parse numbers messages mail code wait"
+  local commands="config parse numbers messages mail code wait status"
 
   # The command, and the arguments before the cursor that are not options.
   local command="" i
@@ -19,6 +19,8 @@ _tolvane() {
   if [[ $cur == -* ]]; then
     if [[ -z $command ]]; then
       COMPREPLY=($(compgen -W "--help --help-all --version" -- "$cur"))
+    elif [[ $command == status ]]; then
+      COMPREPLY=($(compgen -W "--help --recorded" -- "$cur"))
     elif [[ $command == wait ]]; then
       COMPREPLY=($(compgen -W "--help --match --timeout --interval --code-only" -- "$cur"))
     else
@@ -29,7 +31,7 @@ _tolvane() {
 
   case $command:${#args[@]} in
     :0) COMPREPLY=($(compgen -W "$commands" -- "$cur")) ;;
-    parse:0 | messages:0 | numbers:*) COMPREPLY=($(compgen -W "$sources" -- "$cur")) ;;
+    parse:0 | messages:0 | numbers:* | status:*) COMPREPLY=($(compgen -W "$sources" -- "$cur")) ;;
     parse:1) COMPREPLY=($(compgen -W "numbers messages" -- "$cur")) ;;
     parse:2)
       compopt -o filenames 2>/dev/null

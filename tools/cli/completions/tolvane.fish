@@ -1,7 +1,7 @@
 # fish completion for tolvane: commands, source names, mail subcommands, options and files.
 # Installed into vendor_completions.d, where fish loads it on first use.
 
-set -l commands config parse numbers messages mail code wait
+set -l commands config parse numbers messages mail code wait status
 set -l sources sim7 onlineSim smsOnline receiveSms
 
 # The words typed after the command (options left out).
@@ -28,8 +28,9 @@ complete -c tolvane -n "__fish_use_subcommand" -a messages -d "load one number's
 complete -c tolvane -n "__fish_use_subcommand" -a mail -d 'temporary mailboxes and their messages'
 complete -c tolvane -n "__fish_use_subcommand" -a code -d 'the verification code of each message on standard input'
 complete -c tolvane -n "__fish_use_subcommand" -a wait -d 'wait for a new SMS or mail and print it with its code'
+complete -c tolvane -n "__fish_use_subcommand" -a status -d 'how every source fares (last success, last error, duration)'
 
-complete -c tolvane -n "__tolvane_at parse 1; or __tolvane_at messages 1; or __fish_seen_subcommand_from numbers" -a "$sources"
+complete -c tolvane -n "__tolvane_at parse 1; or __tolvane_at messages 1; or __fish_seen_subcommand_from numbers status" -a "$sources"
 complete -c tolvane -n "__tolvane_at parse 2" -a "numbers messages"
 complete -c tolvane -n "__tolvane_at parse 3" -F
 
@@ -44,3 +45,4 @@ complete -c tolvane -n "__fish_seen_subcommand_from wait" -l match -x -d 'only a
 complete -c tolvane -n "__fish_seen_subcommand_from wait" -l timeout -x -d 'seconds to wait (default 120)'
 complete -c tolvane -n "__fish_seen_subcommand_from wait" -l interval -x -d 'seconds between two looks (default 3)'
 complete -c tolvane -n "__fish_seen_subcommand_from wait" -l code-only -d 'print just the code'
+complete -c tolvane -n "__fish_seen_subcommand_from status" -l recorded -d 'load nothing: print what the last loads recorded'

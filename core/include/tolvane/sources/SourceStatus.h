@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/sources/ServerType.h"
 
 namespace tolvane {
@@ -21,8 +22,9 @@ struct SourceStatus {
   ServerType source = ServerType::sim7;
   std::optional<TimePoint> lastSuccess;
   std::optional<TimePoint> lastErrorAt;
-  // "transport" (no answer), "status" (an answer outside 2xx), "undecodable" (a page or answer
-  // that cannot be read), "empty" (a page that holds no numbers), "timeout".
+  // kindName of a LoadErrorKind: "transport" (no answer), "status" (an answer outside 2xx),
+  // "undecodable" (a page or answer that cannot be read), "empty" (an answer that holds no
+  // numbers), "timeout" (no answer in time).
   std::string lastErrorKind;
   std::string lastError;
   std::optional<std::chrono::milliseconds> lastDuration;
@@ -31,9 +33,11 @@ struct SourceStatus {
   bool isDown() const { return lastErrorAt && (!lastSuccess || *lastErrorAt >= *lastSuccess); }
 };
 
-// Keeps each source's status across runs, in the preferences suite "sources".
+// Keeps each source's status across runs, in the preferences suite "sources". Safe from several
+// threads and processes.
 class SourceStatusStore {
  public:
+  // The suite's one shared store.
   SourceStatusStore();
   explicit SourceStatusStore(std::shared_ptr<platform::PreferencesStore> store);
 
@@ -45,6 +49,27 @@ class SourceStatusStore {
 
  private:
   std::shared_ptr<platform::PreferencesStore> store_;
+};
+
+// Times one load of a source's numbers and records how it went, once: the first failure the
+// library reported for the source itself (a message page's failure is not the source's), a list
+// without numbers ("empty"), or success. Copies share the load; the handler may be called from
+// any thread. Used by every caller that loads numbers (the command-line tool, the application).
+class SourceLoadProbe {
+ public:
+  SourceLoadProbe(std::shared_ptr<SourceStatusStore> store, ServerType source);
+
+  // Keeps the failure reports of this load and hands each on to `next`, if there is one.
+  LoadErrorHandler handler(LoadErrorHandler next = nullptr) const;
+  // The load delivered its last list, of `numbers` numbers: records the outcome.
+  void finished(std::size_t numbers) const;
+  // No last list came in time: records a "timeout" unless a failure was reported.
+  void timedOut() const;
+
+ private:
+  struct State;
+  void record(std::optional<std::size_t> numbers) const;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace tolvane

@@ -1,0 +1,102 @@
+// tolvane status [SOURCE...]: loads each source's numbers now (or, with --recorded, only reads
+// what earlier loads kept) and prints how every source fares; exit 1 when a source is down.
+#include <chrono>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "Commands.h"
+#include "MessageJson.h"
+#include "OneLoad.h"
+#include "tolvane/sources/HTMLConverter.h"
+#include "tolvane/sources/SourceStatus.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// A whole load gives up after the requests' own time-out and the service's second delivery.
+constexpr auto kLoadLimit = std::chrono::seconds(70);
+
+json timeJson(const std::optional<SourceStatus::TimePoint>& at) { return at ? json(isoDate(*at)) : json(nullptr); }
+
+const char* stateName(const SourceStatus& status) {
+  if (status.isDown()) return "down";
+  return status.lastSuccess ? "up" : "unknown";
+}
+
+json statusJson(const SourceStatus& status) {
+  return {{"source", caseName(status.source)},
+          {"status", stateName(status)},
+          {"lastSuccess", timeJson(status.lastSuccess)},
+          {"lastError", status.lastErrorAt ? json{{"at", isoDate(*status.lastErrorAt)},
+                                                  {"kind", status.lastErrorKind},
+                                                  {"message", status.lastError}}
+                                           : json(nullptr)},
+          {"durationMs", status.lastDuration ? json(status.lastDuration->count()) : json(nullptr)}};
+}
+
+int statusCommand(const std::vector<ServerType>& sources, bool load) {
+  separateLogsFromJson();
+  auto store = std::make_shared<SourceStatusStore>();
+  if (load) {
+    // Every source at once; each probe records its source's outcome.
+    auto converter = HTMLConverter::create();
+    std::vector<std::pair<std::shared_ptr<OneLoad<TelefonDataList>>, SourceLoadProbe>> loads;
+    const auto deadline = Clock::now() + kLoadLimit;
+    for (auto source : sources) {
+      auto load = std::make_shared<OneLoad<TelefonDataList>>(source == ServerType::onlineSim ? 2 : 1);
+      SourceLoadProbe probe(store, source);
+      converter->requestTelefonData(source, load->completion(), probe.handler(load->failure()));
+      loads.emplace_back(std::move(load), std::move(probe));
+    }
+    for (auto& [load, probe] : loads) {
+      const auto result = load->finish<std::size_t>(deadline, [](const TelefonDataList& list) { return list.size(); });
+      if (result.ok || result.cause) {
+        probe.finished(result.ok ? result.value : 0);
+      } else {
+        probe.timedOut();
+      }
+    }
+  }
+  json out = json::array();
+  int exitStatus = 0;
+  for (auto source : sources) {
+    const SourceStatus status = store->status(source);
+    if (status.isDown()) {
+      exitStatus = 1;
+      std::cerr << "tolvane: " << caseName(source) << " is down (" << status.lastErrorKind << "): " << status.lastError
+                << "\n";
+    }
+    out.push_back(statusJson(status));
+  }
+  printJson(out);
+  return exitStatus;
+}
+
+}  // namespace
+
+void addStatusCommand(CLI::App& app, int& status) {
+  struct Arguments {
+    std::vector<std::string> names;
+    bool recorded = false;
+  };
+  auto args = std::make_shared<Arguments>();
+  auto* command = app.add_subcommand("status",
+                                     "load each source's numbers now and print how every source fares: last "
+                                     "success, last error and its kind, duration; exit 1 when a source is down");
+  command->add_option("SOURCE", args->names, "the sources to check (all four when none is named)")
+      ->check(sourceName());
+  command->add_flag("--recorded", args->recorded,
+                    "load nothing: print what the last loads (of this tool or the application) recorded");
+  command->callback([&status, args] {
+    std::vector<ServerType> sources;
+    for (const auto& name : args->names) sources.push_back(*serverTypeFromCaseName(name));
+    if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
+    status = statusCommand(sources, !args->recorded);
+  });
+}
+
+}  // namespace tolvane::cli
