@@ -29,6 +29,7 @@
 #include "nimbrel/numbers/TelefonCell.h"
 #include "nimbrel/platform/AlertController.h"
 #include "nimbrel/platform/CharacterEntities.h"
+#include "nimbrel/platform/ElidedLabel.h"
 #include "nimbrel/platform/TabBarController.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
 #include "nimbrel/platform/Localization.h"
@@ -288,13 +289,18 @@ TEST_P(ListRows, MessagesOfAMailbox) {
   EmailsListConfigurator().registerModule(shown.container);
   const EmailsData mailbox("box@mail.test", {{1, "shop@store.test", {}, "s", "ONELINE"},
                                              {2, "news@store.test", {}, "s", tenLineBody},
-                                             {3, kLongLocalPart + "@store.test", {}, "s", "ONELONG"}});
+                                             {3, kLongLocalPart + "@store.test", {}, "s", "ONELONG"},
+                                             // Japanese needs a CJK font: no empty boxes.
+                                             {4, "\u5c71\u7530\u592a\u90ce", {}, "s",
+                                              "\u78ba\u8a8d\u30b3\u30fc\u30c9\u306f 482913 \u3067\u3059\u3002"
+                                              "\u3054\u5229\u7528\u3042\u308a\u304c\u3068\u3046\u3054\u3056"
+                                              "\u3044\u307e\u3059\u3002"}});
   shown.container->registerService<EmailsData>([mailbox](Resolver&) { return std::make_shared<EmailsData>(mailbox); });
   auto view = std::dynamic_pointer_cast<EmailsListView>(shown.container->resolve<EmailsListViewProtocol>());
   auto root = std::make_shared<platform::ScreenController>();
   shown.show(root, GetParam().appearance);
   shown.navigation->pushViewController(view, false);
-  ASSERT_TRUE(test::processEventsUntil([&] { return view->tableView->visibleRows().size() == 3; }));
+  ASSERT_TRUE(test::processEventsUntil([&] { return view->tableView->visibleRows().size() == 4; }));
   const auto rows = checkVisibleRows(view->tableView, where("mailbox messages"));
   expectHeightsFollowContent(rows, where("mailbox messages"));
   test::grabWidget(shown.window.widget(), QString::fromStdString("rows-mailbox-messages-" + GetParam().name()));
@@ -410,31 +416,68 @@ TEST(ListFavourite, RowsShowTheFavouriteReadAtTheMergeNotTheStoreOfTheMoment) {
   TelefonData::saveData(TelefonData("", "", "", {}, ServerType::sim7));
 }
 
-TEST(ListFailures, AFailedRefreshKeepsTheMessagesAndSaysTheSourceWasNotReached) {
+// The line (or, without messages, the empty state) after a failed refresh of a number's messages
+// says why in the user's language.
+QString failureLine(const QString& cause) { return cause + QLatin1Char('\n') + platform::localized("pullToRetry"); }
+
+TEST(ListFailures, AFailedRefreshKeepsTheMessagesAndSaysWhatFailed) {
   tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, true);
+  test::LoopbackServer server;
+  server.server().Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    res.status = std::stoi(req.matches[1]);
+    res.set_content("<html>gone</html>", "text/html");
+  });
+  server.server().Get("/nonsense", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body>Nothing that looks like a message</body></html>", "text/html");
+  });
+  server.start();
   std::vector<tolvane::SmsData> fourteen;
   for (int i = 0; i < 14; ++i) fourteen.push_back({"BANK", "code " + std::to_string(i)});
-  const std::string deadPage = "http://127.0.0.1:" + std::to_string(test::unusedLoopbackPort()) + "/number";
-  auto record = TelefonData::make("+447400123456", "44", deadPage, fourteen, ServerType::sim7);
-  NumbersShown shown({record});
-  shown.view->presenter->didSelectTelefon(0);
-  std::shared_ptr<SMSListView> messages;
-  ASSERT_TRUE(test::processEventsUntil([&] {
-    messages = std::dynamic_pointer_cast<SMSListView>(shown.navigation->topViewController());
-    return messages && !messages->tableView->visibleRows().empty() &&
-           messages->view()->mapTo(shown.window.widget(), QPoint(0, 0)).x() == 0;
-  }));
-  messages->refreshControl->triggerByUser();
-  ASSERT_TRUE(test::processEventsUntil([&] { return !messages->refreshControl->isRefreshing(); }, 20s));
-  EXPECT_EQ(record->smsCount(), 14u);
-  EXPECT_EQ(messages->tableView->numberOfRows(), 14);
-  EXPECT_EQ(messages->tableView->backgroundView(), nullptr);
-  ASSERT_NE(messages->unreachableLine(), nullptr);
-  EXPECT_TRUE(messages->unreachableLine()->isVisible());
-  EXPECT_EQ(messages->unreachableLine()->text(), platform::localized("messagesUnreachable"));
-  // The line sits above the first message.
-  EXPECT_LE(messages->unreachableLine()->geometry().bottom(), messages->tableView->rectForRow(0).top());
-  test::grabWidget(shown.window.widget(), QStringLiteral("messages-unreachable"));
+  const struct {
+    const char* name;
+    std::string page;
+    bool hadMessages;
+    QString says;
+  } cases[] = {
+      {"unreachable", "http://127.0.0.1:" + std::to_string(test::unusedLoopbackPort()) + "/number", true,
+       platform::localized("failureUnreachable")},
+      {"status 503", server.url("/status/503"), true, platform::localized("failureStatus").arg(503)},
+      {"a page without messages", server.url("/nonsense"), true, platform::localized("failureUnreadable")},
+      {"status 404, nothing shown before", server.url("/status/404"), false,
+       platform::localized("failureStatus").arg(404)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = TelefonData::make("+447400123456", "44", c.page, c.hadMessages ? fourteen : std::vector<tolvane::SmsData>{},
+                                    ServerType::sim7);
+    NumbersShown shown({record});
+    shown.view->presenter->didSelectTelefon(0);
+    std::shared_ptr<SMSListView> messages;
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      messages = std::dynamic_pointer_cast<SMSListView>(shown.navigation->topViewController());
+      return messages && messages->view()->mapTo(shown.window.widget(), QPoint(0, 0)).x() == 0;
+    }));
+    messages->refreshControl->triggerByUser();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !messages->refreshControl->isRefreshing(); }, 20s));
+    if (c.hadMessages) {
+      EXPECT_EQ(record->smsCount(), 14u);
+      EXPECT_EQ(messages->tableView->numberOfRows(), 14);
+      EXPECT_EQ(messages->tableView->backgroundView(), nullptr);
+      ASSERT_NE(messages->unreachableLine(), nullptr);
+      EXPECT_TRUE(messages->unreachableLine()->isVisible());
+      EXPECT_EQ(messages->unreachableLine()->text(), failureLine(c.says));
+      // The line sits above the first message.
+      EXPECT_LE(messages->unreachableLine()->geometry().bottom(), messages->tableView->rectForRow(0).top());
+      if (std::string(c.name) == "unreachable") {
+        test::grabWidget(shown.window.widget(), QStringLiteral("messages-unreachable"));
+      }
+    } else {
+      auto* empty = qobject_cast<QLabel*>(messages->tableView->backgroundView());
+      ASSERT_NE(empty, nullptr);
+      EXPECT_EQ(empty->text(), failureLine(c.says));
+      EXPECT_TRUE(messages->unreachableLine() == nullptr || !messages->unreachableLine()->isVisible());
+    }
+  }
 }
 
 TEST(ListFailures, NumbersWithoutAReachableSourceStopTheSpinnerAndSaySo) {
@@ -443,7 +486,21 @@ TEST(ListFailures, NumbersWithoutAReachableSourceStopTheSpinnerAndSaySo) {
   ASSERT_TRUE(test::processEventsUntil([&] { return !shown.view->refreshControl->isRefreshing(); }));
   auto* empty = qobject_cast<QLabel*>(shown.view->tableView->backgroundView());
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(empty->text(), platform::localized("numbersUnavailable"));
+  EXPECT_EQ(empty->text(), platform::localized("numbersUnavailable") + QLatin1Char('\n') +
+                               platform::localized("pullToRetry"));
+  // The sources' causes, each once, between the headline and the hint.
+  auto& presenter = dynamic_cast<MainNumbersPresenterProtocol&>(*shown.view->presenter);
+  presenter.loadDidFail({"sim7", {}, "Connection refused"});
+  presenter.loadDidFail({"smsOnline", {}, "HTTP status 502", tolvane::LoadErrorKind::status, 502});
+  presenter.loadDidFail({"receiveSms", {}, "Failed to connect to 127.0.0.1"});
+  presenter.loadDidFail({"sim7", "messages of a number", "HTTP status 500", tolvane::LoadErrorKind::status, 500});  // not a whole source
+  shown.view->reloadList();
+  empty = qobject_cast<QLabel*>(shown.view->tableView->backgroundView());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->text(), QStringList({platform::localized("numbersUnavailable"),
+                                        platform::localized("failureUnreachable"),
+                                        platform::localized("failureStatus").arg(502), platform::localized("pullToRetry")})
+                               .join(QLatin1Char('\n')));
   // Rows that arrive later replace the line.
   shown.interactor->mergeTelefons({TelefonData::make("+447400123456", "44", "/gb", {}, ServerType::sim7)});
   EXPECT_EQ(shown.view->tableView->backgroundView(), nullptr);
@@ -462,11 +519,38 @@ TEST(ListFailures, MailboxesWithoutTheMailServiceStopTheSpinnerAndSaySo) {
     ASSERT_TRUE(test::processEventsUntil([&] { return !view->refreshControl->isRefreshing(); }, 20s));
     auto* empty = qobject_cast<QLabel*>(view->tableView->backgroundView());
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->text(), platform::localized("mailboxesUnavailable"));
+    EXPECT_EQ(empty->text(), QStringList({platform::localized("mailboxesUnavailable"),
+                                          platform::localized("failureUnreachable"), platform::localized("pullToRetry")})
+                                 .join(QLatin1Char('\n')));
     test::grabWidget(shown.window.widget(), QStringLiteral("mailboxes-unreachable"));
   }
   setMailServiceUrlForTesting({});
   tolvane::platform::PreferencesStore::standard()->removeKey(kSavedEmailsKey);
+}
+
+// A number in a row narrower than it: first a smaller font, then an ellipsis after a whole
+// character, never a digit cut through.
+TEST(NumberLine, FitsBySizeThenByEllipsis) {
+  QFont font = QApplication::font();
+  font.setPointSize(15);
+  font.setBold(true);
+  const QString number = QStringLiteral("+49 1511 2345678");
+  const int full = QFontMetrics(font).horizontalAdvance(number);
+  const auto wide = platform::fitLine(number, font, full + 10);
+  EXPECT_EQ(wide.text, number);
+  EXPECT_EQ(wide.font.pointSizeF(), font.pointSizeF());
+
+  const auto smaller = platform::fitLine(number, font, full * 9 / 10);
+  EXPECT_EQ(smaller.text, number);
+  EXPECT_LT(smaller.font.pointSizeF(), font.pointSizeF());
+  EXPECT_LE(QFontMetrics(smaller.font).horizontalAdvance(smaller.text), full * 9 / 10);
+
+  for (int width : {full / 2, full / 4}) {
+    const auto cut = platform::fitLine(number, font, width);
+    ASSERT_TRUE(cut.text.endsWith(QChar(0x2026))) << cut.text.toStdString();
+    EXPECT_TRUE(number.startsWith(cut.text.chopped(1))) << cut.text.toStdString();
+    EXPECT_LE(QFontMetrics(cut.font).horizontalAdvance(cut.text), width);
+  }
 }
 
 TEST(CharacterEntities, ResolvedForShowingAndEverythingElseLeftAsItIs) {

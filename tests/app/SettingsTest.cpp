@@ -2,11 +2,15 @@
 // modules.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include "AppTestSupport.h"
 #include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/Button.h"
+#include "nimbrel/platform/NavigationBar.h"
 #include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/platform/RefreshControl.h"
 #include "nimbrel/AppConfiguration.h"
 #include "tolvane/Configuration.h"
 #include "tolvane/platform/PreferencesStore.h"
@@ -118,6 +122,57 @@ TEST(TabShell, EveryAppearanceBuildsThreeNewTabsAndDropsTheOldOnes) {
   tabs.reset();
   container->removeAll();
   test::processEventsFor(20ms);
+}
+
+// A screen reader sees each tab as a tab of its own, and the controls by names in the user's
+// language (not by test hooks).
+TEST(Accessibility, TabsAreItemsOfTheirOwnAndControlsAreNamedInTheUsersLanguage) {
+  for (const char* language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    platform::installTranslations(QLocale(QString::fromLatin1(language)));
+    auto container = Container::make(ObjectScope::container);
+    container->registerService<RootRouterProtocol>([](Resolver&) { return std::make_shared<RecordingRootRouter>(); });
+    MainTabConfigurator().registerModule(container);
+    auto tabs = std::dynamic_pointer_cast<MainTabView>(container->resolve<MainTabViewProtocol>());
+    ASSERT_TRUE(tabs);
+    tabs->view()->resize(390, 760);
+    tabs->appear(false);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::PageTabList);
+    EXPECT_EQ(bar->text(QAccessible::Name), platform::localized("tabBarName"));
+    ASSERT_EQ(bar->childCount(), 3);
+    const char* titles[] = {"sms_caption", "email_caption", "settings_caption"};
+    for (int i = 0; i < 3; ++i) {
+      QAccessibleInterface* tab = bar->child(i);
+      ASSERT_NE(tab, nullptr);
+      EXPECT_EQ(tab->role(), QAccessible::PageTab);
+      EXPECT_EQ(tab->text(QAccessible::Name), platform::localized(titles[i]));
+      EXPECT_EQ(tab->state().selected, i == tabs->selectedIndex());
+      EXPECT_EQ(tab->parent(), bar);
+      EXPECT_EQ(bar->indexOfChild(tab), i);
+    }
+    // Pressing a tab chooses it, as a tap does.
+    QAccessibleActionInterface* press = bar->child(2)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+    EXPECT_TRUE(bar->child(2)->state().selected);
+    EXPECT_FALSE(bar->child(0)->state().selected);
+
+    SettingsScreen screen;
+    EXPECT_EQ(screen.view->ratingStars->accessibleName(), platform::localized("ratingName"));
+    platform::RefreshControl refresh;
+    EXPECT_EQ(refresh.accessibleName(), platform::localized("refreshAction"));
+    auto navigation = platform::NavigationController::withRoot(std::make_shared<platform::ScreenController>());
+    EXPECT_EQ(navigation->navigationBar()->backButton()->accessibleName(), platform::localized("backAction"));
+    if (std::string(language) == "de") EXPECT_EQ(platform::localized("backAction"), QStringLiteral("Zur\u00fcck"));
+
+    tabs.reset();
+    container->removeAll();
+    test::processEventsFor(20ms);
+  }
+  platform::installTranslations(QLocale(QStringLiteral("en")));
 }
 
 // Pictures of the settings screen in light and dark, in a window as the application shows it;

@@ -3,6 +3,10 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <algorithm>
+
+#include "nimbrel/platform/ElidedLabel.h"
 
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Pasteboard.h"
@@ -12,6 +16,28 @@ namespace nimbrel {
 TapAndCopyLabel::TapAndCopyLabel(QWidget* parent) : QLabel(parent) {
   setTextInteractionFlags(Qt::NoTextInteraction);
   setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+QSize TapAndCopyLabel::minimumSizeHint() const {
+  QSize size = QLabel::minimumSizeHint();
+  if (wordWrap() || textFormat() == Qt::RichText) return size;
+  const QMargins margins = contentsMargins();
+  size.setWidth(std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("+0\u2026")) + margins.left() +
+                                           margins.right()));
+  return size;
+}
+
+void TapAndCopyLabel::paintEvent(QPaintEvent* event) {
+  const QRect area = contentsRect();
+  if (wordWrap() || textFormat() == Qt::RichText || fontMetrics().horizontalAdvance(text()) <= area.width()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  const auto fitted = platform::fitLine(text(), font(), area.width());
+  QPainter painter(this);
+  painter.setFont(fitted.font);
+  painter.setPen(palette().color(foregroundRole()));
+  painter.drawText(area, static_cast<int>(alignment() | Qt::TextSingleLine), fitted.text);
 }
 
 void TapAndCopyLabel::awakeFromLayout() {

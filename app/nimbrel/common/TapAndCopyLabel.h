@@ -44,7 +44,12 @@ class TapAndCopyLabel : public QLabel, public platform::AwakeFromLayout {
   void setCopyText(std::optional<QString> text) { copyText_ = std::move(text); }
   const std::optional<QString>& copyText() const { return copyText_; }
 
+  // A one-line label gives way to a narrow row: it may be narrower than its text, which is then
+  // drawn a little smaller, or cut with an ellipsis (never through a digit).
+  QSize minimumSizeHint() const override;
+
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -9,6 +9,7 @@ namespace nimbrel {
 // The wiring always sets the interactor and the router.
 void MainEmailsPresenter::loadEmails() {
   if (!interactor) std::abort();
+  loadFailures_.clear();
   interactor->loadEmails();
 }
 
@@ -25,6 +26,7 @@ bool MainEmailsPresenter::isLoading() const {
 void MainEmailsPresenter::refreshData() {
   if (!interactor) std::abort();
   interactor->setEmailsData({});
+  loadFailures_.clear();
   updateEmails();
   interactor->loadEmails();
 }

@@ -18,6 +18,11 @@ class MainEmailsPresenter : public MainEmailsPresenterProtocol {
   bool isLoading() const override;
   void openMailbox(const EmailsData& record) override;
   void updateEmails() override;
+  const std::vector<tolvane::LoadError>& loadFailures() const override { return loadFailures_; }
+  void loadDidFail(const tolvane::LoadError& error) override { loadFailures_.push_back(error); }
+
+ private:
+  std::vector<tolvane::LoadError> loadFailures_;
 };
 
 }  // namespace nimbrel

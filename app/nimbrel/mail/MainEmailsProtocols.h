@@ -29,6 +29,8 @@ class MainEmailsPresenterFromViewProtocol {
   // Pull to refresh: empties the list, shows it empty and loads again.
   virtual void refreshData() = 0;
   virtual void openMailbox(const EmailsData& record) = 0;
+  // Why parts of the load under way or the last one failed, for the list to say when it is empty.
+  virtual const std::vector<tolvane::LoadError>& loadFailures() const = 0;
 };
 
 class MainEmailsPresenterFromInteractorProtocol {

@@ -4,6 +4,7 @@
 
 #include "nimbrel/mail/EmailCell.h"
 #include "nimbrel/common/EmptyState.h"
+#include "nimbrel/common/LoadFailureText.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/NavigationBar.h"
@@ -76,7 +77,8 @@ void MainEmailsView::reloadEmails() {
   const bool loading = requirePresenter().isLoading();
   // An empty list once the load is over: the mail service could not be reached.
   if (empty && !loading) {
-    showEmptyState(*tableView, platform::localized("mailboxesUnavailable"));
+    showEmptyState(*tableView,
+                   loadFailureText(platform::localized("mailboxesUnavailable"), requirePresenter().loadFailures()));
   } else {
     tableView->setBackgroundView(nullptr);
   }

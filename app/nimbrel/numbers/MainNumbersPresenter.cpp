@@ -36,7 +36,14 @@ QStringList MainNumbersPresenter::countryNames() const {
 
 void MainNumbersPresenter::selectCountry(int index) { interactor().selectCountry(index); }
 
-void MainNumbersPresenter::refreshTelefons() { interactor().refreshTelefons(); }
+void MainNumbersPresenter::refreshTelefons() {
+  loadFailures_.clear();
+  interactor().refreshTelefons();
+}
+
+void MainNumbersPresenter::loadDidFail(const tolvane::LoadError& error) {
+  if (error.item.empty()) loadFailures_.push_back(error);
+}
 
 void MainNumbersPresenter::didSelectTelefon(int index) {
   const auto& list = interactor().telefonsData();

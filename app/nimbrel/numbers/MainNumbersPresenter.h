@@ -24,10 +24,16 @@ class MainNumbersPresenter : public MainNumbersPresenterProtocol,
   void didSelectTelefon(int index) override;
   bool toggleFavorite(const TelefonDataPtr& telefonData) override;
 
+  const std::vector<tolvane::LoadError>& loadFailures() const override { return loadFailures_; }
+
   void telefonsDidChange() override;
+  void loadDidFail(const tolvane::LoadError& error) override;
 
   // Asks for a review on the first start of the screen and on every fifth one after it.
   static void runReviewCounter();
+
+ private:
+  std::vector<tolvane::LoadError> loadFailures_;
 };
 
 }  // namespace nimbrel

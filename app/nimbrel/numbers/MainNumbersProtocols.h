@@ -64,6 +64,9 @@ class MainNumbersPresenterFromViewProtocol {
   virtual void refreshTelefons() = 0;
   virtual void didSelectTelefon(int index) = 0;
   virtual bool toggleFavorite(const TelefonDataPtr& telefonData) = 0;
+  // Why sources failed in the load under way or the last one (a source's whole list, not a
+  // number's messages), for the list to say when it has no numbers.
+  virtual const std::vector<tolvane::LoadError>& loadFailures() const = 0;
 };
 
 class MainNumbersPresenterFromInteractorProtocol {

@@ -5,6 +5,7 @@
 
 #include "nimbrel/numbers/TelefonCell.h"
 #include "nimbrel/common/EmptyState.h"
+#include "nimbrel/common/LoadFailureText.h"
 #include "nimbrel/platform/AlertController.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
@@ -102,7 +103,7 @@ void MainNumbersView::reloadList() {
   const bool loading = presenterRef().interactor().isLoading();
   // An empty list after every source has answered: none could be reached (or none had numbers).
   if (empty && !loading) {
-    showEmptyState(*tableView, platform::localized("numbersUnavailable"));
+    showEmptyState(*tableView, loadFailureText(platform::localized("numbersUnavailable"), presenterRef().loadFailures()));
   } else {
     tableView->setBackgroundView(nullptr);
   }

@@ -1,6 +1,7 @@
 #include "nimbrel/numbers/SMSListInteractor.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/platform/MainQueue.h"
@@ -38,10 +39,11 @@ void SMSListPresenter::refreshMessages() { interactor().refreshMessages(); }
 void SMSListPresenter::messagesDidFail() {
   auto v = view.lock();
   if (!v) std::abort();  // the screen outlives its reloads
-  v->showMessagesUnreachable();
+  v->showMessagesUnreachable(std::exchange(failure_, std::nullopt));
 }
 
 void SMSListPresenter::messagesDidLoad() {
+  const auto failure = std::exchange(failure_, std::nullopt);
   if (auto record = interactor().telefonData()) {
     if (!router) std::abort();
     router->updateNumbersList(record);
@@ -49,6 +51,8 @@ void SMSListPresenter::messagesDidLoad() {
   auto v = view.lock();
   if (!v) std::abort();  // the screen outlives its reloads
   v->reloadMessages();
+  // Nothing was shown before: the empty list says why it is empty.
+  if (failure) v->showMessagesUnreachable(failure);
 }
 
 }  // namespace nimbrel

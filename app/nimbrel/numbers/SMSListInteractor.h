@@ -31,6 +31,11 @@ class SMSListPresenter : public SMSListPresenterProtocol {
   void refreshMessages() override;
   void messagesDidLoad() override;
   void messagesDidFail() override;
+  // Kept for the delivery of the same load, which comes next.
+  void loadDidFail(const tolvane::LoadError& error) override { failure_ = error; }
+
+ private:
+  std::optional<tolvane::LoadError> failure_;
 };
 
 }  // namespace nimbrel

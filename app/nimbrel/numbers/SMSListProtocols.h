@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/sources/HTMLConverter.h"
@@ -13,8 +14,9 @@ class SMSListViewProtocol {
   virtual ~SMSListViewProtocol() = default;
   // Reloads the table and stops the refresh indicator.
   virtual void reloadMessages() = 0;
-  // A refresh failed: what is shown stays, with a line that the source could not be reached.
-  virtual void showMessagesUnreachable() = 0;
+  // A refresh failed: what is shown stays, with a line that says why (the cause the source
+  // reported; without one, its page had no messages where it listed some before).
+  virtual void showMessagesUnreachable(const std::optional<tolvane::LoadError>& cause) = 0;
 };
 
 class SMSListInteractorProtocol {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "nimbrel/common/EmptyState.h"
+#include "nimbrel/common/LoadFailureText.h"
 #include "nimbrel/numbers/SmsDataCell.h"
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/Form.h"
@@ -99,8 +100,10 @@ void SMSListView::reloadMessages() {
   if (refreshControl != nullptr) refreshControl->endRefreshing();
 }
 
-void SMSListView::showMessagesUnreachable() {
+void SMSListView::showMessagesUnreachable(const std::optional<tolvane::LoadError>& cause) {
   messagesUnreachable_ = true;
+  // Without a cause the page answered but listed none of the messages it listed before.
+  failureText_ = loadFailureText({}, {cause.value_or(tolvane::LoadError{{}, {}, {}, tolvane::LoadErrorKind::empty})});
   if (tableView) tableView->reloadData();
   if (refreshControl != nullptr) refreshControl->endRefreshing();
 }
@@ -115,7 +118,7 @@ QWidget* SMSListView::viewForHeader(platform::TableView&) {
     unreachableLine_->setContentsMargins(16, 8, 16, 0);
     unreachableLine_->hide();
   }
-  unreachableLine_->setText(platform::localized("messagesUnreachable"));
+  unreachableLine_->setText(failureText_);
   platform::setTextColor(unreachableLine_, currentThemeProvider()->theme().fontColor);
   // Without rows the empty state says it instead.
   const bool shown = messagesUnreachable_ && tableView && tableView->backgroundView() == nullptr;
@@ -129,8 +132,7 @@ double SMSListView::heightForHeader(platform::TableView& table) {
 
 void SMSListView::showEmptyState() {
   if (tableView) {
-    nimbrel::showEmptyState(*tableView,
-                            platform::localized(messagesUnreachable_ ? "messagesUnreachable" : "emptyMessageCaption"));
+    nimbrel::showEmptyState(*tableView, messagesUnreachable_ ? failureText_ : platform::localized("emptyMessageCaption"));
   }
 }
 

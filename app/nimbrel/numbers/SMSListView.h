@@ -32,7 +32,7 @@ class SMSListView : public platform::ScreenController,
   QPointer<platform::TableView> tableView;  // of the form
 
   void reloadMessages() override;
-  void showMessagesUnreachable() override;
+  void showMessagesUnreachable(const std::optional<tolvane::LoadError>& cause) override;
   // The line above the messages after a failed refresh; hidden otherwise.
   QLabel* unreachableLine() const { return unreachableLine_; }
   // Tap on the title: the number goes to the clipboard and a short notice says so.
@@ -59,6 +59,7 @@ class SMSListView : public platform::ScreenController,
   void showEmptyState();
 
   bool messagesUnreachable_ = false;
+  QString failureText_;  // why, while messagesUnreachable_
   QPointer<QLabel> unreachableLine_;
 };
 

@@ -1,5 +1,6 @@
 #include "nimbrel/platform/ElidedLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -72,6 +73,22 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(area.left(), y, area.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
     y += spacing;
   }
+}
+
+FittedLine fitLine(const QString& text, const QFont& font, int width, double smallest) {
+  if (QFontMetricsF(font).horizontalAdvance(text) <= width) return {font, text};
+  QFont smaller = font;
+  const double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+  const bool points = font.pointSizeF() > 0;
+  for (double scale = 0.95; scale >= smallest - 1e-9; scale -= 0.05) {
+    if (points) {
+      smaller.setPointSizeF(size * scale);
+    } else {
+      smaller.setPixelSize(std::max(1, static_cast<int>(size * scale)));
+    }
+    if (QFontMetricsF(smaller).horizontalAdvance(text) <= width) return {smaller, text};
+  }
+  return {smaller, QFontMetrics(smaller).elidedText(text, Qt::ElideRight, std::max(0, width))};
 }
 
 }  // namespace nimbrel::platform

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 
 namespace nimbrel::platform {
+
+// One line of text in a width: at its font when it fits, else at a font down to `smallest` of
+// its size when that fits, else at that smallest font cut at a character with an ellipsis. A
+// line is never cut through a glyph.
+struct FittedLine {
+  QFont font;
+  QString text;
+};
+FittedLine fitLine(const QString& text, const QFont& font, int width, double smallest = 0.8);
 
 // A plain-text label that wraps its text (anywhere when a word is longer than the line) onto at
 // most a given number of lines and ends the last one with an ellipsis when the text goes on.

@@ -1,4 +1,5 @@
 #include "nimbrel/platform/NavigationBar.h"
+#include "nimbrel/platform/Localization.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -28,7 +29,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
   setFixedHeight(48);
   backButton_ = new Button(this);
   backButton_->setObjectName(QStringLiteral("NavigationBarBackButton"));
-  backButton_->setAccessibleName(tr("Back"));
+  backButton_->setAccessibleName(localized("backAction"));
   backButton_->setImage(Image::named(QStringLiteral("back_chevron")).value_or(Image()).withRenderingMode(Image::RenderingMode::alwaysTemplate));
   backButton_->hide();
   connect(backButton_, &QAbstractButton::clicked, this, &NavigationBar::backRequested);
@@ -63,6 +64,10 @@ QColor NavigationBar::resolvedBackground() const {
   if (barTint_) return barTint_->resolved(this);
   if (appearance_.backgroundColor) return appearance_.backgroundColor->resolved(this);
   if (barStyle_ == BarStyle::black) return QColor(24, 24, 26);
+  return plainBackground();
+}
+
+QColor NavigationBar::plainBackground() const {
   return appearanceOf(this) == Appearance::light ? QColor(248, 248, 248) : QColor(30, 30, 32);
 }
 
@@ -138,7 +143,16 @@ void NavigationBar::layoutContent() {
 void NavigationBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QColor background = resolvedBackground();
-  if (appearance_.opaqueBackground) background.setAlpha(255);
+  if (appearance_.opaqueBackground && background.alpha() < 255) {
+    // An opaque bar lays a translucent colour over its own plain background, as a band of the
+    // same colour on a screen shows it over the screen: dropping the alpha would give a darker,
+    // different colour than the band beside it.
+    const QColor under = plainBackground();
+    const double a = background.alphaF();
+    background = QColor::fromRgbF(background.redF() * a + under.redF() * (1 - a),
+                                  background.greenF() * a + under.greenF() * (1 - a),
+                                  background.blueF() * a + under.blueF() * (1 - a));
+  }
   p.fillRect(rect(), background);
   if (titleView_ == nullptr && !title_.isEmpty()) {
     QFont f = font();

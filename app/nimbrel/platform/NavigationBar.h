@@ -54,6 +54,8 @@ class NavigationBar : public QWidget {
   const QString& title() const { return title_; }
 
   QColor resolvedBackground() const;
+  // The bar's own colour under a translucent bar tint: light or dark grey.
+  QColor plainBackground() const;
   QColor resolvedTitleColor() const;
 
   QSize sizeHint() const override { return QSize(320, 48); }

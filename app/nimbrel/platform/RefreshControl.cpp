@@ -1,4 +1,5 @@
 #include "nimbrel/platform/RefreshControl.h"
+#include "nimbrel/platform/Localization.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -11,7 +12,7 @@ RefreshControl::RefreshControl(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("RefreshControl"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_TranslucentBackground);
-  setAccessibleName(tr("Refresh"));
+  setAccessibleName(localized("refreshAction"));
   timer_ = new QTimer(this);
   timer_->setInterval(80);
   connect(timer_, &QTimer::timeout, this, [this]() {

@@ -1,4 +1,5 @@
 #include "nimbrel/platform/StarRatingView.h"
+#include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
 
 #include <QKeyEvent>
@@ -32,7 +33,7 @@ StarRatingView::StarRatingView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  setAccessibleName(tr("Rating"));
+  setAccessibleName(localized("ratingName"));
 }
 
 void StarRatingView::setRating(double rating) {

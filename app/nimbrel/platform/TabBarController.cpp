@@ -8,6 +8,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/TabBarAccessibility.h"
+
 namespace nimbrel::platform {
 
 // ---- TabBar
@@ -17,7 +20,8 @@ TabBar::TabBar(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(58);
   setFocusPolicy(Qt::TabFocus);
-  setAccessibleName(tr("Tab bar"));
+  installTabBarAccessibility();
+  setAccessibleName(localized("tabBarName"));
 }
 
 void TabBar::setItems(std::vector<std::optional<TabBarItem>> items) {

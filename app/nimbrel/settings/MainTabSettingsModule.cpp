@@ -22,6 +22,8 @@ MainTabSettingsView::MainTabSettingsView()
 void MainTabSettingsView::loadView() {
   Ui::MainTabSettingsView form;
   setView(platform::viewFromForm(form));
+  captionCoverView = form.captionCoverView;
+  captionLabel = form.captionLabel;
   darkThemeLabel = form.darkThemeLabel;
   themeSwitcher = form.themeSwitcher;
   rateLabel = form.rateLabel;
@@ -33,6 +35,7 @@ void MainTabSettingsView::viewDidLoad() {
   setAccessibilityIdentifier(QStringLiteral("MainTabSettingsView"));
   currentThemeProvider()->addObserver(*this);
   themeSwitcher->setOn(tolvane::platform::PreferencesStore::standard()->boolForKey(kAppDarkModeKey).value_or(false));
+  captionLabel->setText(platform::localized("settings_caption"));
   darkThemeLabel->setText(platform::localized("dark_theme_caption"));
   rateLabel->setText(platform::localized("rate_app_caption"));
 
@@ -67,6 +70,8 @@ void MainTabSettingsView::openStorePage() { platform::UrlOpener::open(storePageU
 
 void MainTabSettingsView::apply(const Theme& theme) {
   platform::setBackgroundColor(view(), theme.backgroundColor);
+  if (captionLabel) platform::setTextColor(captionLabel, lightTheme().backgroundColor);
+  if (captionCoverView) platform::setBackgroundColor(captionCoverView, theme.mainNumberCaption);
   if (darkThemeLabel) platform::setTextColor(darkThemeLabel, theme.fontColor);
   if (rateLabel) platform::setTextColor(rateLabel, theme.fontColor);
   if (themeSwitcher) themeSwitcher->setTintColor(theme.cellBackgroundColor);

@@ -51,6 +51,8 @@ class MainTabSettingsView : public platform::ScreenController, public MainTabSet
   std::shared_ptr<MainTabSettingsPresenterFromViewProtocol> presenter;
   const QString appId;
 
+  QPointer<QWidget> captionCoverView;  // the band with the screen's caption, as on the other tabs
+  QPointer<QLabel> captionLabel;
   QPointer<QLabel> darkThemeLabel;
   QPointer<platform::Switch> themeSwitcher;
   QPointer<QLabel> rateLabel;

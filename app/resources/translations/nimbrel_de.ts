@@ -96,22 +96,12 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <translation>App bewerten</translation>
     </message>
     <message id="numbersUnavailable">
-        <source>No numbers could be loaded.
-Pull down to try again.</source>
-        <translation>Es konnten keine Nummern geladen werden.
-Zum erneuten Versuch nach unten ziehen.</translation>
+        <source>No numbers could be loaded.</source>
+        <translation>Es konnten keine Nummern geladen werden.</translation>
     </message>
     <message id="mailboxesUnavailable">
-        <source>No mailboxes could be loaded.
-Pull down to try again.</source>
-        <translation>Es konnten keine Postfächer geladen werden.
-Zum erneuten Versuch nach unten ziehen.</translation>
-    </message>
-    <message id="messagesUnreachable">
-        <source>The source could not be reached.
-Pull down to try again.</source>
-        <translation>Die Quelle war nicht erreichbar.
-Zum erneuten Versuch nach unten ziehen.</translation>
+        <source>No mailboxes could be loaded.</source>
+        <translation>Es konnten keine Postfächer geladen werden.</translation>
     </message>
     <message id="addFavoriteAction">
         <source>Add to favourites</source>
@@ -128,6 +118,42 @@ Zum erneuten Versuch nach unten ziehen.</translation>
     <message id="copyNumberAction">
         <source>Copy the number</source>
         <translation>Nummer kopieren</translation>
+    </message>
+    <message id="pullToRetry">
+        <source>Pull down to try again.</source>
+        <translation>Zum erneuten Versuch nach unten ziehen.</translation>
+    </message>
+    <message id="failureUnreachable">
+        <source>The server could not be reached.</source>
+        <translation>Der Server war nicht erreichbar.</translation>
+    </message>
+    <message id="failureStatus">
+        <source>The server answered with HTTP status %1.</source>
+        <translation>Der Server antwortete mit HTTP-Status %1.</translation>
+    </message>
+    <message id="failureUnreadable">
+        <source>The answer could not be read.</source>
+        <translation>Die Antwort konnte nicht gelesen werden.</translation>
+    </message>
+    <message id="tabBarName">
+        <source>Tabs</source>
+        <translation>Reiter</translation>
+    </message>
+    <message id="refreshAction">
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message id="ratingName">
+        <source>Rating</source>
+        <translation>Bewertung</translation>
+    </message>
+    <message id="backAction">
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message id="failureTimeout">
+        <source>The server did not answer in time.</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
     </message>
 </context>
 </TS>

@@ -96,22 +96,12 @@ Pull down to check again.</translation>
         <translation>Rate the app</translation>
     </message>
     <message id="numbersUnavailable">
-        <source>No numbers could be loaded.
-Pull down to try again.</source>
-        <translation>No numbers could be loaded.
-Pull down to try again.</translation>
+        <source>No numbers could be loaded.</source>
+        <translation>No numbers could be loaded.</translation>
     </message>
     <message id="mailboxesUnavailable">
-        <source>No mailboxes could be loaded.
-Pull down to try again.</source>
-        <translation>No mailboxes could be loaded.
-Pull down to try again.</translation>
-    </message>
-    <message id="messagesUnreachable">
-        <source>The source could not be reached.
-Pull down to try again.</source>
-        <translation>The source could not be reached.
-Pull down to try again.</translation>
+        <source>No mailboxes could be loaded.</source>
+        <translation>No mailboxes could be loaded.</translation>
     </message>
     <message id="addFavoriteAction">
         <source>Add to favourites</source>
@@ -128,6 +118,42 @@ Pull down to try again.</translation>
     <message id="copyNumberAction">
         <source>Copy the number</source>
         <translation>Copy the number</translation>
+    </message>
+    <message id="pullToRetry">
+        <source>Pull down to try again.</source>
+        <translation>Pull down to try again.</translation>
+    </message>
+    <message id="failureUnreachable">
+        <source>The server could not be reached.</source>
+        <translation>The server could not be reached.</translation>
+    </message>
+    <message id="failureStatus">
+        <source>The server answered with HTTP status %1.</source>
+        <translation>The server answered with HTTP status %1.</translation>
+    </message>
+    <message id="failureUnreadable">
+        <source>The answer could not be read.</source>
+        <translation>The answer could not be read.</translation>
+    </message>
+    <message id="tabBarName">
+        <source>Tabs</source>
+        <translation>Tabs</translation>
+    </message>
+    <message id="refreshAction">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="ratingName">
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message id="backAction">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="failureTimeout">
+        <source>The server did not answer in time.</source>
+        <translation>The server did not answer in time.</translation>
     </message>
 </context>
 </TS>
