@@ -20,6 +20,19 @@ bool processEventsUntil(const std::function<bool()>& condition, std::chrono::mil
   return true;
 }
 
+::testing::AssertionResult releasedWithWhatItMade(const std::weak_ptr<void>& screen,
+                                                  const std::vector<QPointer<QObject>>& made) {
+  if (!processEventsUntil([&] { return screen.expired(); }))
+    return ::testing::AssertionFailure() << "the screen is still held";
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    if (!made[i].isNull()) {
+      return ::testing::AssertionFailure() << "object " << i << " (" << made[i]->metaObject()->className() << ' '
+                                           << made[i]->objectName().toStdString() << ") outlived its screen";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 void processEventsFor(std::chrono::milliseconds duration) {
   QElapsedTimer timer;
   timer.start();

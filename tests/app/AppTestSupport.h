@@ -1,10 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -15,6 +21,11 @@ bool processEventsUntil(const std::function<bool()>& condition,
                         std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 // Runs the event loop for a while (posted tasks, timers, deferred deletes).
 void processEventsFor(std::chrono::milliseconds duration);
+
+// Waits until nothing holds the closed screen any more, then checks that every object it made went
+// with it.
+::testing::AssertionResult releasedWithWhatItMade(const std::weak_ptr<void>& screen,
+                                                  const std::vector<QPointer<QObject>>& made);
 
 // What a piece of code wrote to standard output.
 std::string captureStdout(const std::function<void()>& code);

@@ -450,12 +450,12 @@ TEST(ListFailures, AFailedRefreshKeepsTheMessagesAndSaysWhatFailed) {
     SCOPED_TRACE(c.name);
     auto record = TelefonData::make("+447400123456", "44", c.page, c.hadMessages ? fourteen : std::vector<tolvane::SmsData>{},
                                     ServerType::sim7);
-    NumbersShown shown({record});
-    shown.view->presenter->didSelectTelefon(0);
+    auto shown = std::make_unique<NumbersShown>(std::vector<TelefonDataPtr>{record});
+    shown->view->presenter->didSelectTelefon(0);
     std::shared_ptr<SMSListView> messages;
     ASSERT_TRUE(test::processEventsUntil([&] {
-      messages = std::dynamic_pointer_cast<SMSListView>(shown.navigation->topViewController());
-      return messages && messages->view()->mapTo(shown.window.widget(), QPoint(0, 0)).x() == 0;
+      messages = std::dynamic_pointer_cast<SMSListView>(shown->navigation->topViewController());
+      return messages && messages->view()->mapTo(shown->window.widget(), QPoint(0, 0)).x() == 0;
     }));
     messages->refreshControl->triggerByUser();
     ASSERT_TRUE(test::processEventsUntil([&] { return !messages->refreshControl->isRefreshing(); }, 20s));
@@ -469,7 +469,7 @@ TEST(ListFailures, AFailedRefreshKeepsTheMessagesAndSaysWhatFailed) {
       // The line sits above the first message.
       EXPECT_LE(messages->unreachableLine()->geometry().bottom(), messages->tableView->rectForRow(0).top());
       if (std::string(c.name) == "unreachable") {
-        test::grabWidget(shown.window.widget(), QStringLiteral("messages-unreachable"));
+        test::grabWidget(shown->window.widget(), QStringLiteral("messages-unreachable"));
       }
     } else {
       auto* empty = qobject_cast<QLabel*>(messages->tableView->backgroundView());
@@ -477,6 +477,13 @@ TEST(ListFailures, AFailedRefreshKeepsTheMessagesAndSaysWhatFailed) {
       EXPECT_EQ(empty->text(), failureLine(c.says));
       EXPECT_TRUE(messages->unreachableLine() == nullptr || !messages->unreachableLine()->isVisible());
     }
+    // The table gives the line back without a parent when it goes with the screen's view; the
+    // closed screen still takes it away.
+    const std::weak_ptr<void> closed = messages;
+    const std::vector<QPointer<QObject>> made = {messages->unreachableLine()};
+    messages.reset();
+    shown.reset();
+    EXPECT_TRUE(test::releasedWithWhatItMade(closed, made));
   }
 }
 

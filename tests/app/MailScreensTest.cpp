@@ -277,6 +277,25 @@ TEST(Mailboxes, ClosedScreenDropsLateAnswersAndPrintsItsDeinitLine) {
   EXPECT_NE(out.find("--- deinit MainEmailsView"), std::string::npos);
 }
 
+// The table gives its header back without a parent when it goes with the screen's view; a
+// closed screen that showed rows must still take the header, its view and itself away.
+TEST(Mailboxes, AClosedScreenThatShowedRowsLeavesNoWidgetBehind) {
+  PreferencesStore::standard()->setStringList(kSavedEmailsKey, {"amy@mail.test", "bob@mail.test"});
+  MailService service;
+  std::weak_ptr<void> closed;
+  std::vector<QPointer<QObject>> made;
+  {
+    MailboxesScreen screen;
+    ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 2; }));
+    // The table shows the header: it has taken it from the screen's view.
+    ASSERT_TRUE(screen.view->sectionView);
+    ASSERT_EQ(screen.view->sectionView->parentWidget(), screen.view->tableView->viewport());
+    closed = screen.view;
+    made = {screen.view->view(), screen.view->sectionView.data()};
+  }
+  EXPECT_TRUE(test::releasedWithWhatItMade(closed, made));
+}
+
 TEST(MailboxMessages, PreviewKeepsThreeHundredCharactersAndCutsTheThreeHundredAndFirst) {
   const std::string e = "\xC3\xA9";           // one character, two bytes
   const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // one character, two code points

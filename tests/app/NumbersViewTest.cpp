@@ -231,6 +231,25 @@ TEST(MainNumbersScreen, TappingANumberOpensItsMessages) {
   EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }, 3s));
 }
 
+// The table gives its header back without a parent when it goes with the screen's view; a
+// closed screen that showed rows must still take the header, its view and itself away.
+TEST(MainNumbersScreen, AClosedScreenThatShowedRowsLeavesNoWidgetBehind) {
+  confirmNotice(true);
+  std::weak_ptr<void> closed;
+  std::vector<QPointer<QObject>> made;
+  {
+    NumbersScreen screen;
+    screen.interactor->mergeTelefons(sampleNumbers());
+    ASSERT_EQ(screen.view->tableView->numberOfRows(), 3);
+    // The table shows the header: it has taken it from the screen's view.
+    ASSERT_TRUE(screen.view->sectionView);
+    ASSERT_EQ(screen.view->sectionView->parentWidget(), screen.view->tableView->viewport());
+    closed = screen.view;
+    made = {screen.view->view(), screen.view->sectionView.data()};
+  }
+  EXPECT_TRUE(test::releasedWithWhatItMade(closed, made));
+}
+
 TEST(SmsDataCellView, SendersAreFormattedWhenTheyAreNumbers) {
   auto cell = std::make_unique<SmsDataCell>();
   ASSERT_TRUE(cell);

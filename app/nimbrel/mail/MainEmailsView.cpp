@@ -16,6 +16,12 @@ namespace nimbrel {
 
 MainEmailsView::MainEmailsView() : platform::ScreenController("MainEmailsView") {}
 
+MainEmailsView::~MainEmailsView() {
+  // The table hands its header back without a parent when it goes with the screen's view, so
+  // the screen deletes the header itself, before its view, wherever the header is.
+  delete sectionView.data();
+}
+
 MainEmailsPresenterFromViewProtocol& MainEmailsView::requirePresenter() const {
   if (!presenter) std::abort();  // the wiring always sets it
   return *presenter;

@@ -20,6 +20,7 @@ class MainEmailsView : public platform::ScreenController,
                        public platform::TableViewDelegate {
  public:
   MainEmailsView();
+  ~MainEmailsView() override;
 
   std::shared_ptr<MainEmailsPresenterFromViewProtocol> presenter;
   const QString EmailCellIdentifier = QStringLiteral("EmailCell");

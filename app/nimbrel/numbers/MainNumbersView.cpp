@@ -24,7 +24,11 @@ QString selectorTitle(const QString& item) {
 
 MainNumbersView::MainNumbersView() : platform::ScreenController("MainNumbersView") {}
 
-MainNumbersView::~MainNumbersView() = default;
+MainNumbersView::~MainNumbersView() {
+  // The table hands its header back without a parent when it goes with the screen's view, so
+  // the screen deletes the header itself, before its view, wherever the header is.
+  delete sectionView.data();
+}
 
 MainNumbersPresenterFromViewProtocol& MainNumbersView::presenterRef() const {
   if (!presenter) std::abort();  // the wiring always sets it

@@ -21,8 +21,9 @@ namespace nimbrel {
 SMSListView::SMSListView() : platform::ScreenController("SMSListView") {}
 
 SMSListView::~SMSListView() {
-  // Out of the table, the line has no parent to go with.
-  if (unreachableLine_ && unreachableLine_->parent() == nullptr) delete unreachableLine_.data();
+  // The table hands the line it shows back without a parent when it goes with the screen's
+  // view, so the screen deletes it itself, before its view, wherever the line is.
+  delete unreachableLine_.data();
 }
 
 SMSListPresenterFromViewProtocol& SMSListView::presenterRef() const {
