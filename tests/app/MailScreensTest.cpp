@@ -53,6 +53,13 @@ class MailService {
       {
         std::lock_guard lock(mutex_);
         actions_.push_back(action + (login.empty() ? "" : " " + login));
+        if (refusals_ > 0) {
+          --refusals_;
+          res.status = refusalStatus_;
+          if (!retryAfter_.empty()) res.set_header("Retry-After", retryAfter_);
+          res.set_content("busy", "text/plain");
+          return;
+        }
         if (action == "genRandomMailbox") {
           body = mailboxes_.dump();
         } else if (action == "getMessages") {
@@ -89,6 +96,13 @@ class MailService {
     messages_[login].push_back({{"id", id}, {"from", from}, {"subject", "s"}, {"date", "2021-03-04 05:06:07"},
                                 {"attachments", json::array()}, {"body", body}, {"textBody", body}, {"htmlBody", body}});
   }
+  // The next `count` requests are refused with `status` (and Retry-After, when given).
+  void refuse(int count, int status, std::string retryAfter = {}) {
+    std::lock_guard lock(mutex_);
+    refusals_ = count;
+    refusalStatus_ = status;
+    retryAfter_ = std::move(retryAfter);
+  }
   void setDelay(const std::string& login, int ms) {
     std::lock_guard lock(mutex_);
     delays_[login] = ms;
@@ -109,6 +123,9 @@ class MailService {
   std::map<std::string, std::vector<json>> messages_;
   std::map<std::string, int> delays_;
   std::vector<std::string> actions_;
+  int refusals_ = 0;
+  int refusalStatus_ = 429;
+  std::string retryAfter_;
 };
 
 std::vector<std::string> addressesOf(const std::vector<EmailsData>& list) {
@@ -424,6 +441,90 @@ TEST(Reader, ShowsSenderAndRenderedBodyAndClosingOnlyDismisses) {
   EXPECT_NE(screen.view->presentedViewController(), nullptr);
 }
 
+// The open mailbox refreshes by itself: a message sent meanwhile shows at the top, marked new,
+// with its code; the row the user reads does not move.
+TEST(LiveMailbox, AMessageThatArrivesShowsWithoutAnyActionMarkedNewWithItsCode) {
+  LiveRefresh::setInterval(1);
+  MailService service;
+  service.addMessage("box", 1, "a@shop.test", "<p>Welcome</p>");
+  MessagesScreen screen(EmailsData("box@mail.test", {message(1, "a@shop.test", "<p>Welcome</p>")}));
+  EXPECT_TRUE(screen.view->presenter->liveRefresh().running());
+  // The service lists its newest message first.
+  service.addMessage("box", 2, "no-reply@shop.test", "<p>Your code is 604931</p>");
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 2; }, 15s));
+  const auto& shown = *screen.view->presenter->emails();
+  const int fresh = shown.emails[0].id == 2 ? 0 : 1;
+  auto* cell = qobject_cast<EmailDataCell*>(screen.view->tableView->cellForRow(fresh));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(screen.view->isNewMessage(fresh));
+  EXPECT_TRUE(cell->newMark->isVisibleTo(cell));
+  EXPECT_EQ(cell->codeChip->code(), QStringLiteral("604931"));
+  EXPECT_FALSE(screen.view->isNewMessage(1 - fresh));
+
+  // One click on the chip copies the code, with the copy notice.
+  cell->codeChip->click();
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("604931"));
+  auto alert = screen.view->copiedAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message(), platform::localized("codeCopied"));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->presentedViewController(); }, 3000ms));
+
+  // Leaving the screen stops the reloads.
+  screen.navigation->popViewController(false);
+  EXPECT_FALSE(screen.view->presenter->liveRefresh().running());
+  LiveRefresh::setInterval(LiveRefresh::kDefaultInterval);
+}
+
+TEST(LiveMailbox, RefusalsBackOffAndRetryAfterPutsTheNextRequestOff) {
+  LiveRefresh::setInterval(1);
+  MailService service;
+  MessagesScreen screen(EmailsData("box@mail.test", {}));
+  auto& live = screen.view->presenter->liveRefresh();
+  // A failure: twice the interval.
+  service.refuse(1, 500);
+  ASSERT_TRUE(test::processEventsUntil([&] { return service.count("getMessages box") == 1 && !live.inFlight(); }, 15s));
+  EXPECT_EQ(live.nextDelay(), 2s);
+  // Then the service asks to wait: no request before its Retry-After.
+  service.refuse(1, 429, "30");
+  ASSERT_TRUE(test::processEventsUntil([&] { return service.count("getMessages box") == 2 && !live.inFlight(); }, 15s));
+  EXPECT_EQ(live.nextDelay(), 30s);
+  EXPECT_EQ(service.count("getMessages box"), 2u);
+  // A pull still works, and its success brings the interval back.
+  screen.view->refreshData();
+  ASSERT_TRUE(test::processEventsUntil([&] { return service.count("getMessages box") == 3 && !live.inFlight(); }, 15s));
+  EXPECT_EQ(live.nextDelay(), 1s);
+  LiveRefresh::setInterval(LiveRefresh::kDefaultInterval);
+}
+
+TEST(LiveMailbox, APullWhileAReloadIsUnderWayAddsNoSecondRequest) {
+  LiveRefresh::setInterval(0);  // only pulls
+  MailService service;
+  service.setDelay("box", 300);
+  MessagesScreen screen(EmailsData("box@mail.test", {}));
+  screen.view->refreshData();
+  screen.view->refreshData();
+  screen.view->refreshData();
+  auto& live = screen.view->presenter->liveRefresh();
+  ASSERT_TRUE(test::processEventsUntil([&] { return !live.inFlight(); }, 15s));
+  EXPECT_EQ(service.count("getMessages box"), 1u);
+  LiveRefresh::setInterval(LiveRefresh::kDefaultInterval);
+}
+
+TEST(Reader, ShowsTheCodeOfTheMessageAsAChipThatCopiesIt) {
+  MessagesScreen screen(EmailsData("box@mail.test", {message(1, "no-reply@shop.test", "<p>Dein Bestätigungscode: <b>318 245</b></p>")}));
+  screen.view->presenter->openMessage(0);
+  auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(screen.view->presentedViewController());
+  ASSERT_TRUE(reader);
+  ASSERT_TRUE(test::processEventsUntil([&] { return !reader->codeChip->code().isEmpty(); }));
+  EXPECT_EQ(reader->codeChip->code(), QStringLiteral("318245"));
+  reader->codeChip->click();
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("318245"));
+  auto notice = std::dynamic_pointer_cast<platform::AlertController>(reader->presentedViewController());
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->message(), platform::localized("codeCopied"));
+  reader->onPressedClose();
+}
+
 // A mail body larger than the importer takes at once: many paragraphs and a last word to find.
 std::string longBody(const std::string& last) {
   std::string body;
@@ -562,10 +663,13 @@ TEST(MailScreensPictures, LightAndDark) {
     ASSERT_TRUE(messages);
     EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("mailbox-messages-") + suffix).isNull());
 
-    messages->presenter->openMessage(1);
+    const auto& shown = messages->presenter->emails()->emails;
+    const int withCode = !shown.empty() && shown[0].id == 1 ? 0 : 1;  // the one with a code
+    messages->presenter->openMessage(withCode);
     test::processEventsFor(500ms);
     auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(messages->presentedViewController());
     ASSERT_TRUE(reader);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !reader->codeChip->code().isEmpty(); }));
     EXPECT_FALSE(test::grabWidget(reader->view()->window(), QStringLiteral("reader-") + suffix).isNull());
     reader.reset();
 

@@ -274,6 +274,65 @@ TEST(SmsDataCellView, SendersAreFormattedWhenTheyAreNumbers) {
   EXPECT_EQ(SMSListView::copiedText(QStringLiteral("+1 202-555-0143")), QStringLiteral("+12025550143"));
 }
 
+TEST(MainNumbersScreen, CodeChipsShowTheNewestCodeAndOneClickCopiesIt) {
+  confirmNotice(true);
+  NumbersScreen screen;
+  const auto numbers = sampleNumbers();
+  screen.interactor->mergeTelefons(numbers);
+  test::processEventsFor(100ms);
+  // The numbers list: the newest code of each number, none where no message has one.
+  const auto& list = screen.interactor->telefonsData();
+  for (int row = 0; row < static_cast<int>(list.size()); ++row) {
+    auto* cell = screen.cell(row);
+    ASSERT_TRUE(cell) << row;
+    const QString expected = list[static_cast<std::size_t>(row)]->number == "+447400123456" ? QStringLiteral("482913")
+                             : list[static_cast<std::size_t>(row)]->number == "+12025550143" ? QStringLiteral("5521")
+                                                                                              : QString();
+    EXPECT_EQ(cell->codeChip->code(), expected) << row;
+    EXPECT_EQ(cell->codeChip->isVisibleTo(cell), !expected.isEmpty()) << row;
+  }
+
+  // The messages of the first number: the chip on the message with the code, none on the other.
+  int first = -1;
+  for (int row = 0; row < static_cast<int>(list.size()); ++row) {
+    if (list[static_cast<std::size_t>(row)]->number == "+447400123456") first = row;
+  }
+  ASSERT_GE(first, 0);
+  screen.view->presenter->didSelectTelefon(first);
+  test::processEventsFor(300ms);
+  auto messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
+  ASSERT_TRUE(messages);
+  auto* withCode = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(0));
+  auto* without = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(1));
+  ASSERT_TRUE(withCode && without);
+  EXPECT_EQ(withCode->codeChip->code(), QStringLiteral("482913"));
+  EXPECT_TRUE(withCode->codeChip->isVisibleTo(withCode));
+  EXPECT_FALSE(without->codeChip->isVisibleTo(without));
+  EXPECT_FALSE(withCode->newMark->isVisibleTo(withCode));  // there when the screen opened
+
+  // One click: the code on the clipboard, the copy notice as for the number, gone after a second.
+  platform::Pasteboard::general().setString(QStringLiteral("before"));
+  withCode->codeChip->click();
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("482913"));
+  auto notice = std::dynamic_pointer_cast<platform::AlertController>(messages->presentedViewController());
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->message(), platform::localized("codeCopied"));
+  EXPECT_TRUE(notice->actions().empty());
+  EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }, 3s));
+
+  // A message that comes in on a reload is marked new and carries its code.
+  list[static_cast<std::size_t>(first)]->setSmsList({{"ACME", "G-771204 is your ACME code"}, {"BANK", "Your code is 482913"},
+                                                     {"PARCEL", "Your parcel arrives today between 10:00 and 12:00"}});
+  messages->reloadMessages();
+  auto* fresh = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(0));
+  auto* old = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(1));
+  ASSERT_TRUE(fresh && old);
+  EXPECT_TRUE(fresh->newMark->isVisibleTo(fresh));
+  EXPECT_EQ(fresh->newMark->text(), platform::localized("new_message_mark"));
+  EXPECT_EQ(fresh->codeChip->code(), QStringLiteral("771204"));
+  EXPECT_FALSE(old->newMark->isVisibleTo(old));
+}
+
 // Pictures of both screens in light and dark; written out when NIMBREL_SCREENSHOT_DIR is set.
 TEST(NumberScreensPictures, LightAndDark) {
   confirmNotice(true);

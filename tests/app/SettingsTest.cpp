@@ -17,6 +17,10 @@
 #include "nimbrel/platform/UrlOpener.h"
 #include "nimbrel/platform/Window.h"
 #include "nimbrel/settings/MainTabSettingsModule.h"
+#include "nimbrel/common/LiveRefresh.h"
+#include "nimbrel/common/SourceStatuses.h"
+#include "nimbrel/platform/DropDown.h"
+#include <map>
 #include "nimbrel/shell/maintab/MainTabRouter.h"
 #include "nimbrel/shell/maintab/MainTabView.h"
 
@@ -175,10 +179,70 @@ TEST(Accessibility, TabsAreItemsOfTheirOwnAndControlsAreNamedInTheUsersLanguage)
   platform::installTranslations(QLocale(QStringLiteral("en")));
 }
 
+// Sources in each state, as the numbers list's loads record them.
+void recordSampleStatuses() {
+  using namespace std::chrono;
+  auto store = sourceStatusStore();
+  const auto now = system_clock::now();
+  store->recordSuccess(tolvane::ServerType::sim7, milliseconds(420), now - minutes(3));
+  store->recordSuccess(tolvane::ServerType::receiveSms, milliseconds(300), now - hours(5));
+  store->recordFailure(tolvane::ServerType::receiveSms, "status", "HTTP status 503", milliseconds(80), now - minutes(2));
+  store->recordFailure(tolvane::ServerType::onlineSim, "empty", "the page lists no numbers", milliseconds(90), now - minutes(1));
+}
+
+TEST(Settings, TheRefreshIntervalIsChosenFromTheListAndStored) {
+  LiveRefresh::setInterval(LiveRefresh::kDefaultInterval);
+  SettingsScreen screen;
+  EXPECT_EQ(screen.view->liveRefreshLabel->text(), platform::localized("live_refresh_caption"));
+  EXPECT_TRUE(screen.view->liveRefreshButton->title().startsWith(MainTabSettingsView::intervalTitle(10)));
+  auto* list = screen.view->chooseLiveRefreshInterval();
+  ASSERT_TRUE(list);
+  QStringList expected;
+  for (auto seconds : LiveRefresh::intervalChoices()) expected << MainTabSettingsView::intervalTitle(seconds);
+  EXPECT_EQ(list->dataSource(), expected);
+  EXPECT_EQ(expected.front(), platform::localized("live_refresh_off"));
+  list->choose(0);  // off
+  EXPECT_EQ(LiveRefresh::interval(), 0);
+  EXPECT_TRUE(screen.view->liveRefreshButton->title().startsWith(platform::localized("live_refresh_off")));
+  screen.view->chooseLiveRefreshInterval()->choose(4);
+  EXPECT_EQ(LiveRefresh::interval(), LiveRefresh::intervalChoices()[4]);
+  LiveRefresh::setInterval(LiveRefresh::kDefaultInterval);
+}
+
+TEST(Settings, SourcesShowAStatusDotAndTheReasonOfEachSource) {
+  recordSampleStatuses();
+  SettingsScreen screen;
+  EXPECT_EQ(screen.view->sourcesLabel->text(), platform::localized("sources_caption"));
+  const auto& rows = screen.view->sourcesStatusView->rows();
+  ASSERT_EQ(rows.size(), tolvane::ServerTypeDataProvider::standard().serverTypes.size());
+  std::map<QString, const SourcesStatusView::Row*> byName;
+  for (const auto& row : rows) byName[row.name->text()] = &row;
+  ASSERT_EQ(byName.count(QStringLiteral("receiveSms")), 1u);
+  // The failure after the success counts; the reason names the kind and the cause.
+  EXPECT_EQ(byName[QStringLiteral("receiveSms")]->state, SourcesStatusView::State::down);
+  EXPECT_TRUE(byName[QStringLiteral("receiveSms")]->reason->text().contains(QStringLiteral("HTTP status 503")));
+  EXPECT_TRUE(byName[QStringLiteral("receiveSms")]->reason->text().contains(platform::localized("source_error_status")));
+  EXPECT_EQ(byName[QStringLiteral("sim7")]->state, SourcesStatusView::State::working);
+  EXPECT_EQ(byName[QStringLiteral("onlineSim")]->state, SourcesStatusView::State::down);
+  EXPECT_TRUE(byName[QStringLiteral("onlineSim")]->reason->text().contains(platform::localized("source_error_empty")));
+  EXPECT_EQ(byName[QStringLiteral("smsOnline")]->state, SourcesStatusView::State::unknown);
+  EXPECT_EQ(byName[QStringLiteral("smsOnline")]->reason->text(), platform::localized("source_status_never"));
+}
+
 // Pictures of the settings screen in light and dark, in a window as the application shows it;
-// written out when NIMBREL_SCREENSHOT_DIR is set.
+// written out when NIMBREL_SCREENSHOT_DIR is set. The German one shows the longest texts.
 TEST(SettingsPictures, LightAndDark) {
-  for (auto [appearance, suffix] : {std::pair{platform::Appearance::light, "light"}, std::pair{platform::Appearance::dark, "dark"}}) {
+  recordSampleStatuses();
+  struct Picture {
+    platform::Appearance appearance;
+    const char* suffix;
+    const char* language;
+  };
+  for (auto [appearance, suffix, language] : {Picture{platform::Appearance::light, "light", "en"},
+                                              Picture{platform::Appearance::dark, "dark", "en"},
+                                              Picture{platform::Appearance::dark, "de-dark", "de"}}) {
+    platform::installTranslations(QLocale(QString::fromLatin1(language)));
+    QLocale::setDefault(QLocale(QString::fromLatin1(language)));
     PreferencesStore::standard()->setBool(kAppDarkModeKey, appearance == platform::Appearance::dark);
     SettingsScreen screen;
     auto navigation = platform::NavigationController::withRoot(screen.view);
@@ -187,9 +251,11 @@ TEST(SettingsPictures, LightAndDark) {
     window.setRootViewController(navigation);
     window.makeKeyAndVisible();
     test::processEventsFor(100ms);
-    EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("settings-") + suffix).isNull());
+    EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("settings-") + QString::fromLatin1(suffix)).isNull());
     window.setRootViewController(nullptr);
   }
+  platform::installTranslations(QLocale(QStringLiteral("en")));
+  QLocale::setDefault(QLocale::c());
   PreferencesStore::standard()->removeKey(kAppDarkModeKey);
 }
 

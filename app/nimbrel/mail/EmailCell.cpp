@@ -1,5 +1,7 @@
 #include "nimbrel/mail/EmailCell.h"
 
+#include "nimbrel/common/MessageCodes.h"
+#include "nimbrel/common/NewMark.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/LineBreaks.h"
 #include "nimbrel/platform/Localization.h"
@@ -36,6 +38,9 @@ EmailCell::EmailCell(QWidget* parent) : platform::TableViewCell(parent) {
   emailCaptionLabel->setText(platform::localized("emailCaption"));
   lastMessageCaptionLabel->setText(platform::localized("lastEmailMessage"));
   QObject::connect(favoriteButton, &QAbstractButton::clicked, this, [this] { addToFavoritePressed(); });
+  newMark = makeNewMark(coverView);
+  codeChip = new CodeChip(coverView);
+  placeBesideTitle(*form.textLayout, lastMessageCaptionLabel, newMark, codeChip);
   currentThemeProvider()->addObserver(*this);
 }
 
@@ -66,6 +71,8 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
   // cut to what the importer takes at once, so a long mail never holds the window and the row
   // is measured with its text.
   showLastMessage(tolvane::convertHtmlToNSAttributedString(startOf(html, MailBodyImporter::kImmediateBytes)));
+  const auto code = MessageCodes::newest(emails);
+  codeChip->setCode(code ? QString::fromStdString(*code) : QString());
   auto image = platform::Image::named(QString::fromLatin1(isAddedToFavorite ? "favoritesActive" : "favoritesInactive"));
   favoriteButton->setImage(image ? std::optional(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate))
                                  : std::nullopt);
@@ -84,6 +91,8 @@ void EmailCell::showLastMessage(const std::optional<tolvane::StyledText>& styled
   heightMayHaveChanged();
 }
 
+void EmailCell::setNew(bool isNew) { newMark->setVisible(isNew); }
+
 void EmailCell::apply(const Theme& theme) {
   coverView->setLayerBackgroundColor(theme.cellBackgroundColor);
   platform::setTextColor(emailCaptionLabel, theme.fontColor);
@@ -92,6 +101,7 @@ void EmailCell::apply(const Theme& theme) {
   platform::setTextColor(lastMessageLabel, theme.fontLightColor);
   // The same pink star as on the numbers.
   favoriteButton->setTintColor(Color::rgba(0.85, 0.17, 0.48, 1));
+  styleNewMark(newMark, theme);
 }
 
 }  // namespace nimbrel

@@ -10,6 +10,7 @@
 #include "nimbrel/platform/LayerView.h"
 #include "nimbrel/platform/StyledTextDocument.h"
 #include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/CodeChip.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
 #include "nimbrel/common/Theme.h"
 #include "nimbrel/mail/MailBodyImporter.h"
@@ -32,6 +33,8 @@ class EmailCell : public platform::TableViewCell, public Themeable {
   QLabel* emailCaptionLabel = nullptr;
   TapAndCopyLabel* emailLabel = nullptr;
   QLabel* lastMessageCaptionLabel = nullptr;
+  CodeChip* codeChip = nullptr;  // the newest verification code of the mailbox
+  QLabel* newMark = nullptr;     // "New" while the mailbox has messages that came in on this screen
   platform::StyledTextLabel* lastMessageLabel = nullptr;
   platform::LayerView* lineView = nullptr;
   platform::Button* favoriteButton = nullptr;
@@ -40,6 +43,7 @@ class EmailCell : public platform::TableViewCell, public Themeable {
   std::optional<tolvane::EmailsData> data;
   bool isAddedToFavorite = false;
 
+  void setNew(bool isNew);
   void configure(const std::string& address, const std::vector<tolvane::EmailsData::EmailData>& emails,
                  std::weak_ptr<MainEmailsViewProtocol> delegate, bool isAddedToFavorite);
 

@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include "nimbrel/common/MessageCodes.h"
+#include "nimbrel/common/NewMark.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/LineBreaks.h"
 #include "nimbrel/platform/Localization.h"
@@ -18,6 +20,9 @@ EmailDataCell::EmailDataCell(QWidget* parent) : platform::TableViewCell(parent) 
   senderLabel = form.senderLabel;
   messageLabel = form.messageLabel;
   coverView->setCornerRadius(15);
+  newMark = makeNewMark(coverView);
+  codeChip = new CodeChip(coverView);
+  placeBesideTitle(*form.coverLayout, senderLabel, newMark, codeChip);
   currentThemeProvider()->addObserver(*this);
 }
 
@@ -41,12 +46,17 @@ void EmailDataCell::configure(const tolvane::EmailsData::EmailData& message) {
   } else {
     messageLabel->clear();
   }
+  const auto code = MessageCodes::of(message);
+  codeChip->setCode(code ? QString::fromStdString(*code) : QString());
 }
+
+void EmailDataCell::setNew(bool isNew) { newMark->setVisible(isNew); }
 
 void EmailDataCell::apply(const Theme& theme) {
   coverView->setLayerBackgroundColor(theme.cellBackgroundColor);
   platform::setTextColor(senderLabel, theme.fontColor);
   platform::setTextColor(messageLabel, theme.fontLightColor);
+  styleNewMark(newMark, theme);
 }
 
 }  // namespace nimbrel

@@ -7,6 +7,7 @@
 #include "nimbrel/platform/LayerView.h"
 #include "nimbrel/platform/StyledTextDocument.h"
 #include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/CodeChip.h"
 #include "nimbrel/common/Theme.h"
 
 namespace nimbrel {
@@ -25,7 +26,11 @@ class EmailDataCell : public platform::TableViewCell, public Themeable {
   platform::StyledTextLabel* messageLabel = nullptr;
   const int maxMessageCount = 300;
 
+  CodeChip* codeChip = nullptr;  // the message's verification code
+  QLabel* newMark = nullptr;     // "New" on a message that came in while the screen was open
+
   void configure(const tolvane::EmailsData::EmailData& message);
+  void setNew(bool isNew);
 
   // The raw text shown: whole up to `limit` user-perceived characters, else the first `limit`
   // followed by "...". Markup counts, and may be cut.

@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 
+#include "nimbrel/common/CopyNotice.h"
+#include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/platform/LayerView.h"
+#include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/MainQueue.h"
+#include "tolvane/platform/Dispatch.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Styling.h"
 #include "nimbrel/platform/SystemVersion.h"
@@ -30,6 +35,7 @@ void EmailReadMessageView::loadView() {
   titleLabel = form.titleLabel;
   messageTextView = form.messageTextView;
   closeButton = form.closeButton;
+  codeChip = form.codeChip;
 }
 
 void EmailReadMessageView::viewDidLoad() {
@@ -48,6 +54,23 @@ void EmailReadMessageView::viewDidLoad() {
   // A long body is imported off the main thread and shown when it is ready.
   messageImport.import(data ? data->message : std::string(), [this](std::optional<tolvane::StyledText> styled) {
     if (messageTextView) messageTextView->setStyledText(styled ? *styled : tolvane::StyledText{});
+  });
+
+  // The code is looked for off the main thread: a mail body may be long.
+  std::weak_ptr<platform::ScreenController> weakScreen = shared_from_this();
+  if (data) {
+    tolvane::platform::Dispatch::global().async([weakScreen, mail = tolvane::EmailsData::EmailData(
+                                                     0, data->sender, {}, std::string(), data->message)] {
+      const auto code = MessageCodes::of(mail);
+      if (!code) return;
+      platform::MainQueue::async([weakScreen, code = QString::fromStdString(*code)] {
+        auto screen = std::dynamic_pointer_cast<EmailReadMessageView>(weakScreen.lock());
+        if (screen && screen->codeChip) screen->codeChip->setCode(code);
+      });
+    });
+  }
+  codeChip->setCopiedHandler([weakScreen](CodeChip& chip) {
+    if (auto screen = weakScreen.lock()) showCopyNotice(*screen, &chip, platform::localized("codeCopied"));
   });
 
   if (platform::systemVersion() >= 13) return;

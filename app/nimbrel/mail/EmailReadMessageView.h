@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/common/CodeChip.h"
 #include "nimbrel/mail/EmailReadMessageProtocols.h"
 #include "nimbrel/mail/MailBodyImporter.h"
 #include "nimbrel/platform/Button.h"
@@ -27,6 +28,7 @@ class EmailReadMessageView : public platform::ScreenController, public EmailRead
   QPointer<QLabel> titleLabel;
   QPointer<platform::StyledTextView> messageTextView;
   QPointer<platform::Button> closeButton;
+  QPointer<CodeChip> codeChip;  // the message's verification code, once found
   // Dims the tab shell behind the card on older systems.
   QPointer<QWidget> coverView;
 

@@ -1,6 +1,7 @@
 #include "nimbrel/mail/EmailsListInteractor.h"
 
 #include "nimbrel/common/LoadFailureReport.h"
+#include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/mail/MailService.h"
 #include "nimbrel/platform/MainQueue.h"
 
@@ -14,6 +15,7 @@ void EmailsListInteractor::loadMessages() {
   if (!emailsLoader) emailsLoader = makeEmailLoader();
   std::weak_ptr<EmailsListInteractor> weakSelf = weak_from_this();
   emailsLoader->getEmailMessages(emails_->emailAdress, [weakSelf](std::vector<EmailsData::EmailData> messages) {
+    MessageCodes::prime(messages);  // here, off the main thread
     platform::MainQueue::async([weakSelf, messages = std::move(messages)]() mutable {
       auto self = weakSelf.lock();
       if (!self) return;  // the screen was closed meanwhile

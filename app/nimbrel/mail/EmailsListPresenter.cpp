@@ -6,6 +6,9 @@
 
 namespace nimbrel {
 
+// The live reloads call back into the presenter that owns them, so `this` outlives every call.
+EmailsListPresenter::EmailsListPresenter() : live_(LiveRefresh::create([this] { loadMessages(); })) {}
+
 // The wiring always sets the interactor and the router.
 const std::optional<EmailsData>& EmailsListPresenter::emails() const {
   if (!interactor) std::abort();
@@ -14,8 +17,11 @@ const std::optional<EmailsData>& EmailsListPresenter::emails() const {
 
 void EmailsListPresenter::loadMessages() {
   if (!interactor) std::abort();
+  if (!live_->begin()) return;
   interactor->loadMessages();
 }
+
+void EmailsListPresenter::loadDidFail(const tolvane::LoadError& error) { live_->failed(error); }
 
 void EmailsListPresenter::openMessage(int row) {
   if (!interactor || !router) std::abort();
@@ -26,6 +32,7 @@ void EmailsListPresenter::openMessage(int row) {
 }
 
 void EmailsListPresenter::updateMessages() {
+  live_->finished();
   platform::MainQueue::async([weakView = view] {
     if (auto v = weakView.lock()) v->updateMessages();
   });

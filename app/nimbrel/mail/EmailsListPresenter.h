@@ -12,10 +12,17 @@ class EmailsListPresenter : public EmailsListPresenterProtocol {
   std::shared_ptr<EmailsListInteractorProtocol> interactor;
   std::shared_ptr<EmailsListRouterProtocol> router;
 
+  EmailsListPresenter();
+
   const std::optional<EmailsData>& emails() const override;
   void loadMessages() override;
   void openMessage(int row) override;
+  LiveRefresh& liveRefresh() override { return *live_; }
   void updateMessages() override;
+  void loadDidFail(const tolvane::LoadError& error) override;
+
+ private:
+  std::shared_ptr<LiveRefresh> live_;
 };
 
 }  // namespace nimbrel

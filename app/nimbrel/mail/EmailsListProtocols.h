@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "nimbrel/common/LiveRefresh.h"
 #include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/mail/EmailsData.h"
 
@@ -24,8 +25,11 @@ class EmailsListPresenterFromViewProtocol {
   virtual ~EmailsListPresenterFromViewProtocol() = default;
   // The mailbox shown; main thread only.
   virtual const std::optional<EmailsData>& emails() const = 0;
+  // Reloads unless a reload is already under way (that one's answer then ends the pull).
   virtual void loadMessages() = 0;
   virtual void openMessage(int row) = 0;
+  // The reloads that come by themselves while the screen is on screen.
+  virtual LiveRefresh& liveRefresh() = 0;
 };
 
 class EmailsListPresenterFromInteractorProtocol {

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <cstdlib>
 
+#include "nimbrel/common/CopyNotice.h"
+#include "nimbrel/common/MessageCodes.h"
+#include "nimbrel/common/NewCodeNotification.h"
 #include "nimbrel/common/EmptyState.h"
 #include "nimbrel/mail/EmailDataCell.h"
 #include "nimbrel/platform/Form.h"
@@ -74,7 +77,21 @@ void EmailsListView::viewDidLoad() {
     if (auto screen = std::dynamic_pointer_cast<EmailsListView>(weakSelf.lock())) screen->refreshData();
   });
   refreshControl->setTintColor(Color::rgba(0.85, 0.17, 0.48, 1));
+  shownKeys_ = messageKeys();
+  marks_.reset(shownKeys_);
   tableView->reloadData();
+}
+
+std::vector<std::string> EmailsListView::messageKeys() const {
+  std::vector<std::string> bases;
+  if (const auto& mailbox = requirePresenter().emails()) {
+    for (const auto& message : mailbox->emails) bases.push_back(std::to_string(message.id));
+  }
+  return NewMessageMarks::keys(bases);
+}
+
+bool EmailsListView::isNewMessage(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < shownKeys_.size() && marks_.isNew(shownKeys_[static_cast<std::size_t>(row)]);
 }
 
 void EmailsListView::viewWillAppear(bool) {
@@ -84,9 +101,12 @@ void EmailsListView::viewWillAppear(bool) {
   }
   // The bar exists only once the screen is on a stack; style it for this screen now.
   styleNavigationBar(currentThemeProvider()->theme(), shared_from_this());
+  requirePresenter().liveRefresh().setOnScreen(view());
+  requirePresenter().liveRefresh().start();
 }
 
 void EmailsListView::viewWillDisappear(bool) {
+  requirePresenter().liveRefresh().stop();
   if (refreshControl) refreshControl->endRefreshing();
 }
 
@@ -94,19 +114,30 @@ void EmailsListView::refreshData() { requirePresenter().loadMessages(); }
 
 void EmailsListView::titleButtonPressed() {
   platform::Pasteboard::general().setString(addressOrCaption());
-  auto alert = platform::AlertController::make(std::nullopt, platform::localized("emailCopied"),
-                                               platform::AlertController::Style::actionSheet);
-  alert->setSourceView(navigationItem().titleView());
-  copiedAlert_ = alert;
-  present(alert, true);
-  std::weak_ptr<platform::AlertController> weakAlert = alert;
-  platform::MainQueue::asyncAfter(1.0, [weakAlert] {
-    if (auto shown = weakAlert.lock()) shown->dismiss(true);
-  });
+  copiedAlert_ = showCopyNotice(*this, navigationItem().titleView(), platform::localized("emailCopied"));
+}
+
+void EmailsListView::codeCopied(QWidget* chip) {
+  copiedAlert_ = showCopyNotice(*this, chip, platform::localized("codeCopied"));
 }
 
 void EmailsListView::updateMessages() {
-  if (tableView) tableView->reloadData();
+  auto keys = messageKeys();
+  const auto added = marks_.update(keys);
+  if (const auto& mailbox = requirePresenter().emails()) {
+    for (std::size_t index : added) {
+      if (index >= mailbox->emails.size()) continue;
+      const auto& message = mailbox->emails[index];
+      if (auto code = MessageCodes::of(message)) {
+        announceNewCode(view(), QString::fromStdString(*code), QString::fromStdString(message.sender),
+                        QString::fromStdString(mailbox->emailAdress));
+        break;
+      }
+    }
+  }
+  // The rows are built during the reload: they read the new keys.
+  const auto before = std::exchange(shownKeys_, std::move(keys));
+  if (tableView) reloadKeepingReadingPosition(*tableView, before, shownKeys_);
   if (refreshControl) refreshControl->endRefreshing();
 }
 
@@ -136,6 +167,11 @@ platform::TableViewCell* EmailsListView::cellForRow(platform::TableView& table, 
   auto* cell = qobject_cast<EmailDataCell*>(table.dequeueReusableCell(EmailDataCellIdentifier));
   if (cell == nullptr) return nullptr;
   cell->configure(mailbox->emails[static_cast<std::size_t>(row)]);
+  cell->setNew(isNewMessage(row));
+  std::weak_ptr<EmailsListView> weakSelf = std::dynamic_pointer_cast<EmailsListView>(shared_from_this());
+  cell->codeChip->setCopiedHandler([weakSelf](CodeChip& chip) {
+    if (auto self = weakSelf.lock()) self->codeCopied(&chip);
+  });
   return cell;
 }
 

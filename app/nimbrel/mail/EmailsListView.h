@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/common/NewMessageMarks.h"
 #include "nimbrel/mail/EmailsListProtocols.h"
 #include "nimbrel/platform/AlertController.h"
 #include "nimbrel/platform/Button.h"
@@ -30,7 +31,12 @@ class EmailsListView : public platform::ScreenController,
   QPointer<platform::RefreshControl> refreshControl;
   QPointer<platform::Button> titleButton;
 
+  // Shows the messages anew; messages that were not there before are marked new, and the row
+  // the user reads stays in place.
   void updateMessages() override;
+  // Click on a message's code chip: the code is on the clipboard; a short notice says so.
+  void codeCopied(QWidget* chip);
+  bool isNewMessage(int row) const;
   void refreshData();
   void titleButtonPressed();
   void showEmptyState();
@@ -52,7 +58,10 @@ class EmailsListView : public platform::ScreenController,
  private:
   EmailsListPresenterFromViewProtocol& requirePresenter() const;
   QString addressOrCaption() const;
+  std::vector<std::string> messageKeys() const;
   std::weak_ptr<platform::AlertController> copiedAlert_;
+  NewMessageMarks marks_;
+  std::vector<std::string> shownKeys_;  // the rows the table shows, as NewMessageMarks keys
 };
 
 }  // namespace nimbrel

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "nimbrel/common/LoadFailureReport.h"
+#include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/mail/MailService.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/PreferencesStore.h"
@@ -60,6 +61,7 @@ void MainEmailsInteractor::loadEmails() {
     const std::vector<std::string> addresses = *saved.value;
     for (const std::string& address : addresses) {
       loader().getEmailMessages(address, [weakSelf, load, address](std::vector<EmailsData::EmailData> messages) {
+        MessageCodes::prime(messages);  // here, off the main thread
         std::vector<EmailsData> finished;
         {
           std::lock_guard lock(load->mutex);

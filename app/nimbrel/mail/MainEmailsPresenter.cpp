@@ -6,11 +6,20 @@
 
 namespace nimbrel {
 
+// The live reloads call back into the presenter that owns them, so `this` outlives every call.
+MainEmailsPresenter::MainEmailsPresenter() : live_(LiveRefresh::create([this] { loadEmails(); })) {}
+
 // The wiring always sets the interactor and the router.
 void MainEmailsPresenter::loadEmails() {
   if (!interactor) std::abort();
+  if (!live_->begin()) return;
   loadFailures_.clear();
   interactor->loadEmails();
+}
+
+void MainEmailsPresenter::loadDidFail(const tolvane::LoadError& error) {
+  loadFailures_.push_back(error);
+  live_->failed(error);
 }
 
 const std::vector<EmailsData>& MainEmailsPresenter::emailsData() const {
@@ -25,10 +34,12 @@ bool MainEmailsPresenter::isLoading() const {
 
 void MainEmailsPresenter::refreshData() {
   if (!interactor) std::abort();
+  // The pull replaces a load under way: emptying the list drops that load's answers.
+  live_->abandon();
   interactor->setEmailsData({});
   loadFailures_.clear();
-  updateEmails();
-  interactor->loadEmails();
+  showEmails();
+  loadEmails();
 }
 
 void MainEmailsPresenter::openMailbox(const EmailsData& record) {
@@ -37,6 +48,11 @@ void MainEmailsPresenter::openMailbox(const EmailsData& record) {
 }
 
 void MainEmailsPresenter::updateEmails() {
+  live_->finished();
+  showEmails();
+}
+
+void MainEmailsPresenter::showEmails() {
   platform::MainQueue::async([weakView = view] {
     if (auto v = weakView.lock()) v->reloadEmails();
   });

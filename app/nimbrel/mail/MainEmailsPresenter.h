@@ -12,17 +12,22 @@ class MainEmailsPresenter : public MainEmailsPresenterProtocol {
   std::shared_ptr<MainEmailsInteractorProtocol> interactor;
   std::shared_ptr<MainEmailsRouterProtocol> router;
 
+  MainEmailsPresenter();
+
   void loadEmails() override;
   const std::vector<EmailsData>& emailsData() const override;
   void refreshData() override;
   bool isLoading() const override;
   void openMailbox(const EmailsData& record) override;
+  LiveRefresh& liveRefresh() override { return *live_; }
   void updateEmails() override;
   const std::vector<tolvane::LoadError>& loadFailures() const override { return loadFailures_; }
-  void loadDidFail(const tolvane::LoadError& error) override { loadFailures_.push_back(error); }
+  void loadDidFail(const tolvane::LoadError& error) override;
 
  private:
+  void showEmails();
   std::vector<tolvane::LoadError> loadFailures_;
+  std::shared_ptr<LiveRefresh> live_;
 };
 
 }  // namespace nimbrel

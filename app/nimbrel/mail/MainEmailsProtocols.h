@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "nimbrel/common/LiveRefresh.h"
 #include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/mail/EmailsData.h"
 
@@ -31,6 +32,8 @@ class MainEmailsPresenterFromViewProtocol {
   virtual void openMailbox(const EmailsData& record) = 0;
   // Why parts of the load under way or the last one failed, for the list to say when it is empty.
   virtual const std::vector<tolvane::LoadError>& loadFailures() const = 0;
+  // The reloads that come by themselves while the screen is on screen.
+  virtual LiveRefresh& liveRefresh() = 0;
 };
 
 class MainEmailsPresenterFromInteractorProtocol {

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "nimbrel/common/CopyNotice.h"
+#include "nimbrel/common/MessageCodes.h"
+#include "nimbrel/common/NewCodeNotification.h"
 #include "nimbrel/mail/EmailCell.h"
 #include "nimbrel/common/EmptyState.h"
 #include "nimbrel/common/LoadFailureText.h"
@@ -68,14 +71,41 @@ void MainEmailsView::viewWillAppear(bool) {
     navigation->navigationBar()->setPrefersLargeTitles(false);
   }
   if (requirePresenter().emailsData().empty() && refreshControl) refreshControl->beginRefreshing();
+  requirePresenter().liveRefresh().setOnScreen(view());
+  requirePresenter().liveRefresh().start();
 }
 
 void MainEmailsView::viewWillDisappear(bool) {
+  requirePresenter().liveRefresh().stop();
+  marks_.reset(shownNewest_);  // seen
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
   if (refreshControl) refreshControl->endRefreshing();
 }
 
 void MainEmailsView::refreshData() { requirePresenter().refreshData(); }
+
+std::vector<std::string> MainEmailsView::rowKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& mailbox : requirePresenter().emailsData()) keys.push_back(mailbox.emailAdress);
+  return keys;
+}
+
+std::vector<std::string> MainEmailsView::newestKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& mailbox : requirePresenter().emailsData()) {
+    keys.push_back(mailbox.emailAdress + '\x1f' + (mailbox.emails.empty() ? std::string() : std::to_string(mailbox.emails.front().id)));
+  }
+  return keys;
+}
+
+bool MainEmailsView::isNewMailbox(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= shownNewest_.size()) return false;
+  const auto& key = shownNewest_[static_cast<std::size_t>(row)];
+  // A mailbox without messages has nothing new to show.
+  return key.back() != '\x1f' && marks_.isNew(key);
+}
+
+void MainEmailsView::codeCopied(QWidget* chip) { showCopyNotice(*this, chip, platform::localized("codeCopied")); }
 
 void MainEmailsView::reloadEmails() {
   if (!tableView) return;
@@ -88,7 +118,27 @@ void MainEmailsView::reloadEmails() {
   } else {
     tableView->setBackgroundView(nullptr);
   }
-  tableView->reloadData();
+  auto keys = rowKeys();
+  auto newest = newestKeys();
+  // The first list that arrives (or the one after a pull emptied it) is what the user starts from.
+  if (shownKeys_.empty()) {
+    marks_.reset(newest);
+  } else {
+    const auto& mailboxes = requirePresenter().emailsData();
+    for (std::size_t index : marks_.update(newest)) {
+      if (index >= mailboxes.size() || mailboxes[index].emails.empty()) continue;
+      const auto& message = mailboxes[index].emails.front();
+      if (auto code = MessageCodes::of(message)) {
+        announceNewCode(view(), QString::fromStdString(*code), QString::fromStdString(message.sender),
+                        QString::fromStdString(mailboxes[index].emailAdress));
+        break;
+      }
+    }
+  }
+  // The rows are built during the reload: they read the new keys.
+  shownNewest_ = std::move(newest);
+  const auto before = std::exchange(shownKeys_, std::move(keys));
+  reloadKeepingReadingPosition(*tableView, before, shownKeys_);
   if (refreshControl && refreshControl->isRefreshing() && !(empty && loading)) refreshControl->endRefreshing();
 }
 
@@ -112,6 +162,11 @@ platform::TableViewCell* MainEmailsView::cellForRow(platform::TableView& table, 
   const auto& record = emails[static_cast<std::size_t>(row)];
   cell->configure(record.emailAdress, record.emails,
                   std::dynamic_pointer_cast<MainEmailsViewProtocol>(shared_from_this()), false);
+  cell->setNew(isNewMailbox(row));
+  std::weak_ptr<MainEmailsView> weakSelf = std::dynamic_pointer_cast<MainEmailsView>(shared_from_this());
+  cell->codeChip->setCopiedHandler([weakSelf](CodeChip& chip) {
+    if (auto self = weakSelf.lock()) self->codeCopied(&chip);
+  });
   return cell;
 }
 

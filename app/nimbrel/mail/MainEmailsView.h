@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/common/NewMessageMarks.h"
 #include "nimbrel/mail/MainEmailsProtocols.h"
 #include "nimbrel/platform/RefreshControl.h"
 #include "nimbrel/platform/ScreenController.h"
@@ -32,7 +33,11 @@ class MainEmailsView : public platform::ScreenController,
   QPointer<platform::RefreshControl> refreshControl;
   QPointer<QWidget> sectionView;
 
+  // Shows the list anew, keeping the row the user reads in place; a mailbox whose newest
+  // message came in while the screen was open is marked new.
   void reloadEmails() override;
+  void codeCopied(QWidget* chip);
+  bool isNewMailbox(int row) const;
   void refreshData();
   void apply(const Theme& theme) override;
 
@@ -49,6 +54,11 @@ class MainEmailsView : public platform::ScreenController,
   void viewWillDisappear(bool animated) override;
 
  private:
+  std::vector<std::string> rowKeys() const;     // one per mailbox: its address
+  std::vector<std::string> newestKeys() const;  // one per mailbox: its address and newest message
+  NewMessageMarks marks_;
+  std::vector<std::string> shownKeys_;
+  std::vector<std::string> shownNewest_;
   MainEmailsPresenterFromViewProtocol& requirePresenter() const;
 };
 

@@ -6,7 +6,9 @@
 #include <set>
 #include <unordered_set>
 
+#include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/LoadFailureReport.h"
+#include "nimbrel/numbers/SourceLoadRecorder.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/LocaleText.h"
 
@@ -30,16 +32,22 @@ void MainNumbersInteractor::loadTelefons() {
   }
   std::weak_ptr<MainNumbersInteractor> weakSelf = weak_from_this();
   for (ServerType serverType : serverTypeDataProvider->serverTypes) {
+    auto recorder = std::make_shared<SourceLoadRecorder>(serverType, sourceStatus_);
+    const auto report = failureReport(generation);
     converter_->requestTelefonData(
         serverType,
-        [weakSelf, serverType, generation](tolvane::TelefonDataList list) {
+        [weakSelf, serverType, generation, recorder](tolvane::TelefonDataList list) {
+          recorder->delivered(list.size());
           if (weakSelf.expired()) return;
           // Sources may answer with an empty list first and the numbers later: each delivery on its own.
           platform::MainQueue::async([weakSelf, serverType, generation, list = std::move(list)] {
             if (auto self = weakSelf.lock()) self->requestMessages(serverType, list, generation);
           });
         },
-        failureReport(generation));
+        [recorder, report](const tolvane::LoadError& error) {
+          recorder->failed(error);
+          report(error);
+        });
   }
 }
 
@@ -83,6 +91,7 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
     converter_->requestSmsData(serverType, record->smsUrl,
                                [self, serverType, record, i, list, generation, progress](std::vector<tolvane::SmsData> messages) {
                                  // Completion thread: the record guards its own message list.
+                                 MessageCodes::prime(messages);  // here, off the main thread
                                  record->setSmsList(std::move(messages));
                                  {
                                    std::lock_guard lock(progress->mutex);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nimbrel/common/SourceStatuses.h"
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/ServerType.h"
@@ -59,6 +60,8 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   tolvane::LoadErrorHandler failureReport(std::uint64_t generation);
 
   std::shared_ptr<tolvane::HTMLConverter> converter_;
+  // Each source's last success and failure, for the settings' Sources and `tolvane status`.
+  std::shared_ptr<tolvane::SourceStatusStore> sourceStatus_ = sourceStatusStore();
   std::vector<TelefonDataPtr> telefonsData_;
   std::vector<TelefonDataPtr> loadedTelefonsData_;
   std::vector<CountryEntry> countriesList_;

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <cstdlib>
 
+#include "nimbrel/common/CopyNotice.h"
 #include "nimbrel/numbers/TelefonCell.h"
 #include "nimbrel/common/EmptyState.h"
 #include "nimbrel/common/LoadFailureText.h"
@@ -129,6 +130,10 @@ platform::TableViewCell* MainNumbersView::cellForRow(platform::TableView& table,
   auto self = std::dynamic_pointer_cast<MainNumbersViewProtocol>(
       std::dynamic_pointer_cast<MainNumbersView>(shared_from_this()));
   cell->configure(record, self, isFavorite);
+  std::weak_ptr<MainNumbersView> weakSelf = std::dynamic_pointer_cast<MainNumbersView>(shared_from_this());
+  cell->codeChip->setCopiedHandler([weakSelf](CodeChip& chip) {
+    if (auto screen = weakSelf.lock()) showCopyNotice(*screen, &chip, platform::localized("codeCopied"));
+  });
   return cell;
 }
 

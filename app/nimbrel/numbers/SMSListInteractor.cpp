@@ -4,16 +4,18 @@
 #include <utility>
 
 #include "nimbrel/common/LoadFailureReport.h"
+#include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/platform/MainQueue.h"
 
 namespace nimbrel {
 
-void SMSListInteractor::refreshMessages() {
-  if (!serverType || !record || !converter) return;
+bool SMSListInteractor::refreshMessages() {
+  if (!serverType || !record || !converter) return false;
   std::weak_ptr<SMSListInteractor> weakSelf = weak_from_this();
   auto telefon = record;
   converter->requestSmsData(*serverType, telefon->smsUrl, [weakSelf, telefon](std::vector<tolvane::SmsData> messages) {
     if (weakSelf.expired()) return;
+    MessageCodes::prime(messages);  // here, off the main thread
     platform::MainQueue::async([weakSelf, telefon, messages = std::move(messages)]() mutable {
       auto self = weakSelf.lock();
       if (!self) return;
@@ -27,6 +29,7 @@ void SMSListInteractor::refreshMessages() {
       p->messagesDidLoad();
     });
   }, reportToPresenter(presenter));
+  return true;
 }
 
 SMSListInteractorProtocol& SMSListPresenter::interactor() const {
@@ -34,15 +37,31 @@ SMSListInteractorProtocol& SMSListPresenter::interactor() const {
   return *interactorRef;
 }
 
-void SMSListPresenter::refreshMessages() { interactor().refreshMessages(); }
+// The live reloads call back into the presenter that owns them, so `this` outlives every call.
+SMSListPresenter::SMSListPresenter() : live_(LiveRefresh::create([this] { refreshMessages(); })) {}
+
+void SMSListPresenter::refreshMessages() {
+  if (!live_->begin()) return;
+  if (interactor().refreshMessages()) return;
+  live_->finished();
+  if (auto v = view.lock()) v->reloadMessages();
+}
+
+void SMSListPresenter::loadDidFail(const tolvane::LoadError& error) {
+  failure_ = error;  // kept for the delivery of the same load, which comes next
+  live_->failed(error);
+}
 
 void SMSListPresenter::messagesDidFail() {
+  live_->failed(tolvane::LoadError{{}, {}, "no messages in the answer"});
+  live_->finished();
   auto v = view.lock();
   if (!v) std::abort();  // the screen outlives its reloads
   v->showMessagesUnreachable(std::exchange(failure_, std::nullopt));
 }
 
 void SMSListPresenter::messagesDidLoad() {
+  live_->finished();
   const auto failure = std::exchange(failure_, std::nullopt);
   if (auto record = interactor().telefonData()) {
     if (!router) std::abort();

@@ -18,7 +18,7 @@ class SMSListInteractor : public SMSListInteractorProtocol, public std::enable_s
   std::shared_ptr<tolvane::TelefonData> telefonData() const override { return record; }
   // An empty answer for a number that had messages is a failed request (a page that listed
   // messages does not lose them all): the messages stay and the presenter hears of the failure.
-  void refreshMessages() override;
+  bool refreshMessages() override;
 };
 
 class SMSListPresenter : public SMSListPresenterProtocol {
@@ -27,15 +27,19 @@ class SMSListPresenter : public SMSListPresenterProtocol {
   std::shared_ptr<SMSListInteractorProtocol> interactorRef;
   std::shared_ptr<SMSListRouterProtocol> router;
 
+  SMSListPresenter();
+
   SMSListInteractorProtocol& interactor() const override;
   void refreshMessages() override;
+  LiveRefresh& liveRefresh() override { return *live_; }
   void messagesDidLoad() override;
   void messagesDidFail() override;
-  // Kept for the delivery of the same load, which comes next.
-  void loadDidFail(const tolvane::LoadError& error) override { failure_ = error; }
+  void loadDidFail(const tolvane::LoadError& error) override;
 
  private:
+  // Kept for the delivery of the same load, which comes next.
   std::optional<tolvane::LoadError> failure_;
+  std::shared_ptr<LiveRefresh> live_;
 };
 
 }  // namespace nimbrel

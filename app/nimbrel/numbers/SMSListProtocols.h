@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "nimbrel/common/LiveRefresh.h"
 #include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/sources/HTMLConverter.h"
 #include "tolvane/sources/TelefonData.h"
@@ -23,7 +24,8 @@ class SMSListInteractorProtocol {
  public:
   virtual ~SMSListInteractorProtocol() = default;
   virtual std::shared_ptr<tolvane::TelefonData> telefonData() const = 0;
-  virtual void refreshMessages() = 0;
+  // Asks the source for the messages anew; false when there is nothing to ask for.
+  virtual bool refreshMessages() = 0;
 };
 
 class SMSListRouterProtocol {
@@ -36,7 +38,10 @@ class SMSListPresenterFromViewProtocol {
  public:
   virtual ~SMSListPresenterFromViewProtocol() = default;
   virtual SMSListInteractorProtocol& interactor() const = 0;
+  // Reloads unless a reload is already under way (that one's answer then ends the pull).
   virtual void refreshMessages() = 0;
+  // The reloads that come by themselves while the screen is on screen.
+  virtual LiveRefresh& liveRefresh() = 0;
 };
 
 class SMSListPresenterFromInteractorProtocol {

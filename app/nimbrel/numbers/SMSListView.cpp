@@ -3,8 +3,12 @@
 #include <QLabel>
 #include <cstdlib>
 
+#include "nimbrel/common/CodeChip.h"
+#include "nimbrel/common/CopyNotice.h"
 #include "nimbrel/common/EmptyState.h"
 #include "nimbrel/common/LoadFailureText.h"
+#include "nimbrel/common/MessageCodes.h"
+#include "nimbrel/common/NewCodeNotification.h"
 #include "nimbrel/numbers/SmsDataCell.h"
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/Form.h"
@@ -81,7 +85,20 @@ void SMSListView::viewDidLoad() {
     if (auto s = weakSelf.lock()) s->presenterRef().refreshMessages();
   });
   refreshControl->setTintColor(platform::Color::rgba(0.85, 0.17, 0.48, 1));
-  (void)presenterRef();
+  shownKeys_ = messageKeys();
+  marks_.reset(shownKeys_);
+}
+
+std::vector<std::string> SMSListView::messageKeys() const {
+  std::vector<std::string> bases;
+  if (auto record = presenterRef().interactor().telefonData()) {
+    for (const auto& message : record->smsList()) bases.push_back(message.sender + '\x1f' + message.text);
+  }
+  return NewMessageMarks::keys(bases);
+}
+
+bool SMSListView::isNewMessage(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < shownKeys_.size() && marks_.isNew(shownKeys_[static_cast<std::size_t>(row)]);
 }
 
 void SMSListView::viewWillAppear(bool) {
@@ -89,15 +106,34 @@ void SMSListView::viewWillAppear(bool) {
     navigation->setNavigationBarHidden(false);
     navigation->navigationBar()->setPrefersLargeTitles(false);
   }
+  presenterRef().liveRefresh().setOnScreen(view());
+  presenterRef().liveRefresh().start();
 }
 
 void SMSListView::viewWillDisappear(bool) {
+  presenterRef().liveRefresh().stop();
   if (refreshControl != nullptr) refreshControl->endRefreshing();
 }
 
 void SMSListView::reloadMessages() {
   messagesUnreachable_ = false;
-  if (tableView) tableView->reloadData();
+  auto keys = messageKeys();
+  const auto added = marks_.update(keys);
+  if (!added.empty()) {
+    const auto record = presenterRef().interactor().telefonData();
+    const auto messages = record ? record->smsList() : std::vector<tolvane::SmsData>{};
+    // Newest first: the first new message with a code is the one the user waits for.
+    for (std::size_t index : added) {
+      if (index >= messages.size()) continue;
+      if (auto code = MessageCodes::of(messages[index])) {
+        announceNewCode(view(), QString::fromStdString(*code), QString::fromStdString(messages[index].sender), phoneNumberText);
+        break;
+      }
+    }
+  }
+  // The rows are built during the reload: they read the new keys.
+  const auto before = std::exchange(shownKeys_, std::move(keys));
+  if (tableView) reloadKeepingReadingPosition(*tableView, before, shownKeys_);
   if (refreshControl != nullptr) refreshControl->endRefreshing();
 }
 
@@ -160,6 +196,12 @@ platform::TableViewCell* SMSListView::cellForRow(platform::TableView& table, int
   }
   const auto& message = messages[static_cast<std::size_t>(row)];
   cell->configure(message.sender, message.text);
+  cell->setCode(MessageCodes::of(message));
+  cell->setNew(isNewMessage(row));
+  std::weak_ptr<SMSListView> weakSelf = std::dynamic_pointer_cast<SMSListView>(shared_from_this());
+  cell->codeChip->setCopiedHandler([weakSelf](CodeChip& chip) {
+    if (auto self = weakSelf.lock()) self->codeCopied(&chip);
+  });
   return cell;
 }
 
@@ -172,13 +214,10 @@ QString SMSListView::copiedText(const QString& phoneNumberText) {
 
 void SMSListView::copyNumber() {
   platform::Pasteboard::general().setString(copiedText(phoneNumberText));
-  auto notice = platform::AlertController::make(std::nullopt, platform::localized("phoneNumberCopied"),
-                                                platform::AlertController::Style::actionSheet);
-  notice->setSourceView(navigationItem().titleView());
-  present(notice, true);
-  // The task keeps the notice alive until it has run.
-  platform::MainQueue::asyncAfter(kCopyNoticeDuration, [notice] { notice->dismiss(true); });
+  showCopyNotice(*this, navigationItem().titleView(), platform::localized("phoneNumberCopied"));
 }
+
+void SMSListView::codeCopied(QWidget* chip) { showCopyNotice(*this, chip, platform::localized("codeCopied")); }
 
 void SMSListView::apply(const Theme& theme) {
   platform::setBackgroundColor(view(), theme.backgroundColor);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/common/NewMessageMarks.h"
 #include "nimbrel/numbers/SMSListProtocols.h"
 #include "nimbrel/platform/AlertController.h"
 #include "nimbrel/platform/RefreshControl.h"
@@ -20,8 +21,6 @@ class SMSListView : public platform::ScreenController,
                     public platform::TableViewDataSource,
                     public platform::TableViewDelegate {
  public:
-  static constexpr double kCopyNoticeDuration = 1.0;
-
   SMSListView();
   ~SMSListView() override;
 
@@ -31,10 +30,15 @@ class SMSListView : public platform::ScreenController,
   QString phoneNumberText;
   QPointer<platform::TableView> tableView;  // of the form
 
+  // Reloads the list; messages that were not there before are marked new, and the row the user
+  // reads stays in place.
   void reloadMessages() override;
   void showMessagesUnreachable(const std::optional<tolvane::LoadError>& cause) override;
   // The line above the messages after a failed refresh; hidden otherwise.
   QLabel* unreachableLine() const { return unreachableLine_; }
+  // Click on a message's code chip: the code is on the clipboard; a short notice says so.
+  void codeCopied(QWidget* chip);
+  bool isNewMessage(int row) const;
   // Tap on the title: the number goes to the clipboard and a short notice says so.
   void copyNumber();
 
@@ -61,6 +65,10 @@ class SMSListView : public platform::ScreenController,
   bool messagesUnreachable_ = false;
   QString failureText_;  // why, while messagesUnreachable_
   QPointer<QLabel> unreachableLine_;
+  std::vector<std::string> messageKeys() const;
+
+  NewMessageMarks marks_;
+  std::vector<std::string> shownKeys_;  // the rows the table shows, as NewMessageMarks keys
 };
 
 }  // namespace nimbrel

@@ -1,6 +1,7 @@
 #include "nimbrel/numbers/SmsDataCell.h"
 
 #include "nimbrel/platform/CharacterEntities.h"
+#include "nimbrel/common/NewMark.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/LineBreaks.h"
 #include "nimbrel/platform/Styling.h"
@@ -18,6 +19,9 @@ SmsDataCell::SmsDataCell(QWidget* parent) : platform::TableViewCell(parent) {
   senderLabel->setTextFormat(Qt::PlainText);
   messageLabel->setTextFormat(Qt::PlainText);
   senderLabel->setWordWrap(true);
+  newMark = makeNewMark(coverView);
+  codeChip = new CodeChip(coverView);
+  placeBesideTitle(*form.coverLayout, senderLabel, newMark, codeChip);
   currentThemeProvider()->addObserver(*this);
 }
 
@@ -33,10 +37,17 @@ void SmsDataCell::configure(const std::string& sender, const std::string& text) 
   messageLabel->setText(platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(text))));
 }
 
+void SmsDataCell::setCode(const std::optional<std::string>& code) {
+  codeChip->setCode(code ? QString::fromStdString(*code) : QString());
+}
+
+void SmsDataCell::setNew(bool isNew) { newMark->setVisible(isNew); }
+
 void SmsDataCell::apply(const Theme& theme) {
   coverView->setLayerBackgroundColor(theme.cellBackgroundColor);
   platform::setTextColor(senderLabel, theme.fontColor);
   platform::setTextColor(messageLabel, theme.fontLightColor);
+  styleNewMark(newMark, theme);
 }
 
 }  // namespace nimbrel

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QLabel>
+#include <optional>
 #include <string>
 
 #include "tolvane/platform/PhoneNumbers.h"
 #include "nimbrel/platform/LayerView.h"
 #include "nimbrel/platform/TableView.h"
+#include "nimbrel/common/CodeChip.h"
 #include "nimbrel/common/Theme.h"
 
 namespace nimbrel {
@@ -23,7 +25,12 @@ class SmsDataCell : public platform::TableViewCell, public Themeable {
   QLabel* messageLabel = nullptr;
   tolvane::platform::PhoneNumbers phoneNumberLibrary;
 
+  CodeChip* codeChip = nullptr;  // the message's verification code
+  QLabel* newMark = nullptr;     // "New" on a message that came in while the screen was open
+
   void configure(const std::string& sender, const std::string& text);
+  void setCode(const std::optional<std::string>& code);
+  void setNew(bool isNew);
 
   void apply(const Theme& theme) override;
 };

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "nimbrel/platform/CharacterEntities.h"
+#include "nimbrel/common/MessageCodes.h"
+#include "nimbrel/common/NewMark.h"
 #include "nimbrel/platform/Image.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
@@ -88,6 +90,10 @@ TelefonCell::TelefonCell(QWidget* parent) : platform::TableViewCell(parent) {
   lastMessageCaptionLabel->setText(platform::localized("lastMessage"));
   favoriteButton->setTintColor(platform::Color::rgba(0.85, 0.17, 0.48, 1));
   connect(favoriteButton, &QAbstractButton::clicked, this, [this] { starTapped(); });
+  codeChip = new CodeChip(coverView);
+  auto* hiddenMark = new QLabel(coverView);  // the numbers list marks nothing new
+  hiddenMark->setVisible(false);
+  placeBesideTitle(*form.textLayout, lastMessageCaptionLabel, hiddenMark, codeChip);
   currentThemeProvider()->addObserver(*this);
 }
 
@@ -115,6 +121,8 @@ void TelefonCell::configure(const TelefonDataPtr& telefonData, const std::weak_p
   }
   lastMessageLabel->setText(platform::resolveCharacterEntities(last));
   lastMessageCaptionLabel->setText(platform::localized(last.isEmpty() ? "emptyEmailMessage" : "lastMessage"));
+  const auto code = MessageCodes::newest(messages);
+  codeChip->setCode(code ? QString::fromStdString(*code) : QString());
 
   setStar(false);
   if (auto parsed = phoneNumberLibrary.parse(data->number, tolvane::platform::PhoneNumbers::currentRegion(), true)) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "nimbrel/common/CodeChip.h"
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "nimbrel/platform/Button.h"
 #include "nimbrel/platform/ElidedLabel.h"
@@ -44,6 +45,7 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
   TapAndCopyLabel* telefonNumberLabel = nullptr;
   QLabel* lastMessageCaptionLabel = nullptr;
   platform::ElidedLabel* lastMessageLabel = nullptr;  // two lines at most, then an ellipsis
+  CodeChip* codeChip = nullptr;  // the newest verification code of the number
   FlagImageView* countryImageView = nullptr;
   platform::LayerView* lineView = nullptr;
   platform::Button* favoriteButton = nullptr;

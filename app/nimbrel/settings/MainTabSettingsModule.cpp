@@ -3,6 +3,8 @@
 #include <QUrl>
 
 #include "nimbrel/AppConfiguration.h"
+#include "nimbrel/common/LiveRefresh.h"
+#include "nimbrel/common/SourceStatuses.h"
 #include "tolvane/Configuration.h"
 #include "nimbrel/common/ModuleConfigurator.h"
 #include "nimbrel/platform/Form.h"
@@ -28,6 +30,41 @@ void MainTabSettingsView::loadView() {
   themeSwitcher = form.themeSwitcher;
   rateLabel = form.rateLabel;
   ratingStars = form.ratingStars;
+  liveRefreshLabel = form.liveRefreshLabel;
+  liveRefreshButton = form.liveRefreshButton;
+  sourcesLabel = form.sourcesLabel;
+  sourcesStatusView = form.sourcesStatusView;
+}
+
+QString MainTabSettingsView::intervalTitle(std::int64_t seconds) {
+  if (seconds <= 0) return platform::localized("live_refresh_off");
+  return platform::localized("live_refresh_every").arg(seconds);
+}
+
+platform::DropDown* MainTabSettingsView::chooseLiveRefreshInterval() {
+  const auto& choices = LiveRefresh::intervalChoices();
+  QStringList titles;
+  int selected = -1;
+  const std::int64_t current = LiveRefresh::interval();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    titles << intervalTitle(choices[i]);
+    if (choices[i] == current) selected = static_cast<int>(i);
+  }
+  auto* list = new platform::DropDown(liveRefreshButton);
+  list->setDataSource(titles);
+  if (selected >= 0) list->selectRow(selected);
+  list->setBottomOffset(QPoint(0, liveRefreshButton->height()));
+  std::weak_ptr<platform::ScreenController> weakSelf = shared_from_this();
+  list->setSelectionAction([weakSelf](int index, const QString& title) {
+    auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock());
+    const auto& all = LiveRefresh::intervalChoices();
+    if (!screen || index < 0 || static_cast<std::size_t>(index) >= all.size()) return;
+    if (!screen->presenter) std::abort();  // the wiring always sets it
+    screen->presenter->liveRefreshIntervalChanged(all[static_cast<std::size_t>(index)]);
+    if (screen->liveRefreshButton) screen->liveRefreshButton->setTitle(title + QStringLiteral("  \u25BE"));
+  });
+  list->show();
+  return list;
 }
 
 void MainTabSettingsView::viewDidLoad() {
@@ -38,11 +75,23 @@ void MainTabSettingsView::viewDidLoad() {
   captionLabel->setText(platform::localized("settings_caption"));
   darkThemeLabel->setText(platform::localized("dark_theme_caption"));
   rateLabel->setText(platform::localized("rate_app_caption"));
+  liveRefreshLabel->setText(platform::localized("live_refresh_caption"));
+  liveRefreshButton->setTitle(intervalTitle(LiveRefresh::interval()) + QStringLiteral("  \u25BE"));
+  liveRefreshButton->setAccessibleName(QStringLiteral("liveRefreshButton"));
+  sourcesLabel->setText(platform::localized("sources_caption"));
+  // As the loads of the numbers list recorded them.
+  std::vector<tolvane::SourceStatus> statuses;
+  const auto store = sourceStatusStore();
+  for (auto source : tolvane::ServerTypeDataProvider::standard().serverTypes) statuses.push_back(store->status(source));
+  sourcesStatusView->setStatuses(statuses);
 
   std::weak_ptr<platform::ScreenController> weakSelf = shared_from_this();
   // Only a flip by the user reaches onThemeChanged; setOn above does not.
   QObject::connect(themeSwitcher, &QAbstractButton::clicked, themeSwitcher, [weakSelf] {
     if (auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock())) screen->onThemeChanged();
+  });
+  QObject::connect(liveRefreshButton, &QAbstractButton::clicked, liveRefreshButton, [weakSelf] {
+    if (auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock())) screen->chooseLiveRefreshInterval();
   });
   // Any rating leads to the store page.
   ratingStars->setDidTouchHandler([weakSelf](double) {
@@ -75,12 +124,17 @@ void MainTabSettingsView::apply(const Theme& theme) {
   if (darkThemeLabel) platform::setTextColor(darkThemeLabel, theme.fontColor);
   if (rateLabel) platform::setTextColor(rateLabel, theme.fontColor);
   if (themeSwitcher) themeSwitcher->setTintColor(theme.cellBackgroundColor);
+  if (liveRefreshLabel) platform::setTextColor(liveRefreshLabel, theme.fontColor);
+  if (sourcesLabel) platform::setTextColor(sourcesLabel, theme.fontColor);
+  if (liveRefreshButton) liveRefreshButton->setTitleColor(theme.fontColor, platform::Button::State::normal);
 }
 
 void MainTabSettingsPresenter::darkModeChanged(bool isDark) {
   tolvane::platform::PreferencesStore::standard()->setBool(kAppDarkModeKey, isDark);
   if (rootRouter) rootRouter->applyDarkMode(isDark);
 }
+
+void MainTabSettingsPresenter::liveRefreshIntervalChanged(std::int64_t seconds) { LiveRefresh::setInterval(seconds); }
 
 namespace {
 

@@ -4,12 +4,15 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/platform/Button.h"
+#include "nimbrel/platform/DropDown.h"
 #include "nimbrel/platform/ScreenController.h"
 #include "nimbrel/platform/StarRatingView.h"
 #include "nimbrel/platform/Switch.h"
 #include "nimbrel/common/Container.h"
 #include "nimbrel/common/RootRouterProtocol.h"
 #include "nimbrel/common/Theme.h"
+#include "nimbrel/settings/SourcesStatusView.h"
 
 namespace nimbrel {
 
@@ -24,6 +27,8 @@ class MainTabSettingsPresenterFromViewProtocol {
   virtual ~MainTabSettingsPresenterFromViewProtocol() = default;
   // Stores the switch state, then switches the application's theme.
   virtual void darkModeChanged(bool isDark) = 0;
+  // Stores how often open lists refresh by themselves (seconds, 0: off).
+  virtual void liveRefreshIntervalChanged(std::int64_t seconds) = 0;
 };
 
 class MainTabSettingsPresenterFromInteractorProtocol {
@@ -57,6 +62,15 @@ class MainTabSettingsView : public platform::ScreenController, public MainTabSet
   QPointer<platform::Switch> themeSwitcher;
   QPointer<QLabel> rateLabel;
   QPointer<platform::StarRatingView> ratingStars;
+  QPointer<QLabel> liveRefreshLabel;
+  QPointer<platform::Button> liveRefreshButton;  // shows the interval; opens the choices
+  QPointer<QLabel> sourcesLabel;
+  QPointer<SourcesStatusView> sourcesStatusView;
+
+  // The interval's name: "Off", "Every 10 s".
+  static QString intervalTitle(std::int64_t seconds);
+  // Opens the choices of the live refresh interval below its button.
+  platform::DropDown* chooseLiveRefreshInterval();
 
   void onThemeChanged();
   void openStorePage();
@@ -78,6 +92,7 @@ class MainTabSettingsPresenter : public MainTabSettingsPresenterProtocol {
   std::shared_ptr<RootRouterProtocol> rootRouter;
 
   void darkModeChanged(bool isDark) override;
+  void liveRefreshIntervalChanged(std::int64_t seconds) override;
 };
 
 class MainTabSettingsInteractor : public MainTabSettingsInteractorProtocol {

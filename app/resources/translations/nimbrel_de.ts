@@ -155,5 +155,73 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>The server did not answer in time.</source>
         <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
     </message>
+    <message id="codeCopied">
+        <source>Code copied</source>
+        <translation>Code kopiert</translation>
+    </message>
+    <message id="copy_code_hint">
+        <source>Click to copy the code</source>
+        <translation>Klicken, um den Code zu kopieren</translation>
+    </message>
+    <message id="new_message_mark">
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message id="live_refresh_caption">
+        <source>Refresh open lists</source>
+        <translation>Offene Listen aktualisieren</translation>
+    </message>
+    <message id="live_refresh_off">
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message id="live_refresh_every">
+        <source>Every %1 s</source>
+        <translation>Alle %1 s</translation>
+    </message>
+    <message id="sources_caption">
+        <source>Sources</source>
+        <translation>Quellen</translation>
+    </message>
+    <message id="source_status_ok">
+        <source>Working, last answered %1</source>
+        <translation>Funktioniert, zuletzt geantwortet %1</translation>
+    </message>
+    <message id="source_status_never">
+        <source>Not asked yet</source>
+        <translation>Noch nicht abgefragt</translation>
+    </message>
+    <message id="source_status_down">
+        <source>Not working since %1: %2</source>
+        <translation>Funktioniert nicht seit %1: %2</translation>
+    </message>
+    <message id="source_error_transport">
+        <source>no connection</source>
+        <translation>keine Verbindung</translation>
+    </message>
+    <message id="source_error_timeout">
+        <source>no answer in time</source>
+        <translation>keine Antwort in der Zeit</translation>
+    </message>
+    <message id="source_error_status">
+        <source>the site answered with an error</source>
+        <translation>die Seite antwortete mit einem Fehler</translation>
+    </message>
+    <message id="source_error_undecodable">
+        <source>the page could not be read</source>
+        <translation>die Seite war nicht lesbar</translation>
+    </message>
+    <message id="source_error_empty">
+        <source>the page lists no numbers</source>
+        <translation>die Seite führt keine Nummern</translation>
+    </message>
+    <message id="code_notification_title">
+        <source>Code %1</source>
+        <translation>Code %1</translation>
+    </message>
+    <message id="code_notification_body">
+        <source>From %1 to %2</source>
+        <translation>Von %1 an %2</translation>
+    </message>
 </context>
 </TS>

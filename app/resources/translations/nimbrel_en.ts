@@ -155,5 +155,73 @@ Pull down to check again.</translation>
         <source>The server did not answer in time.</source>
         <translation>The server did not answer in time.</translation>
     </message>
+    <message id="codeCopied">
+        <source>Code copied</source>
+        <translation>Code copied</translation>
+    </message>
+    <message id="copy_code_hint">
+        <source>Click to copy the code</source>
+        <translation>Click to copy the code</translation>
+    </message>
+    <message id="new_message_mark">
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message id="live_refresh_caption">
+        <source>Refresh open lists</source>
+        <translation>Refresh open lists</translation>
+    </message>
+    <message id="live_refresh_off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="live_refresh_every">
+        <source>Every %1 s</source>
+        <translation>Every %1 s</translation>
+    </message>
+    <message id="sources_caption">
+        <source>Sources</source>
+        <translation>Sources</translation>
+    </message>
+    <message id="source_status_ok">
+        <source>Working, last answered %1</source>
+        <translation>Working, last answered %1</translation>
+    </message>
+    <message id="source_status_never">
+        <source>Not asked yet</source>
+        <translation>Not asked yet</translation>
+    </message>
+    <message id="source_status_down">
+        <source>Not working since %1: %2</source>
+        <translation>Not working since %1: %2</translation>
+    </message>
+    <message id="source_error_transport">
+        <source>no connection</source>
+        <translation>no connection</translation>
+    </message>
+    <message id="source_error_timeout">
+        <source>no answer in time</source>
+        <translation>no answer in time</translation>
+    </message>
+    <message id="source_error_status">
+        <source>the site answered with an error</source>
+        <translation>the site answered with an error</translation>
+    </message>
+    <message id="source_error_undecodable">
+        <source>the page could not be read</source>
+        <translation>the page could not be read</translation>
+    </message>
+    <message id="source_error_empty">
+        <source>the page lists no numbers</source>
+        <translation>the page lists no numbers</translation>
+    </message>
+    <message id="code_notification_title">
+        <source>Code %1</source>
+        <translation>Code %1</translation>
+    </message>
+    <message id="code_notification_body">
+        <source>From %1 to %2</source>
+        <translation>From %1 to %2</translation>
+    </message>
 </context>
 </TS>

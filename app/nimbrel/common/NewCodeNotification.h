@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace nimbrel {
+
+// Tells the desktop about a code that came in while the application's window was not the active
+// one: "Code 482913", "From Acme to +49 151 ...". Nothing while the window is in front, where
+// the new message shows with its mark.
+// Returns whether a notification went out.
+bool announceNewCode(const QWidget* screenView, const QString& code, const QString& from, const QString& to);
+
+}  // namespace nimbrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace nimbrel::platform {
+
+// Notifications on the desktop through the freedesktop notification service
+// (org.freedesktop.Notifications on the session bus). Sending never blocks: the call goes out
+// and its answer, if any, comes back on the main thread.
+class DesktopNotifications {
+ public:
+  struct Notification {
+    QString summary;
+    QString body;
+    int expireMilliseconds = -1;  // -1: the service decides
+  };
+
+  // Sends the notification; `done` (optional) hears whether the service took it and the id it gave.
+  static void notify(const Notification& notification, std::function<void(std::optional<uint> id)> done = nullptr);
+
+  // The bus the notifications go to: the session bus unless a test hands in a private one.
+  static QDBusConnection connection();
+  static void setConnectionForTesting(std::optional<QDBusConnection> connection);
+};
+
+}  // namespace nimbrel::platform

@@ -1,0 +1,146 @@
+// The desktop notification of a new code, sent to a fake notification service on a private
+// D-Bus bus that the test starts itself (never the user's session bus).
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "AppTestSupport.h"
+#include "nimbrel/common/NewCodeNotification.h"
+#include "nimbrel/platform/DesktopNotifications.h"
+#include "nimbrel/platform/Localization.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// org.freedesktop.Notifications as a desktop offers it, keeping what it was asked to show.
+class FakeNotificationService : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+ public:
+  struct Shown {
+    QString appName, summary, body;
+    int timeout = 0;
+  };
+  std::vector<Shown> shown;
+
+ public slots:
+  uint Notify(const QString& appName, uint, const QString&, const QString& summary, const QString& body,
+              const QStringList&, const QVariantMap&, int timeout) {
+    shown.push_back({appName, summary, body, timeout});
+    return static_cast<uint>(shown.size());
+  }
+  QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+};
+
+// A bus daemon of its own, with nothing on it that could be started on demand.
+class PrivateBus {
+ public:
+  PrivateBus() {
+    const QString config = dir_.filePath(QStringLiteral("bus.conf"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                              "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
+                              "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                              "<policy context=\"default\"><allow send_destination=\"*\"/><allow own=\"*\"/>"
+                              "<allow receive_sender=\"*\"/></policy></busconfig>")
+                   .arg(dir_.path())
+                   .toUtf8());
+    file.close();
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address")});
+    if (!daemon_.waitForStarted(10000)) return;
+    test::processEventsUntil([&] { return daemon_.canReadLine() || daemon_.state() != QProcess::Running; }, 10s);
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+  }
+  ~PrivateBus() {
+    QDBusConnection::disconnectFromBus(QStringLiteral("nimbrel-test-service"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("nimbrel-test-app"));
+    daemon_.terminate();
+    daemon_.waitForFinished(5000);
+  }
+  const QString& address() const { return address_; }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess daemon_;
+  QString address_;
+};
+
+struct NotificationFixture : ::testing::Test {
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(bus.address().isEmpty());
+    app = QDBusConnection::connectToBus(bus.address(), QStringLiteral("nimbrel-test-app"));
+    ASSERT_TRUE(app.isConnected()) << app.lastError().message().toStdString();
+    platform::DesktopNotifications::setConnectionForTesting(app);
+  }
+  void TearDown() override { platform::DesktopNotifications::setConnectionForTesting(std::nullopt); }
+
+  void startService() {
+    service = QDBusConnection::connectToBus(bus.address(), QStringLiteral("nimbrel-test-service"));
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &fake,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  }
+
+  PrivateBus bus;
+  QDBusConnection app{QString()};
+  QDBusConnection service{QString()};
+  FakeNotificationService fake;
+};
+
+TEST_F(NotificationFixture, TheServiceShowsTheNotificationAndAnswersWithItsId) {
+  startService();
+  std::optional<std::optional<uint>> answer;
+  platform::DesktopNotifications::notify(
+      {QStringLiteral("Code 482913"), QStringLiteral("From Acme to +49 151 0000"), -1},
+      [&](std::optional<uint> id) { answer = id; });
+  ASSERT_TRUE(test::processEventsUntil([&] { return answer.has_value(); }, 10s));
+  ASSERT_TRUE(answer->has_value());
+  EXPECT_EQ(**answer, 1u);
+  ASSERT_EQ(fake.shown.size(), 1u);
+  EXPECT_EQ(fake.shown[0].appName, QStringLiteral("Nimbrel"));
+  EXPECT_EQ(fake.shown[0].summary, QStringLiteral("Code 482913"));
+  EXPECT_EQ(fake.shown[0].body, QStringLiteral("From Acme to +49 151 0000"));
+}
+
+TEST_F(NotificationFixture, WithoutANotificationServiceTheCallFailsAndNothingHangs) {
+  std::optional<std::optional<uint>> answer;
+  platform::DesktopNotifications::notify({QStringLiteral("Code 1"), QString(), -1},
+                                         [&](std::optional<uint> id) { answer = id; });
+  ASSERT_TRUE(test::processEventsUntil([&] { return answer.has_value(); }, 10s));
+  EXPECT_FALSE(answer->has_value());
+}
+
+TEST_F(NotificationFixture, ANewCodeIsAnnouncedOnlyWhileTheWindowIsNotActive) {
+  startService();
+  QWidget window;
+  window.resize(200, 200);
+  window.show();
+  window.activateWindow();
+  if (test::processEventsUntil([&] { return window.isActiveWindow(); }, 2s)) {
+    EXPECT_FALSE(announceNewCode(&window, QStringLiteral("482913"), QStringLiteral("Acme"), QStringLiteral("+1 555")));
+  }
+  QWidget background;  // never shown: not the active window
+  EXPECT_TRUE(announceNewCode(&background, QStringLiteral("482913"), QStringLiteral("Acme"), QStringLiteral("+1 555")));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fake.shown.size() == 1; }, 10s));
+  EXPECT_EQ(fake.shown[0].summary, platform::localized("code_notification_title").arg(QStringLiteral("482913")));
+  EXPECT_TRUE(fake.shown[0].body.contains(QStringLiteral("Acme")));
+  EXPECT_TRUE(fake.shown[0].body.contains(QStringLiteral("+1 555")));
+}
+
+}  // namespace
+}  // namespace nimbrel
+
+#include "DesktopNotificationsTest.moc"
