@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "tolvane/Configuration.h"
+#include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/platform/Application.h"
 #include "nimbrel/shell/AppDelegate.h"
 
@@ -31,5 +33,11 @@ bool answeredFromCommandLine(int argc, char** argv, int& exitCode) {
 int main(int argc, char** argv) {
   int exitCode = 0;
   if (answeredFromCommandLine(argc, argv, exitCode)) return exitCode;
+  try {
+    nimbrel::setRemoteAddresses(tolvane::ServiceAddresses::fromEnvironment());
+  } catch (const std::invalid_argument& error) {
+    std::fprintf(stderr, "nimbrel: %s\n", error.what());
+    return 2;
+  }
   return nimbrel::platform::Application::run(argc, argv, []() { return std::make_unique<nimbrel::AppDelegate>(); });
 }

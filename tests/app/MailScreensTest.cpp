@@ -22,7 +22,7 @@
 #include "nimbrel/mail/EmailsListRouter.h"
 #include "nimbrel/mail/EmailsListView.h"
 #include "nimbrel/mail/MailBodyImporter.h"
-#include "nimbrel/mail/MailService.h"
+#include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/mail/MainEmailsRouter.h"
 #include "nimbrel/mail/MainEmailsView.h"
 #include "nimbrel/platform/NavigationController.h"
@@ -79,12 +79,14 @@ class MailService {
       res.set_content(body, "application/json");
     });
     server_.start();
-    setMailServiceUrlForTesting(server_.url("/api/v1/"));
+    auto addresses = remoteAddresses();
+    addresses.mail = server_.url("/api/v1/");
+    setRemoteAddresses(addresses);
   }
   // The server's threads stop first: a request still in flight must not reach members already gone.
   ~MailService() {
     server_.stop();
-    setMailServiceUrlForTesting({});
+    setRemoteAddresses(previous_);
   }
 
   void setMailboxes(std::vector<std::string> addresses) {
@@ -117,6 +119,7 @@ class MailService {
   }
 
  private:
+  const tolvane::ServiceAddresses previous_ = remoteAddresses();
   test::LoopbackServer server_;
   std::mutex mutex_;
   json mailboxes_ = json::array();

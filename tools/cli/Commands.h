@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "tolvane/ServiceAddresses.h"
+
 namespace tolvane::cli {
 
 // Each area adds its subcommands to the parser (main.cpp calls every add*Commands). The parser
@@ -16,6 +18,10 @@ void addMailCommands(CLI::App& app, int& status);
 void addCodeCommands(CLI::App& app, int& status);
 void addWaitCommands(CLI::App& app, int& status);
 void addStatusCommand(CLI::App& app, int& status);
+
+// The service addresses in force: the compiled-in ones or those the environment sets, read once
+// at start-up by main.cpp.
+const ServiceAddresses& serviceAddresses();
 
 // Accepts one of the source names (sim7, onlineSim, smsOnline, receiveSms); the error names the
 // rejected value and the choices.

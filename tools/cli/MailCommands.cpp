@@ -29,7 +29,7 @@ bool parseId(const std::string& text, std::int64_t& id) {
 // tolvane mail new
 int newMailboxes() {
   separateLogsFromJson();
-  auto loader = EmailLoader::create();
+  auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;  // named on standard error after what could be read, and failing the run
   std::promise<std::vector<EmailsData>> done;
   loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); },
@@ -43,7 +43,7 @@ int newMailboxes() {
 // tolvane mail list ADDRESS
 int listMessages(const std::string& address) {
   separateLogsFromJson();
-  auto loader = EmailLoader::create();
+  auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;
   std::promise<std::vector<EmailsData::EmailData>> done;
   loader->getEmailMessages(
@@ -57,7 +57,7 @@ int listMessages(const std::string& address) {
 // tolvane mail read ID ADDRESS
 int readMessage(std::int64_t id, const std::string& address) {
   separateLogsFromJson();
-  auto loader = EmailLoader::create();
+  auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;
   std::promise<std::optional<EmailsData::EmailData>> done;
   loader->readEmailMessage(

@@ -109,7 +109,7 @@ int parse(ServerType source, bool numbers, const std::string& path) {
     return 0;
   }
 
-  auto parcer = HTMLConverter::makeParcer(source);
+  auto parcer = HTMLConverter::makeParcer(source, serviceAddresses());
   if (numbers) {
     TelefonDataList result;
     parcer->parce(*input, [&result](TelefonDataList list) { result = std::move(list); });
@@ -188,7 +188,7 @@ int numbersCommand(std::vector<ServerType> sources) {
   separateLogsFromJson();
   if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
 
-  auto converter = HTMLConverter::create();
+  auto converter = HTMLConverter::create(serviceAddresses());
   LoadFailures failures;
   // Each source's outcome is kept for `tolvane status` and the application's Sources.
   auto statusStore = std::make_shared<SourceStatusStore>();
@@ -235,7 +235,7 @@ int numbersCommand(std::vector<ServerType> sources) {
 // tolvane messages SOURCE SMSURL
 int messagesCommand(ServerType source, const std::string& smsUrl) {
   separateLogsFromJson();
-  auto converter = HTMLConverter::create();
+  auto converter = HTMLConverter::create(serviceAddresses());
   auto messages = std::make_shared<Deliveries<std::vector<SmsData>>>();
   const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(source));
   LoadFailures failures;

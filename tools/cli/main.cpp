@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -11,22 +12,23 @@
 
 #include "Commands.h"
 #include "tolvane/Configuration.h"
-#include "tolvane/sources/ServerType.h"
 
 namespace tolvane::cli {
 
 namespace {
 
 int jsonFd = STDOUT_FILENO;
+ServiceAddresses addressesInForce;
 
 int config() {
+  const auto& addresses = serviceAddresses();
   nlohmann::ordered_json out = {
-      {"sim7", rawValue(ServerType::sim7)},
-      {"onlineSim", rawValue(ServerType::onlineSim)},
-      {"smsOnline", rawValue(ServerType::smsOnline)},
-      {"receiveSms", rawValue(ServerType::receiveSms)},
-      {"sim7SiteAddress", config::kSim7SiteAddress},
-      {"mail", config::kMailUrl},
+      {"sim7", addresses.sim7},
+      {"onlineSim", addresses.onlineSim},
+      {"smsOnline", addresses.smsOnline},
+      {"receiveSms", addresses.receiveSms},
+      {"sim7SiteAddress", addresses.sim7Site},
+      {"mail", addresses.mail},
   };
   printJson(out);
   return 0;
@@ -84,6 +86,8 @@ class AllCommandsFormatter : public CLI::Formatter {
 
 }  // namespace
 
+const ServiceAddresses& serviceAddresses() { return addressesInForce; }
+
 void separateLogsFromJson() {
   if (jsonFd != STDOUT_FILENO) return;
   std::fflush(stdout);
@@ -135,7 +139,7 @@ int main(int argc, char** argv) {
   app.get_formatter()->label("TEXT", "");  // every argument is text; its description says which
 
   int status = 0;
-  app.add_subcommand("config", "print the compiled-in service addresses")->callback([&status] { status = config(); });
+  app.add_subcommand("config", "print the service addresses in force")->callback([&status] { status = config(); });
   addNumberCommands(app, status);
   addMailCommands(app, status);
   addCodeCommands(app, status);
@@ -145,6 +149,11 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << app.help();
     return 2;
+  }
+  try {
+    addressesInForce = tolvane::ServiceAddresses::fromEnvironment();
+  } catch (const std::invalid_argument& error) {
+    return fail(error.what());
   }
   try {
     app.parse(argc, argv);

@@ -7,9 +7,8 @@
 
 namespace nimbrel {
 
-// The mail client the mail screens create on first use: the compiled-in service, or the address
-// a test set (an empty text restores the compiled-in one). Main thread only.
+// The mail client the mail screens create on first use, for the mail service among the remote
+// addresses.
 std::shared_ptr<tolvane::EmailLoader> makeEmailLoader();
-void setMailServiceUrlForTesting(const std::string& url);
 
 }  // namespace nimbrel

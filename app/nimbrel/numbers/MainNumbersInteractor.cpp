@@ -9,6 +9,7 @@
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/numbers/SourceLoadRecorder.h"
+#include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/LocaleText.h"
 
@@ -17,7 +18,7 @@ namespace nimbrel {
 using tolvane::ServerType;
 using tolvane::TelefonData;
 
-MainNumbersInteractor::MainNumbersInteractor() : converter_(tolvane::HTMLConverter::create()) {}
+MainNumbersInteractor::MainNumbersInteractor() : converter_(tolvane::HTMLConverter::create(remoteAddresses())) {}
 
 void MainNumbersInteractor::loadTelefons() {
   loadedTelefonsData_.clear();

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "tolvane/Configuration.h"
+#include "tolvane/ServiceAddresses.h"
 #include "tolvane/NetworkManager/NetworkManager.h"
 #include "MailAnswers.h"
 #include "tolvane/support/StringHelpers.h"
@@ -112,7 +112,7 @@ class ListingReads : public std::enable_shared_from_this<ListingReads> {
 
 }  // namespace
 
-std::shared_ptr<EmailLoader> EmailLoader::create() { return create(config::kMailUrl); }
+std::shared_ptr<EmailLoader> EmailLoader::create() { return create(ServiceAddresses{}.mail); }
 
 std::shared_ptr<EmailLoader> EmailLoader::create(std::string serverUrl) {
   return std::shared_ptr<EmailLoader>(new EmailLoader(std::move(serverUrl)));

@@ -10,18 +10,21 @@
 
 namespace tolvane {
 
-HTMLConverter::HTMLConverter() : networkManager(NetworkManager::create()) {}
+HTMLConverter::HTMLConverter(ServiceAddresses addresses)
+    : addresses(std::move(addresses)), networkManager(NetworkManager::create()) {}
 
-std::shared_ptr<HTMLConverter> HTMLConverter::create() { return std::shared_ptr<HTMLConverter>(new HTMLConverter()); }
+std::shared_ptr<HTMLConverter> HTMLConverter::create(ServiceAddresses addresses) {
+  return std::shared_ptr<HTMLConverter>(new HTMLConverter(std::move(addresses)));
+}
 
-std::shared_ptr<ParcerProtocol> HTMLConverter::makeParcer(ServerType serverType) {
+std::shared_ptr<ParcerProtocol> HTMLConverter::makeParcer(ServerType serverType, const ServiceAddresses& addresses) {
   switch (serverType) {
-    case ServerType::sim7: return std::make_shared<Sim7Parcer>();
-    case ServerType::onlineSim: return std::make_shared<OnlineSimParcer>();
-    case ServerType::smsOnline: return std::make_shared<SmsOnlineParcer>();
-    case ServerType::receiveSms: return std::make_shared<ReceiveSmsParcer>();
+    case ServerType::sim7: return std::make_shared<Sim7Parcer>(addresses.sim7Site);
+    case ServerType::onlineSim: return std::make_shared<OnlineSimParcer>(addresses.onlineSim);
+    case ServerType::smsOnline: return std::make_shared<SmsOnlineParcer>(addresses.smsOnline);
+    case ServerType::receiveSms: return std::make_shared<ReceiveSmsParcer>(addresses.receiveSms);
   }
-  return std::make_shared<Sim7Parcer>();
+  return std::make_shared<Sim7Parcer>(addresses.sim7Site);
 }
 
 namespace {
@@ -37,33 +40,33 @@ void deliverFailure(const LoadErrorHandler& failure, const std::function<void(Li
 
 void HTMLConverter::requestTelefonData(ServerType serverType, TelefonDataCompletion completion,
                                        LoadErrorHandler failure) {
-  networkManager->setEndpoint(rawValue(serverType));
+  networkManager->setEndpoint(baseUrl(serverType, addresses));
   std::weak_ptr<HTMLConverter> weakSelf = weak_from_this();
-  platform::Dispatch::global().async([weakSelf, serverType, completion = std::move(completion),
+  platform::Dispatch::global().async([weakSelf, serverType, addresses = addresses, completion = std::move(completion),
                                       failure = std::move(failure)] {
     if (!weakSelf.lock()) {
       completion({});
       return;
     }
     if (serverType == ServerType::onlineSim) {
-      OnlineSimParcer().parce("", completion, failure);
+      OnlineSimParcer(addresses.onlineSim).parce("", completion, failure);
       return;
     }
     ResponseFailure problem;
-    auto page = downloadPage(rawValue(serverType), problem);
+    auto page = downloadPage(baseUrl(serverType, addresses), problem);
     if (!page) {
       deliverFailure(failure, completion, loadError(caseName(serverType), {}, RequestError{std::move(problem)}));
       return;
     }
-    makeParcer(serverType)->parce(*page, completion);
+    makeParcer(serverType, addresses)->parce(*page, completion);
   });
 }
 
 void HTMLConverter::requestSmsData(ServerType serverType, const std::string& url, SmsDataCompletion completion,
                                    LoadErrorHandler failure) {
   std::weak_ptr<HTMLConverter> weakSelf = weak_from_this();
-  platform::Dispatch::global().async([weakSelf, serverType, url, completion = std::move(completion),
-                                      failure = std::move(failure)] {
+  platform::Dispatch::global().async([weakSelf, serverType, url, addresses = addresses,
+                                      completion = std::move(completion), failure = std::move(failure)] {
     if (!weakSelf.lock()) {
       completion({});
       return;
@@ -82,11 +85,11 @@ void HTMLConverter::requestSmsData(ServerType serverType, const std::string& url
         ResponseFailure problem;
         auto page = downloadPage(url, problem);
         if (!page) return fail(std::move(problem));
-        makeParcer(serverType)->smsParce(*page, completion);
+        makeParcer(serverType, addresses)->smsParce(*page, completion);
         return;
       }
       case ServerType::onlineSim:
-        OnlineSimParcer().smsParce(url, completion, failure);
+        OnlineSimParcer(addresses.onlineSim).smsParce(url, completion, failure);
         return;
       case ServerType::receiveSms: {
         // A page that does not arrive gives an empty list, as for the other scraped sources: a

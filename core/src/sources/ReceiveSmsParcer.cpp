@@ -16,7 +16,6 @@ constexpr RowMarkers kMarkers{
 }  // namespace
 
 void ReceiveSmsParcer::parce(const std::string&, TelefonDataCompletion completion) {
-  const std::string base = rawValue(ServerType::receiveSms);
   TelefonDataList numbers;
   numbers.reserve(kReceiveSmsNumbers.size());
   for (const auto& entry : kReceiveSmsNumbers) {

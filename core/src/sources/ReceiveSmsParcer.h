@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
+#include "tolvane/ServiceAddresses.h"
 #include "tolvane/sources/ParcerProtocol.h"
 
 namespace tolvane {
@@ -7,11 +11,15 @@ namespace tolvane {
 // The fixed-list source: its numbers are built in; only the message pages are scraped.
 class ReceiveSmsParcer : public ParcerProtocol {
  public:
-  ReceiveSmsParcer() = default;
+  // `base`: the site's base URL, which the message page addresses extend.
+  explicit ReceiveSmsParcer(std::string base = ServiceAddresses{}.receiveSms) : base(std::move(base)) {}
 
   // Ignores `data`; always the same 24 numbers, created fresh.
   void parce(const std::string& data, TelefonDataCompletion completion) override;
   void smsParce(const std::string& data, SmsDataCompletion completion) override;
+
+ private:
+  std::string base;
 };
 
 }  // namespace tolvane

@@ -14,6 +14,16 @@ std::string rawValue(ServerType type) {
   return config::kSim7Url;
 }
 
+std::string baseUrl(ServerType type, const ServiceAddresses& addresses) {
+  switch (type) {
+    case ServerType::sim7: return addresses.sim7;
+    case ServerType::onlineSim: return addresses.onlineSim;
+    case ServerType::smsOnline: return addresses.smsOnline;
+    case ServerType::receiveSms: return addresses.receiveSms;
+  }
+  return addresses.sim7;
+}
+
 std::optional<ServerType> serverTypeFromRawValue(std::string_view text) {
   for (auto type : kAllServerTypes) {
     if (rawValue(type) == text) return type;

@@ -1,6 +1,5 @@
 #include "Sim7Parcer.h"
 
-#include "tolvane/Configuration.h"
 #include "PageCutting.h"
 
 namespace tolvane {
@@ -57,7 +56,7 @@ bool countsHours(std::string_view text) {
 
 void Sim7Parcer::parce(const std::string& data, TelefonDataCompletion completion) {
   const std::string_view page = data;
-  const std::string linkMarker = std::string(kLinkPrefix) + config::kSim7SiteAddress + "free-phone-number";
+  const std::string linkMarker = std::string(kLinkPrefix) + siteAddress + "free-phone-number";
   const std::string region = platform::PhoneNumbers::currentRegion();
   const auto links = occurrenceOffsets(page, linkMarker);
   const auto times = occurrenceOffsets(page, kTimeMarker);

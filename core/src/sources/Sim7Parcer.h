@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
+#include "tolvane/ServiceAddresses.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/ParcerProtocol.h"
 
@@ -11,12 +15,14 @@ class Sim7Parcer : public ParcerProtocol {
  public:
   static constexpr std::size_t kMaxMessages = 16;
 
-  Sim7Parcer() = default;
+  // `siteAddress`: the site address the number links start with.
+  explicit Sim7Parcer(std::string siteAddress = ServiceAddresses{}.sim7Site) : siteAddress(std::move(siteAddress)) {}
 
   void parce(const std::string& data, TelefonDataCompletion completion) override;
   void smsParce(const std::string& data, SmsDataCompletion completion) override;
 
  private:
+  std::string siteAddress;
   platform::PhoneNumbers phoneNumberKit;
 };
 

@@ -17,7 +17,6 @@ constexpr RowMarkers kMarkers{
 }  // namespace
 
 void SmsOnlineParcer::parce(const std::string& data, TelefonDataCompletion completion) {
-  const std::string listing = rawValue(ServerType::smsOnline);
   const std::string region = platform::PhoneNumbers::currentRegion();
   const std::string_view page = data;
   TelefonDataList numbers;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
+#include "tolvane/ServiceAddresses.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/ParcerProtocol.h"
 
@@ -9,12 +13,14 @@ namespace tolvane {
 // messages are list items with a title (sender) and a content (text).
 class SmsOnlineParcer : public ParcerProtocol {
  public:
-  SmsOnlineParcer() = default;
+  // `listing`: the listing URL, which the number links extend.
+  explicit SmsOnlineParcer(std::string listing = ServiceAddresses{}.smsOnline) : listing(std::move(listing)) {}
 
   void parce(const std::string& data, TelefonDataCompletion completion) override;
   void smsParce(const std::string& data, SmsDataCompletion completion) override;
 
  private:
+  std::string listing;
   platform::PhoneNumbers phoneNumberKit;
 };
 

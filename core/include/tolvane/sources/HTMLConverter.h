@@ -5,6 +5,7 @@
 
 #include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/NetworkManager/NetworkManager.h"
+#include "tolvane/ServiceAddresses.h"
 #include "tolvane/sources/ParcerProtocol.h"
 #include "tolvane/sources/ServerType.h"
 
@@ -18,20 +19,22 @@ namespace tolvane {
 // empty list, then the result).
 class HTMLConverter : public std::enable_shared_from_this<HTMLConverter> {
  public:
-  static std::shared_ptr<HTMLConverter> create();
+  // Asks the sources at `addresses` (the compiled-in ones unless given).
+  static std::shared_ptr<HTMLConverter> create(ServiceAddresses addresses = {});
 
   void requestTelefonData(ServerType serverType, TelefonDataCompletion completion,
                           LoadErrorHandler failure = nullptr);
   void requestSmsData(ServerType serverType, const std::string& url, SmsDataCompletion completion,
                       LoadErrorHandler failure = nullptr);
 
-  // A fresh source implementation for a server type.
-  static std::shared_ptr<ParcerProtocol> makeParcer(ServerType serverType);
+  // A fresh source implementation for a server type, for the source at `addresses`.
+  static std::shared_ptr<ParcerProtocol> makeParcer(ServerType serverType, const ServiceAddresses& addresses = {});
 
   const NetworkManager& networkManagerForTesting() const { return *networkManager; }
 
  private:
-  HTMLConverter();
+  explicit HTMLConverter(ServiceAddresses addresses);
+  const ServiceAddresses addresses;
   std::shared_ptr<NetworkManager> networkManager;
 };
 

@@ -10,6 +10,7 @@
 
 #include "tolvane/NetworkManager/LoadError.h"
 #include "tolvane/NetworkManager/NetworkManager.h"
+#include "tolvane/ServiceAddresses.h"
 #include "tolvane/sources/ParcerProtocol.h"
 
 namespace tolvane {

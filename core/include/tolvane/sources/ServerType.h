@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tolvane/ServiceAddresses.h"
+
 namespace tolvane {
 
-// The four number sources. The raw value of each is its configured base URL; the order matters
-// because an unknown stored value falls back to the first case.
+// The four number sources. The raw value of each is its compiled-in base URL, which also names
+// the source in stored records; the order matters because an unknown stored value falls back to
+// the first case.
 enum class ServerType { sim7 = 0, onlineSim = 1, smsOnline = 2, receiveSms = 3 };
 
 inline constexpr std::array<ServerType, 4> kAllServerTypes = {ServerType::sim7, ServerType::onlineSim,
@@ -17,6 +20,9 @@ inline constexpr std::array<ServerType, 4> kAllServerTypes = {ServerType::sim7, 
 
 std::string rawValue(ServerType type);
 std::optional<ServerType> serverTypeFromRawValue(std::string_view rawValue);
+// Where a source is asked: its base URL among the given addresses. Unlike the raw value this
+// follows the addresses, so stored records keep naming the source wherever it is served.
+std::string baseUrl(ServerType type, const ServiceAddresses& addresses);
 // The case name ("sim7", "onlineSim", ...), for tools and logs.
 std::string caseName(ServerType type);
 std::optional<ServerType> serverTypeFromCaseName(std::string_view name);

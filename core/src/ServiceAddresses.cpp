@@ -1,0 +1,36 @@
+#include "tolvane/ServiceAddresses.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+#include "tolvane/AddressSettings.h"
+
+namespace tolvane {
+
+const std::array<ServiceAddresses::Field, 6>& ServiceAddresses::fields() {
+  static const std::array<Field, 6> kFields = {{
+      {"sim7", "NIMBREL_SIM7_URL", &ServiceAddresses::sim7},
+      {"sim7Site", "NIMBREL_SIM7_SITE_ADDRESS", &ServiceAddresses::sim7Site},
+      {"onlineSim", "NIMBREL_ONLINESIM_URL", &ServiceAddresses::onlineSim},
+      {"smsOnline", "NIMBREL_SMSONLINE_URL", &ServiceAddresses::smsOnline},
+      {"receiveSms", "NIMBREL_RECEIVESMS_URL", &ServiceAddresses::receiveSms},
+      {"mail", "NIMBREL_MAIL_URL", &ServiceAddresses::mail},
+  }};
+  return kFields;
+}
+
+ServiceAddresses ServiceAddresses::fromEnvironment() {
+  ServiceAddresses addresses;
+  for (const auto& field : fields()) {
+    const char* value = std::getenv(field.variable);
+    if (!value || !*value) continue;
+    if (!isUsableBaseUrl(value)) {
+      throw std::invalid_argument(std::string(field.variable) + " is not an http or https URL ending in /: " + value);
+    }
+    addresses.*field.member = value;
+  }
+  return addresses;
+}
+
+}  // namespace tolvane
