@@ -7,7 +7,15 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include "nimbrel/common/RemoteAddresses.h"
+
 namespace nimbrel::test {
+
+ScopedRemoteAddresses::ScopedRemoteAddresses(tolvane::ServiceAddresses addresses) : previous_(remoteAddresses()) {
+  setRemoteAddresses(std::move(addresses));
+}
+
+ScopedRemoteAddresses::~ScopedRemoteAddresses() { setRemoteAddresses(previous_); }
 
 bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
   QElapsedTimer timer;
@@ -60,6 +68,17 @@ QImage grabWidget(QWidget* widget, const QString& name) {
     image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
   }
   return image;
+}
+
+Shade shadeOf(const QImage& picture) {
+  if (picture.isNull()) return Shade::none;
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  long long light = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) light += image.pixelColor(x, y).lightnessF() >= 0.5 ? 1 : 0;
+  }
+  const long long all = static_cast<long long>(image.width()) * image.height();
+  return light * 2 > all ? Shade::light : light * 2 < all ? Shade::dark : Shade::none;
 }
 
 }  // namespace nimbrel::test

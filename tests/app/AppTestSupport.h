@@ -12,9 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "tolvane/ServiceAddresses.h"
+
 class QWidget;
 
 namespace nimbrel::test {
+
+// Points the application's screens at other remote addresses (a test's own simulator) for the
+// lifetime of the object.
+class ScopedRemoteAddresses {
+ public:
+  explicit ScopedRemoteAddresses(tolvane::ServiceAddresses addresses);
+  ~ScopedRemoteAddresses();
+  ScopedRemoteAddresses(const ScopedRemoteAddresses&) = delete;
+  ScopedRemoteAddresses& operator=(const ScopedRemoteAddresses&) = delete;
+
+ private:
+  tolvane::ServiceAddresses previous_;
+};
 
 // Runs the event loop until the condition holds or the limit passes; true when it held.
 bool processEventsUntil(const std::function<bool()>& condition,
@@ -33,5 +48,10 @@ std::string captureStdout(const std::function<void()>& code);
 // The widget as drawn now; also written to $NIMBREL_SCREENSHOT_DIR/<name>.png when that is set,
 // for looking at the result by eye.
 QImage grabWidget(QWidget* widget, const QString& name);
+
+// Whether a picture of a screen is light or dark as a whole: most of its pixels are light
+// (lightness of one half or more) or most are dark. A null picture is neither.
+enum class Shade { none, light, dark };
+Shade shadeOf(const QImage& picture);
 
 }  // namespace nimbrel::test

@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <tuple>
 #include <QTextDocument>
 #include <QThread>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -81,12 +83,12 @@ class MailService {
     server_.start();
     auto addresses = remoteAddresses();
     addresses.mail = server_.url("/api/v1/");
-    setRemoteAddresses(addresses);
+    servedHere_.emplace(addresses);
   }
   // The server's threads stop first: a request still in flight must not reach members already gone.
   ~MailService() {
     server_.stop();
-    setRemoteAddresses(previous_);
+    servedHere_.reset();
   }
 
   void setMailboxes(std::vector<std::string> addresses) {
@@ -119,8 +121,8 @@ class MailService {
   }
 
  private:
-  const tolvane::ServiceAddresses previous_ = remoteAddresses();
   test::LoopbackServer server_;
+  std::optional<test::ScopedRemoteAddresses> servedHere_;
   std::mutex mutex_;
   json mailboxes_ = json::array();
   std::map<std::string, std::vector<json>> messages_;
@@ -641,7 +643,8 @@ TEST(MailScreensPictures, LightAndDark) {
                      "<ul><li>Complete your profile</li><li>Book your first trip</li></ul>"
                      "<p>Questions? <a href=\"https://travel.test/help\">Visit our help pages</a>.</p>");
   service.addMessage("quiet.fox", 3, "team@forum.test", "<p>Please confirm your address to finish signing up.</p>");
-  for (auto [appearance, suffix] : {std::pair{platform::Appearance::light, "light"}, std::pair{platform::Appearance::dark, "dark"}}) {
+  for (auto [appearance, shade, suffix] : {std::tuple{platform::Appearance::light, test::Shade::light, "light"},
+                                           std::tuple{platform::Appearance::dark, test::Shade::dark, "dark"}}) {
     PreferencesStore::standard()->setStringList(kSavedEmailsKey,
                                                 {"quiet.fox@mail.test", "jane.doe@mail.test", "mark-92@mail.test"});
     auto container = Container::make(ObjectScope::container);
@@ -658,13 +661,13 @@ TEST(MailScreensPictures, LightAndDark) {
       return rows.size() == 3 && rows[0].emails.size() == 2;
     }));
     test::processEventsFor(100ms);
-    EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("mailboxes-") + suffix).isNull());
+    EXPECT_EQ(test::shadeOf(test::grabWidget(window.widget(), QStringLiteral("mailboxes-") + suffix)), shade);
 
     view->didSelectRow(*view->tableView, 0);
     test::processEventsFor(500ms);
     auto messages = std::dynamic_pointer_cast<EmailsListView>(navigation->topViewController());
     ASSERT_TRUE(messages);
-    EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("mailbox-messages-") + suffix).isNull());
+    EXPECT_EQ(test::shadeOf(test::grabWidget(window.widget(), QStringLiteral("mailbox-messages-") + suffix)), shade);
 
     const auto& shown = messages->presenter->emails()->emails;
     const int withCode = !shown.empty() && shown[0].id == 1 ? 0 : 1;  // the one with a code
@@ -673,7 +676,7 @@ TEST(MailScreensPictures, LightAndDark) {
     auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(messages->presentedViewController());
     ASSERT_TRUE(reader);
     ASSERT_TRUE(test::processEventsUntil([&] { return !reader->codeChip->code().isEmpty(); }));
-    EXPECT_FALSE(test::grabWidget(reader->view()->window(), QStringLiteral("reader-") + suffix).isNull());
+    EXPECT_EQ(test::shadeOf(test::grabWidget(reader->view()->window(), QStringLiteral("reader-") + suffix)), shade);
     reader.reset();
 
     messages.reset();

@@ -35,6 +35,7 @@ std::set<ServerType> sourcesOf(const std::vector<TelefonDataPtr>& list) {
 
 TEST(NumbersLoad, MergesEverySourceWithEachRecordOnce) {
   test::SimProcess sim({"--seed", "4"});
+  test::ScopedRemoteAddresses servedBySim(sim.addresses());
   tolvane::TelefonData::saveData(tolvane::TelefonData("", "", "", {}, ServerType::sim7));
   auto presenter = std::make_shared<CountingPresenter>();
   auto interactor = makeInteractor(presenter);
@@ -51,6 +52,7 @@ TEST(NumbersLoad, MergesEverySourceWithEachRecordOnce) {
 
 TEST(NumbersLoad, ARefreshWhileALoadIsAnsweringShowsEachNumberOnce) {
   test::SimProcess sim({"--seed", "4", "--latency-ms", "150"});
+  test::ScopedRemoteAddresses servedBySim(sim.addresses());
   auto presenter = std::make_shared<CountingPresenter>();
   auto interactor = makeInteractor(presenter);
   interactor->loadTelefons();
@@ -66,6 +68,7 @@ TEST(NumbersLoad, ARefreshWhileALoadIsAnsweringShowsEachNumberOnce) {
 
 TEST(NumbersLoad, DeadSourcesLeaveAnEmptyListAndNothingRunning) {
   test::SimProcess sim({"--fault", "refuse"});
+  test::ScopedRemoteAddresses servedBySim(sim.addresses());
   auto presenter = std::make_shared<CountingPresenter>();
   auto interactor = makeInteractor(presenter);
   interactor->loadTelefons();

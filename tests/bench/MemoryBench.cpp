@@ -20,6 +20,7 @@
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/Window.h"
 #include "nimbrel/shell/AppDelegate.h"
+#include "nimbrel/common/RemoteAddresses.h"
 #include "support/SimProcess.h"
 #include "support/TestEnvironment.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   nimbrel::test::ScopedConfigHome configHome;
   nimbrel::test::SimProcess sim({"--seed", "4"});
+  nimbrel::setRemoteAddresses(sim.addresses());
   tolvane::platform::PreferencesStore::standard()->setStringList(
       "saved_emails_array", {"alpha@inbox.sim.test", "bravo@post.sim.test", "charlie@letters.sim.test",
                              "delta@inbox.sim.test", "echo@post.sim.test"});

@@ -72,6 +72,7 @@ bool waitForAllSources(const MainNumbersView& view) {
 
 TEST(Application, NumbersAppearMostMessagesFirstOpenTheirMessagesAndAFavouriteSurvivesARestart) {
   test::SimProcess sim({"--seed", "11"});
+  test::ScopedRemoteAddresses servedBySim(sim.addresses());
   tolvane::TelefonData::saveData(tolvane::TelefonData("", "", "", {}, ServerType::sim7));
   std::string favourite;
   {
@@ -134,6 +135,7 @@ std::vector<std::string> addressesOf(const MainEmailsView& view) {
 
 TEST(Application, TheMailTabCreatesAndKeepsItsMailboxesAndAMessageOpensInTheReader) {
   test::SimProcess sim({"--seed", "11"});
+  test::ScopedRemoteAddresses servedBySim(sim.addresses());
   PreferencesStore::standard()->removeKey(kSavedEmailsKey);
   std::vector<std::string> first;
   {
@@ -184,6 +186,7 @@ TEST(Application, TheMailTabCreatesAndKeepsItsMailboxesAndAMessageOpensInTheRead
 
 TEST(Application, TheThemeSwitchSurvivesARestart) {
   test::SimProcess sim({"--seed", "11"});
+  test::ScopedRemoteAddresses servedBySim(sim.addresses());
   PreferencesStore::standard()->removeKey(kAppDarkModeKey);
   {
     Session app;

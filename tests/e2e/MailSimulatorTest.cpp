@@ -1,4 +1,4 @@
-// The mail client against the mail service of nimbrel-sim at the compiled-in address.
+// The mail client against the mail service of a nimbrel-sim of its own.
 #include <gtest/gtest.h>
 
 #include "support/TestEnvironment.h"
@@ -35,7 +35,7 @@ std::vector<EmailsData::EmailData> messagesOf(const std::shared_ptr<EmailLoader>
 
 TEST(MailSimulator, MailboxesMessagesAndTheirBodies) {
   SimProcess sim({"--seed", "3"});
-  auto loader = EmailLoader::create();
+  auto loader = EmailLoader::create(sim.addresses().mail);
   const auto boxes = newMailboxes(loader);
   ASSERT_EQ(boxes.size(), 5u);
   std::set<std::string> distinct;
@@ -68,14 +68,16 @@ TEST(MailSimulator, MailboxesMessagesAndTheirBodies) {
   EXPECT_FALSE(missing.get_future().get());
 }
 
-// Runs the command-line tool with arguments; standard error is dropped.
-nimbrel::test::CommandResult runCli(const std::string& args) {
-  return nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null");
+// Runs the command-line tool with arguments and added environment settings; standard error is
+// dropped.
+nimbrel::test::CommandResult runCli(const std::string& args, const std::vector<std::string>& environment = {}) {
+  return nimbrel::test::runCommand(nimbrel::test::withEnvironment(environment) + TOLVANE_CLI + " " + args +
+                                   " 2>/dev/null");
 }
 
 TEST(MailSimulator, CommandLine) {
   SimProcess sim({"--seed", "5"});
-  const auto created = runCli("mail new");
+  const auto created = runCli("mail new", sim.environment());
   ASSERT_EQ(created.status, 0);
   const auto boxes = nlohmann::json::parse(created.out);  // stdout holds only the JSON
   ASSERT_EQ(boxes.size(), 5u);
@@ -85,7 +87,7 @@ TEST(MailSimulator, CommandLine) {
   std::string address;
   for (int n = 0; n < 20 && listed.empty(); ++n) {
     address = "cli" + std::to_string(n) + "@post.sim.test";
-    const auto run = runCli("mail list " + address);
+    const auto run = runCli("mail list " + address, sim.environment());
     ASSERT_EQ(run.status, 0);
     listed = nlohmann::json::parse(run.out);
   }
@@ -95,13 +97,13 @@ TEST(MailSimulator, CommandLine) {
   EXPECT_EQ(first["date"].get<std::string>().size(), 25u);  // 2021-03-04T05:06:07+01:00
   EXPECT_EQ(first["date"].get<std::string>()[10], 'T');
 
-  const auto read = runCli("mail read " + std::to_string(first["id"].get<std::int64_t>()) + " " + address);
+  const auto read = runCli("mail read " + std::to_string(first["id"].get<std::int64_t>()) + " " + address, sim.environment());
   ASSERT_EQ(read.status, 0);
   const auto message = nlohmann::json::parse(read.out);
   EXPECT_EQ(message["subject"], first["subject"]);
   EXPECT_TRUE(message["text"].is_string());
 
-  EXPECT_EQ(runCli("mail read 1 " + address).status, 1);
+  EXPECT_EQ(runCli("mail read 1 " + address, sim.environment()).status, 1);
   for (const char* bad : {"mail", "mail list", "mail read x a@b.test", "mail read 1", "mail new extra"}) {
     EXPECT_EQ(runCli(bad).status, 2) << bad;
   }
@@ -110,7 +112,7 @@ TEST(MailSimulator, CommandLine) {
 TEST(MailSimulator, FaultsGiveEmptyResults) {
   for (const char* fault : {"refuse", "garbage", "invalid-utf8"}) {
     SimProcess sim({"--fault", fault});
-    auto loader = EmailLoader::create();
+    auto loader = EmailLoader::create(sim.addresses().mail);
     EXPECT_TRUE(newMailboxes(loader).empty()) << fault;
     EXPECT_TRUE(messagesOf(loader, "user1@inbox.sim.test").empty()) << fault;
   }

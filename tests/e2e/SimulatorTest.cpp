@@ -1,8 +1,9 @@
-// nimbrel-sim as a program: what it serves at the compiled-in addresses, its faults, its exit.
+// nimbrel-sim as a program: where it listens, what it serves there, its faults, its exit.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
 
+#include <set>
 #include <string>
 
 #include <condition_variable>
@@ -10,51 +11,58 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "tolvane/Configuration.h"
 #include "tolvane/NetworkManager/NetworkManager.h"
 #include "tolvane/platform/HttpSession.h"
 #include "tolvane/platform/Utf8.h"
 #include "tolvane/sources/OnlineSimParcer.h"
 #include "support/SimProcess.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
 using nimbrel::test::SimProcess;
 
-struct Page {
-  std::string path;
-  int port;
-  const char* marker;
-};
+// "http://host:port" of one of the simulator's services.
+std::string originOf(const SimProcess& sim, const std::string& service) {
+  const std::string url = sim.url(service);
+  return url.substr(0, url.find('/', std::string("http://").size()));
+}
 
-const Page kPages[] = {
-    {"/", 47801, "<a class=\"npn nol\" href=\""},
-    {"/free-phone-number/447400555001", 47801, "<tbody>"},
-    {"/api/getFreePhoneList", 47802, "\"full_number\""},
-    {"/api/getFreeMessageList?page=1&phone=9652345678", 47802, "\"in_number\""},
-    {"/receive-free-sms/", 47803, "<a class=\"numbersNavigation\" href=\""},
-    {"/receive-free-sms/4369912345678", 47803, "<h3 class=\"list-item-title\">"},
-    {"/sms/79161234567", 47804, "<em class=\"hidden_desktop abc\">From</em>"},
-    {"/app/1000000001", 47800, "<h1>"},
-};
-
-httplib::Result get(int port, const std::string& path) {
-  httplib::Client client("127.0.0.1", port);
+httplib::Result get(const SimProcess& sim, const std::string& service, const std::string& path) {
+  httplib::Client client(originOf(sim, service));
   client.set_connection_timeout(5);
   client.set_read_timeout(10);
   return client.Get(path.c_str());
 }
 
+struct Page {
+  const char* service;
+  std::string path;
+  const char* marker;
+};
+
+const Page kPages[] = {
+    {"sim7", "/", "<a class=\"npn nol\" href=\""},
+    {"sim7", "/free-phone-number/447400555001", "<tbody>"},
+    {"onlineSim", "/api/getFreePhoneList", "\"full_number\""},
+    {"onlineSim", "/api/getFreeMessageList?page=1&phone=9652345678", "\"in_number\""},
+    {"smsOnline", "/receive-free-sms/", "<a class=\"numbersNavigation\" href=\""},
+    {"smsOnline", "/receive-free-sms/4369912345678", "<h3 class=\"list-item-title\">"},
+    {"receiveSms", "/sms/79161234567", "<em class=\"hidden_desktop abc\">From</em>"},
+    {"store", "/app/1000000001", "<h1>"},
+    {"mail", "/api/v1/?action=genRandomMailbox&count=2", "@"},
+};
+
 TEST(Simulator, ServesEverySiteAndStopsCleanly) {
   SimProcess sim({"--seed", "7"});
   for (const auto& page : kPages) {
-    auto res = get(page.port, page.path);
+    auto res = get(sim, page.service, page.path);
     ASSERT_TRUE(res) << page.path;
     EXPECT_EQ(res->status, 200) << page.path;
     EXPECT_NE(res->body.find(page.marker), std::string::npos) << page.path;
     EXPECT_TRUE(tolvane::platform::isValidUtf8(res->body)) << page.path;
   }
-  auto unknown = get(47801, "/no/such/page");
+  auto unknown = get(sim, "sim7", "/no/such/page");
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->status, 404);
   const int status = sim.stop();
@@ -62,40 +70,102 @@ TEST(Simulator, ServesEverySiteAndStopsCleanly) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST(Simulator, ReportsWhereItListensAndLinksThere) {
+  SimProcess sim({"--seed", "7"});
+  const auto& at = sim.addresses();
+  std::set<std::string> origins;
+  for (const char* service : {"store", "sim7", "onlineSim", "smsOnline", "receiveSms", "mail"}) {
+    ASSERT_EQ(sim.url(service).rfind("http://127.0.0.1:", 0), 0u) << service << " " << sim.url(service);
+    origins.insert(originOf(sim, service));
+  }
+  EXPECT_EQ(origins.size(), 6u);  // every service on a port of its own
+  EXPECT_EQ(at.sim7Site, at.sim7);
+  EXPECT_EQ(at.onlineSim, originOf(sim, "onlineSim") + "/api/");
+  EXPECT_EQ(at.mail, originOf(sim, "mail") + "/api/v1/");
+  // Pages that link to their own site link to where it is served.
+  EXPECT_NE(get(sim, "sim7", "/")->body.find("href=\"" + at.sim7Site + "free-phone-number/"), std::string::npos);
+  EXPECT_NE(get(sim, "smsOnline", "/receive-free-sms/")->body.find("href=\"" + at.smsOnline), std::string::npos);
+  EXPECT_NE(get(sim, "onlineSim", "/api/getFreeMessageList?page=1&phone=9652345678")
+                ->body.find(at.onlineSim + "getFreeMessageList"),
+            std::string::npos);
+
+  // A second one beside it gets ports of its own.
+  SimProcess other({"--seed", "7"});
+  for (const char* service : {"store", "sim7", "onlineSim", "smsOnline", "receiveSms", "mail"}) {
+    EXPECT_EQ(origins.count(originOf(other, service)), 0u) << service;
+  }
+  EXPECT_EQ(get(other, "sim7", "/free-phone-number/447400555001")->body,
+            get(sim, "sim7", "/free-phone-number/447400555001")->body);
+}
+
+TEST(Simulator, ReadyLines) {
+  struct Case {
+    const char* line;
+    bool ready;
+    std::map<std::string, std::string> urls;
+  };
+  const Case cases[] = {
+      {"ready", true, {}},
+      {"ready a=http://127.0.0.1:1/ b=http://127.0.0.1:2/x/", true, {{"a", "http://127.0.0.1:1/"}, {"b", "http://127.0.0.1:2/x/"}}},
+      {"ready  a=x=y", true, {{"a", "x=y"}}},
+      {"", false, {}},
+      {"readyish", false, {}},
+      {"ready =http://127.0.0.1:1/", false, {}},
+      {"ready a", false, {}},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> urls;
+    EXPECT_EQ(SimProcess::parseReadyLine(c.line, urls), c.ready) << c.line;
+    if (c.ready) EXPECT_EQ(urls, c.urls) << c.line;
+  }
+}
+
+TEST(Simulator, APortInUseEndsItWithTheReason) {
+  SimProcess first;
+  const std::string taken = originOf(first, "store").substr(originOf(first, "store").rfind(':') + 1);
+  // The store page has the lowest compiled-in port and is bound first: a base port puts it there.
+  const auto run = nimbrel::test::runCommand(SimProcess::executable() + " --port " + taken + " 2>&1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("cannot listen on 127.0.0.1:" + taken), std::string::npos) << run.out;
+  EXPECT_NE(run.out.rfind("ready", 0), 0u) << run.out;  // no ready line
+  EXPECT_EQ(run.out.find("\nready"), std::string::npos) << run.out;
+}
+
 TEST(Simulator, SameSeedServesTheSamePages) {
   std::string first;
   {
     SimProcess sim({"--seed", "42"});
-    first = get(47801, "/").value().body;
+    first = get(sim, "receiveSms", "/sms/79161234567").value().body;
   }
   SimProcess sim({"--seed", "42"});
-  EXPECT_EQ(get(47801, "/").value().body, first);
+  EXPECT_EQ(get(sim, "receiveSms", "/sms/79161234567").value().body, first);
 }
 
 TEST(Simulator, Faults) {
   {
     SimProcess sim({"--fault", "refuse"});
-    EXPECT_FALSE(get(47801, "/"));
+    EXPECT_FALSE(get(sim, "sim7", "/"));
+    EXPECT_FALSE(get(sim, "mail", "/api/v1/"));
   }
   {
     SimProcess sim({"--fault", "reset"});
-    EXPECT_FALSE(get(47803, "/receive-free-sms/"));
+    EXPECT_FALSE(get(sim, "smsOnline", "/receive-free-sms/"));
   }
   {
     SimProcess sim({"--fault", "invalid-utf8"});
-    auto res = get(47804, "/sms/79161234567");
+    auto res = get(sim, "receiveSms", "/sms/79161234567");
     ASSERT_TRUE(res);
     EXPECT_FALSE(tolvane::platform::isValidUtf8(res->body));
   }
   {
     SimProcess sim({"--fault", "garbage"});
-    auto res = get(47802, "/api/getFreePhoneList");
+    auto res = get(sim, "onlineSim", "/api/getFreePhoneList");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body.find("\"numbers\""), std::string::npos);
   }
   {
     SimProcess sim({"--fault", "huge"});
-    auto res = get(47801, "/");
+    auto res = get(sim, "sim7", "/");
     ASSERT_TRUE(res);
     EXPECT_GT(res->body.size(), std::size_t{40} << 20);
   }
@@ -108,15 +178,15 @@ struct FaultOutcome {
   std::string requestLog;
 };
 
-FaultOutcome clientOutcome() {
+FaultOutcome clientOutcome(const SimProcess& sim) {
   FaultOutcome out;
-  (void)tolvane::platform::downloadString(tolvane::config::kSim7Url, &out.downloadError);
+  (void)tolvane::platform::downloadString(sim.addresses().sim7, &out.downloadError);
   testing::internal::CaptureStdout();
   {
     std::mutex mutex;
     std::condition_variable changed;
     int deliveries = 0;
-    tolvane::OnlineSimParcer().parce("", [&](tolvane::TelefonDataList) {
+    tolvane::OnlineSimParcer(sim.addresses().onlineSim).parce("", [&](tolvane::TelefonDataList) {
       std::lock_guard lock(mutex);
       ++deliveries;
       changed.notify_all();
@@ -145,14 +215,14 @@ TEST(Simulator, FaultsReachTheChecksTheyAreNamedAfter) {
   for (const auto& c : cases) {
     SimProcess sim({"--fault", c.fault});
     // A fault body is never sent as gzip when it is not.
-    httplib::Client client("127.0.0.1", 47801);
+    httplib::Client client(originOf(sim, "sim7"));
     client.set_read_timeout(30);
     client.set_decompress(false);
     auto res = client.Get("/", {{"Accept-Encoding", "gzip, deflate, br"}});
     ASSERT_TRUE(res) << c.fault;
     EXPECT_FALSE(res->has_header("Content-Encoding")) << c.fault;
 
-    const FaultOutcome outcome = clientOutcome();
+    const FaultOutcome outcome = clientOutcome(sim);
     EXPECT_NE(outcome.downloadError.find(c.downloadError), std::string::npos)
         << c.fault << ": " << outcome.downloadError;
     if (*c.downloadError == '\0') {
@@ -180,7 +250,8 @@ TEST(Simulator, ListensWithAFullBacklog) {
 }
 
 TEST(Simulator, RejectsBadOptions) {
-  for (const char* option : {"--latency-ms x", "--fault sideways", "--seed", "--bogus 1"}) {
+  for (const char* option : {"--latency-ms x", "--fault sideways", "--seed", "--bogus 1", "--port 65536", "--port -1",
+                             "--port x"}) {
     const std::string command = SimProcess::executable() + " " + option + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << option;

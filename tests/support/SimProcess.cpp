@@ -1,14 +1,17 @@
 #include "support/SimProcess.h"
 
+#include "support/LoopbackServer.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -17,10 +20,22 @@ namespace nimbrel::test {
 
 std::string SimProcess::executable() { return NIMBREL_SIM_PATH; }
 
-SimProcess::SimProcess(std::vector<std::string> options) {
-  lockFd_ = ::open("/tmp/nimbrel-sim-ports.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock the simulator ports");
+bool SimProcess::parseReadyLine(const std::string& line, std::map<std::string, std::string>& urls) {
+  std::istringstream words(line);
+  std::string word;
+  if (!(words >> word) || word != "ready") return false;
+  while (words >> word) {
+    const auto equals = word.find('=');
+    if (equals == std::string::npos || equals == 0) return false;
+    urls[word.substr(0, equals)] = word.substr(equals + 1);
+  }
+  return true;
+}
 
+SimProcess::SimProcess(std::vector<std::string> options) {
+  if (std::find(options.begin(), options.end(), "--port") == options.end()) {
+    options.insert(options.end(), {"--port", "0"});
+  }
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -40,22 +55,57 @@ SimProcess::SimProcess(std::vector<std::string> options) {
     throw std::runtime_error("cannot start " + executable());
   }
 
-  // Wait for "ready" (at most 20 s).
+  // Wait for the ready line, or for the simulator to end; a limit only for a simulator that
+  // hangs before it is ready.
   std::string seen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (seen.find("ready\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (seen.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     pollfd p{out[0], POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;
-    char buffer[256];
+    char buffer[512];
     const ssize_t n = ::read(out[0], buffer, sizeof buffer);
     if (n <= 0) break;
     seen.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(out[0]);
-  if (seen.find("ready\n") == std::string::npos) {
+  const std::string line = seen.substr(0, seen.find('\n'));
+  if (seen.find('\n') == std::string::npos || !parseReadyLine(line, urls_)) {
     stop();
-    throw std::runtime_error("nimbrel-sim did not become ready");
+    throw std::runtime_error("nimbrel-sim did not become ready" + (seen.empty() ? "" : ": " + seen));
   }
+  for (const auto& field : tolvane::ServiceAddresses::fields()) {
+    const auto it = urls_.find(field.name);
+    if (it == urls_.end()) {
+      stop();
+      throw std::runtime_error(std::string("nimbrel-sim reported no address for ") + field.name);
+    }
+    addresses_.*field.member = it->second;
+  }
+}
+
+std::string SimProcess::url(const std::string& name) const {
+  const auto it = urls_.find(name);
+  return it == urls_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> environmentFor(const tolvane::ServiceAddresses& addresses) {
+  std::vector<std::string> settings;
+  for (const auto& field : tolvane::ServiceAddresses::fields()) {
+    settings.push_back(std::string(field.variable) + "=" + addresses.*field.member);
+  }
+  return settings;
+}
+
+tolvane::ServiceAddresses unreachableAddresses() {
+  const std::string origin = "http://127.0.0.1:" + std::to_string(unusedLoopbackPort());
+  tolvane::ServiceAddresses addresses;
+  for (const auto& field : tolvane::ServiceAddresses::fields()) {
+    auto& url = addresses.*field.member;
+    // Same path, nobody's port.
+    const auto path = url.find('/', url.find("//") + 2);
+    url = origin + (path == std::string::npos ? "/" : url.substr(path));
+  }
+  return addresses;
 }
 
 int SimProcess::stop() {
@@ -64,10 +114,6 @@ int SimProcess::stop() {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
-  }
-  if (lockFd_ >= 0) {
-    ::close(lockFd_);  // releases the lock
-    lockFd_ = -1;
   }
   return status;
 }

@@ -2,15 +2,23 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "tolvane/ServiceAddresses.h"
+
 namespace nimbrel::test {
 
-// Runs nimbrel-sim for one test: starts it with the given options, waits for its "ready" line
-// and stops it with SIGTERM on destruction. The simulator listens on the fixed compiled-in
-// ports, so a machine-wide lock keeps test programs that use it (from any build tree) from
-// running it twice at once.
+// NAME=VALUE settings that point a launched program (nimbrel, tolvane) at these addresses.
+std::vector<std::string> environmentFor(const tolvane::ServiceAddresses& addresses);
+// Addresses where nothing answers, for tests that must not reach a simulator someone left running
+// on the compiled-in ports.
+tolvane::ServiceAddresses unreachableAddresses();
+
+// Runs nimbrel-sim for one test: starts it with the given options on free ports of its own
+// (unless the options name a --port), waits for its ready line and stops it with SIGTERM on
+// destruction. Any number of them may run at once, beside one on the compiled-in ports.
 class SimProcess {
  public:
   explicit SimProcess(std::vector<std::string> options = {});
@@ -20,14 +28,25 @@ class SimProcess {
   int stop();
   pid_t pid() const { return pid_; }
 
+  // Where this simulator serves, as the data layer takes it.
+  const tolvane::ServiceAddresses& addresses() const { return addresses_; }
+  // One address from the ready line by its name ("store", "mail", ...); empty if unknown.
+  std::string url(const std::string& name) const;
+  // NAME=VALUE settings that point a launched program (nimbrel, tolvane) at this simulator.
+  std::vector<std::string> environment() const { return environmentFor(addresses_); }
+
   static std::string executable();
+
+  // The addresses of a ready line ("ready NAME=URL..."); false if it is not one.
+  static bool parseReadyLine(const std::string& line, std::map<std::string, std::string>& urls);
 
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;
 
  private:
   pid_t pid_ = -1;
-  int lockFd_ = -1;
+  std::map<std::string, std::string> urls_;
+  tolvane::ServiceAddresses addresses_;
 };
 
 }  // namespace nimbrel::test

@@ -53,4 +53,15 @@ CommandResult runCommand(const std::string& shellCommand) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+std::string withEnvironment(const std::vector<std::string>& settings) {
+  if (settings.empty()) return {};
+  std::string words = "env";
+  for (const auto& setting : settings) {
+    words += " '";
+    for (char c : setting) words += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    words += "'";
+  }
+  return words + " ";
+}
+
 }  // namespace nimbrel::test

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nimbrel::test {
 
@@ -33,5 +34,9 @@ struct CommandResult {
   std::string out;
 };
 CommandResult runCommand(const std::string& shellCommand);
+
+// Shell words that run the command after them with NAME=VALUE settings added to its environment
+// ("env 'A=b' "), each quoted; empty for no settings.
+std::string withEnvironment(const std::vector<std::string>& settings);
 
 }  // namespace nimbrel::test

@@ -58,14 +58,15 @@ std::string OnlineSimService::phoneList(const SimContext& context) {
   return answer.dump();
 }
 
-std::string OnlineSimService::messageList(const SimContext& context, const std::string& phone, long page) {
+std::string OnlineSimService::messageList(const SimContext& context, const std::string& phone, long page,
+                                          const std::string& api) {
   const SimNumber* number = findPhone(phone);
   if (!number) return nlohmann::json({{"response", "ERROR_NO_NUMBER"}}).dump();
   const std::string key = "onlineSim/" + number->digits;
   const auto all = context.messagesFor(key, 200);
   const long lastPage = std::max<long>(1, static_cast<long>((all.size() + kPerPage - 1) / kPerPage));
   if (page < 1) page = 1;
-  const std::string base = tolvane::config::kOnlineSimUrl + std::string("getFreeMessageList?phone=") + phone;
+  const std::string base = api + "getFreeMessageList?phone=" + phone;
 
   nlohmann::ordered_json data = nlohmann::ordered_json::array();
   const std::size_t first = static_cast<std::size_t>(page - 1) * kPerPage;
@@ -97,7 +98,7 @@ std::string OnlineSimService::messageList(const SimContext& context, const std::
       {"last_page_url", base + "&page=" + std::to_string(lastPage)},
       {"next_page_url", page < lastPage ? nlohmann::ordered_json(base + "&page=" + std::to_string(page + 1))
                                         : nlohmann::ordered_json(nullptr)},
-      {"path", tolvane::config::kOnlineSimUrl + std::string("getFreeMessageList")},
+      {"path", api + "getFreeMessageList"},
       {"per_page", static_cast<long>(kPerPage)},
       {"prev_page_url", page > 1 ? nlohmann::ordered_json(base + "&page=" + std::to_string(page - 1))
                                  : nlohmann::ordered_json(nullptr)},
@@ -113,7 +114,8 @@ void OnlineSimService::registerRoutes(httplib::Server& server, SimContext& conte
   server.Get(path + "getFreePhoneList", [&context](const httplib::Request&, httplib::Response& res) {
     res.set_content(phoneList(context), "application/json");
   });
-  server.Get(path + "getFreeMessageList", [&context](const httplib::Request& req, httplib::Response& res) {
+  server.Get(path + "getFreeMessageList", [&context, api = served(baseUrl())](const httplib::Request& req,
+                                                                             httplib::Response& res) {
     long page = 1;
     if (req.has_param("page")) {
       try {
@@ -122,7 +124,7 @@ void OnlineSimService::registerRoutes(httplib::Server& server, SimContext& conte
         page = 1;
       }
     }
-    res.set_content(messageList(context, req.get_param_value("phone"), page), "application/json");
+    res.set_content(messageList(context, req.get_param_value("phone"), page, api), "application/json");
   });
 }
 

@@ -12,8 +12,10 @@ class OnlineSimService : public SimService {
   void registerRoutes(httplib::Server& server, SimContext& context) override;
 
   static std::string phoneList(const SimContext& context);
-  // An error answer ("response" as text) when the service does not know the phone.
-  static std::string messageList(const SimContext& context, const std::string& phone, long page);
+  // An error answer ("response" as text) when the service does not know the phone. `api`: the
+  // API's base URL, which the page links extend.
+  static std::string messageList(const SimContext& context, const std::string& phone, long page,
+                                 const std::string& api);
 };
 
 }  // namespace nimbrel::sim

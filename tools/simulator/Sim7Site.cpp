@@ -21,8 +21,11 @@ std::string ageText(const SimContext& context, const std::string& key) {
 
 std::string Sim7Site::baseUrl() const { return tolvane::config::kSim7Url; }
 
-std::string Sim7Site::listingPage(const SimContext& context) {
-  const std::string site = tolvane::config::kSim7SiteAddress;
+std::vector<std::pair<std::string, std::string>> Sim7Site::addresses() const {
+  return {{name(), served(baseUrl())}, {"sim7Site", served(tolvane::config::kSim7SiteAddress)}};
+}
+
+std::string Sim7Site::listingPage(const SimContext& context, const std::string& site) {
   std::string out = context.pageHead("Free phone numbers for SMS", kSiteName);
   out += "<body class=\"home\">\n" + context.navigation(kSiteName);
   out += "<main class=\"container\">\n<h1>Receive SMS online</h1>\n";
@@ -72,8 +75,9 @@ std::string Sim7Site::messagePage(const SimContext& context, const std::string& 
 }
 
 void Sim7Site::registerRoutes(httplib::Server& server, SimContext& context) {
-  server.Get("/", [&context](const httplib::Request&, httplib::Response& res) {
-    res.set_content(listingPage(context), "text/html; charset=utf-8");
+  server.Get("/", [&context, site = served(tolvane::config::kSim7SiteAddress)](const httplib::Request&,
+                                                                               httplib::Response& res) {
+    res.set_content(listingPage(context, site), "text/html; charset=utf-8");
   });
   server.Get(R"(/free-phone-number/(\d{6,15}))", [&context](const httplib::Request& req, httplib::Response& res) {
     res.set_content(messagePage(context, req.matches[1]), "text/html; charset=utf-8");

@@ -12,7 +12,10 @@ class Sim7Site : public SimService {
   std::string baseUrl() const override;
   void registerRoutes(httplib::Server& server, SimContext& context) override;
 
-  static std::string listingPage(const SimContext& context);
+  std::vector<std::pair<std::string, std::string>> addresses() const override;
+
+  // `site`: the site address the number links start with.
+  static std::string listingPage(const SimContext& context, const std::string& site);
   static std::string messagePage(const SimContext& context, const std::string& digits);
 };
 

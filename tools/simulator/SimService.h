@@ -4,26 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SimContext.h"
-
-namespace nimbrel::sim {
-
-// One simulated remote site or service. Each is served on its own loopback port, taken from the
-// compiled-in address it stands in for. Latency and faults are applied around it by main.cpp,
-// so a service only describes its normal answers.
-class SimService {
- public:
-  virtual ~SimService() = default;
-
-  // Short name for logs and the command line ("sim7", "mail", ...).
-  virtual std::string name() const = 0;
-  // The compiled-in URL this service answers at; its host and port are where it listens.
-  virtual std::string baseUrl() const = 0;
-  virtual void registerRoutes(httplib::Server& server, SimContext& context) = 0;
-};
-
-}  // namespace nimbrel::sim
 
 namespace nimbrel::sim {
 
@@ -62,5 +46,35 @@ inline std::string urlPath(const std::string& url) {
   auto parts = splitUrl(url);
   return parts ? parts->path : "/";
 }
+
+// "http://host:port/path" with "http://host:port" replaced by `origin`.
+inline std::string withOrigin(const std::string& url, const std::string& origin) { return origin + urlPath(url); }
+
+// One simulated remote site or service. Each is served on its own loopback port: the one of the
+// compiled-in address it stands in for, or another one chosen at start. Latency and faults are
+// applied around it by main.cpp, so a service only describes its normal answers.
+class SimService {
+ public:
+  virtual ~SimService() = default;
+
+  // Short name for logs and the command line ("sim7", "mail", ...).
+  virtual std::string name() const = 0;
+  // The compiled-in URL this service stands in for; its path is where it answers and its port
+  // where it listens unless told otherwise.
+  virtual std::string baseUrl() const = 0;
+  virtual void registerRoutes(httplib::Server& server, SimContext& context) = 0;
+
+  // Where the service listens ("http://127.0.0.1:PORT"); set before the routes are registered.
+  void setOrigin(std::string value) { origin = std::move(value); }
+  // A compiled-in URL of this service as it is served here: same path, the listening origin.
+  std::string served(const std::string& compiledUrl) const {
+    return origin.empty() ? compiledUrl : withOrigin(compiledUrl, origin);
+  }
+  // The addresses a client needs, by name, as the ready line reports them.
+  virtual std::vector<std::pair<std::string, std::string>> addresses() const { return {{name(), served(baseUrl())}}; }
+
+ private:
+  std::string origin;
+};
 
 }  // namespace nimbrel::sim

@@ -12,8 +12,7 @@ constexpr const char* kSiteName = "SMS Online Free";
 
 std::string SmsOnlineSite::baseUrl() const { return tolvane::config::kSmsOnlineUrl; }
 
-std::string SmsOnlineSite::listingPage(const SimContext& context) {
-  const std::string listing = tolvane::config::kSmsOnlineUrl;
+std::string SmsOnlineSite::listingPage(const SimContext& context, const std::string& listing) {
   std::string out = context.pageHead("Receive free SMS", kSiteName);
   out += "<body>\n" + context.navigation(kSiteName) + context.adBlock("smsOnline", 0);
   out += "<aside class=\"numbers\">\n  <ul>\n";
@@ -55,8 +54,8 @@ std::string SmsOnlineSite::messagePage(const SimContext& context, const std::str
 
 void SmsOnlineSite::registerRoutes(httplib::Server& server, SimContext& context) {
   const std::string path = urlPath(baseUrl());
-  server.Get(path, [&context](const httplib::Request&, httplib::Response& res) {
-    res.set_content(listingPage(context), "text/html; charset=utf-8");
+  server.Get(path, [&context, listing = served(baseUrl())](const httplib::Request&, httplib::Response& res) {
+    res.set_content(listingPage(context, listing), "text/html; charset=utf-8");
   });
   server.Get(path + R"((\d{6,15}))", [&context](const httplib::Request& req, httplib::Response& res) {
     res.set_content(messagePage(context, req.matches[1]), "text/html; charset=utf-8");

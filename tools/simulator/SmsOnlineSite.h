@@ -12,7 +12,8 @@ class SmsOnlineSite : public SimService {
   std::string baseUrl() const override;
   void registerRoutes(httplib::Server& server, SimContext& context) override;
 
-  static std::string listingPage(const SimContext& context);
+  // `listing`: the listing's own URL, which the number links extend.
+  static std::string listingPage(const SimContext& context, const std::string& listing);
   static std::string messagePage(const SimContext& context, const std::string& digits);
 };
 

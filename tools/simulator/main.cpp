@@ -1,12 +1,15 @@
 // nimbrel-sim: serves every remote site and service the application talks to, on loopback, at
-// the compiled-in default addresses. Content is generated from --seed and new messages keep
-// arriving while it runs. Prints "ready" once every port listens; stops on SIGINT or SIGTERM.
+// the compiled-in default addresses or on ports chosen with --port. Content is generated from
+// --seed and new messages keep arriving while it runs. Once every port listens it prints one line
+// on standard output, "ready" followed by NAME=URL for every address a client needs; stops on
+// SIGINT or SIGTERM.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,16 +54,22 @@ struct Options {
   int latencyMs = 0;
   Fault fault = Fault::none;
   std::uint64_t seed = 1;
+  std::optional<int> port;  // the --port value; none: the compiled-in ports
 };
 
 constexpr const char* kUsage =
     "usage: nimbrel-sim [--latency-ms N] [--fault none|refuse|reset|slow|garbage|huge|invalid-utf8] [--seed N]\n"
+    "                   [--port N]\n"
     "\n"
     "  --latency-ms N  wait N milliseconds before every answer\n"
-    "  --fault F       refuse: nothing listens; reset: connections are reset without an answer;\n"
+    "  --fault F       refuse: connections are refused; reset: connections are reset without an answer;\n"
     "                  slow: answers trickle at about 2 KiB/s; garbage: random text instead of pages;\n"
     "                  huge: 48 MiB answers; invalid-utf8: pages with bytes that are not UTF-8\n"
-    "  --seed N        content seed (default 1)\n";
+    "  --seed N        content seed (default 1)\n"
+    "  --port N        0: every service on a free port of its own; otherwise the compiled-in ports\n"
+    "                  moved so that the lowest is N (default: the compiled-in ports)\n"
+    "\n"
+    "Once listening it prints \"ready NAME=URL...\" on standard output, one address per service.\n";
 
 bool parseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
   if (text.empty() || text.size() > 19) return false;
@@ -87,6 +97,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.latencyMs = static_cast<int>(number);
     } else if (arg == "--seed" && parseNumber(value, UINT64_MAX / 10, number)) {
       options.seed = number;
+    } else if (arg == "--port" && parseNumber(value, 65535, number)) {
+      options.port = static_cast<int>(number);
     } else if (arg == "--fault" && kFaults.count(value)) {
       options.fault = kFaults.at(value);
     } else {
@@ -165,20 +177,31 @@ void applyFault(Fault fault, const SimContext& context, const httplib::Request& 
   }
 }
 
+// Binds a plain socket; the port it got, or -1. Bound and never listening, it holds a port on
+// which connections are refused (--fault refuse); such a socket must not allow the port to be
+// shared, so only a listening one reuses addresses.
+int bindSocket(int& fd, const std::string& host, int port, bool reuseAddress) {
+  fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  int yes = 1;
+  if (reuseAddress) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return -1;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return -1;
+  socklen_t length = sizeof addr;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) return -1;
+  return ntohs(addr.sin_port);
+}
+
 // Accepts connections and resets them at once (SO_LINGER 0), for --fault reset.
 class ResettingListener {
  public:
-  bool bind(const std::string& host, int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd_ < 0) return false;
-    int yes = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) return false;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
-    return ::listen(fd_, SOMAXCONN) == 0;
+  // The port it listens on, or -1.
+  int bind(const std::string& host, int port) {
+    const int bound = bindSocket(fd_, host, port, true);
+    return bound >= 0 && ::listen(fd_, SOMAXCONN) == 0 ? bound : -1;
   }
   void run() {
     thread_ = std::thread([this] {
@@ -212,13 +235,22 @@ class ResettingListener {
 
 struct Listener {
   std::string host;
-  int port = 0;
+  int compiledPort = 0;
+  int port = 0;  // where it listens
   socket_t socket = INVALID_SOCKET;
-  std::vector<std::string> names;
+  std::vector<SimService*> services;
   std::unique_ptr<httplib::Server> server;
   std::unique_ptr<ResettingListener> resetter;
+  int refusingFd = -1;  // bound, never listening
   std::thread thread;
 };
+
+// The port a listener asks for: the compiled-in one, 0 for any, or the compiled-in one moved.
+int requestedPort(const Options& options, int compiledPort, int lowestCompiledPort) {
+  if (!options.port) return compiledPort;
+  if (*options.port == 0) return 0;
+  return *options.port + (compiledPort - lowestCompiledPort);
+}
 
 }  // namespace
 
@@ -258,13 +290,13 @@ int main(int argc, char** argv) {
     const std::string host = "127.0.0.1";
     Listener* listener = nullptr;
     for (auto& existing : listeners) {
-      if (existing->port == parts->port) listener = existing.get();
+      if (existing->compiledPort == parts->port) listener = existing.get();
     }
     if (!listener) {
       listeners.push_back(std::make_unique<Listener>());
       listener = listeners.back().get();
       listener->host = host;
-      listener->port = parts->port;
+      listener->compiledPort = parts->port;
       listener->server = std::make_unique<httplib::Server>();
       auto& server = *listener->server;
       // Enough threads that a full load of the app runs concurrently even with added latency.
@@ -304,26 +336,39 @@ int main(int argc, char** argv) {
         applyFault(fault, context, req, res);
       });
     }
-    listener->names.push_back(service->name());
-    service->registerRoutes(*listener->server, context);
+    listener->services.push_back(service.get());
   }
 
+  int lowestCompiledPort = 65535;
+  for (auto& listener : listeners) lowestCompiledPort = std::min(lowestCompiledPort, listener->compiledPort);
   for (auto& listener : listeners) {
-    bool bound = true;
-    if (options.fault == Fault::refuse) continue;
-    if (options.fault == Fault::reset) {
-      listener->resetter = std::make_unique<ResettingListener>();
-      bound = listener->resetter->bind(listener->host, listener->port);
-    } else {
-      bound = listener->server->bind_to_port(listener->host, listener->port);
-      // The server library listens with a backlog of 5, which drops connections of a burst such
-      // as a full load; listening again on the bound socket raises it to the system's maximum.
-      if (bound && listener->socket != INVALID_SOCKET) bound = ::listen(listener->socket, SOMAXCONN) == 0;
+    const int requested = requestedPort(options, listener->compiledPort, lowestCompiledPort);
+    int bound = -1;
+    if (requested <= 65535) {
+      if (options.fault == Fault::refuse) {
+        bound = bindSocket(listener->refusingFd, listener->host, requested, false);
+      } else if (options.fault == Fault::reset) {
+        listener->resetter = std::make_unique<ResettingListener>();
+        bound = listener->resetter->bind(listener->host, requested);
+      } else {
+        bound = requested == 0 ? listener->server->bind_to_any_port(listener->host)
+                               : listener->server->bind_to_port(listener->host, requested) ? requested : -1;
+        // The server library listens with a backlog of 5, which drops connections of a burst such
+        // as a full load; listening again on the bound socket raises it to the system's maximum.
+        if (bound > 0 && listener->socket != INVALID_SOCKET && ::listen(listener->socket, SOMAXCONN) != 0) bound = -1;
+      }
     }
-    if (!bound) {
-      std::cerr << "nimbrel-sim: cannot listen on " << listener->host << ":" << listener->port << ": "
-                << std::strerror(errno) << " (is another nimbrel-sim running?)\n";
+    if (bound <= 0) {
+      std::cerr << "nimbrel-sim: cannot listen on " << listener->host << ":" << requested << ": "
+                << (requested > 65535 ? "no such port" : std::strerror(errno))
+                << " (is another nimbrel-sim running?)\n";
       return 1;
+    }
+    listener->port = bound;
+    // Pages that link to their own site link to where it is served.
+    for (auto* service : listener->services) {
+      service->setOrigin("http://" + listener->host + ":" + std::to_string(bound));
+      service->registerRoutes(*listener->server, context);
     }
   }
   for (auto& listener : listeners) {
@@ -339,11 +384,17 @@ int main(int argc, char** argv) {
       while (!listener->server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::string names;
-    for (const auto& name : listener->names) names += (names.empty() ? "" : ", ") + name;
+    for (const auto* service : listener->services) names += (names.empty() ? "" : ", ") + service->name();
     std::cerr << "nimbrel-sim: " << names << " on http://" << listener->host << ":" << listener->port
               << (options.fault == Fault::refuse ? " (refusing)" : "") << "\n";
   }
-  std::cout << "ready" << std::endl;
+  std::string ready = "ready";
+  for (const auto& listener : listeners) {
+    for (const auto* service : listener->services) {
+      for (const auto& [name, url] : service->addresses()) ready += " " + name + "=" + url;
+    }
+  }
+  std::cout << ready << std::endl;
 
   int received = 0;
   sigwait(&signals, &received);
@@ -351,6 +402,7 @@ int main(int argc, char** argv) {
   for (auto& listener : listeners) {
     if (listener->server) listener->server->stop();
     if (listener->resetter) listener->resetter->stop();
+    if (listener->refusingFd >= 0) ::close(listener->refusingFd);
   }
   for (auto& listener : listeners) {
     if (listener->thread.joinable()) listener->thread.join();

@@ -14,9 +14,11 @@
 
 namespace {
 
-// Runs the command-line tool with arguments; standard error is dropped.
-nimbrel::test::CommandResult runCli(const std::string& args) {
-  return nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null");
+// Runs the command-line tool with arguments and added environment settings; standard error is
+// dropped.
+nimbrel::test::CommandResult runCli(const std::string& args, const std::vector<std::string>& environment = {}) {
+  return nimbrel::test::runCommand(nimbrel::test::withEnvironment(environment) + TOLVANE_CLI + " " + args +
+                                   " 2>/dev/null");
 }
 
 // Runs it with standard output dropped; `out` holds what it wrote to standard error.
@@ -36,6 +38,28 @@ TEST(Cli, ConfigPrintsTheCompiledInAddresses) {
   EXPECT_EQ(json.at("receiveSms"), tolvane::rawValue(tolvane::ServerType::receiveSms));
   EXPECT_TRUE(json.at("sim7SiteAddress").is_string());
   EXPECT_TRUE(json.at("mail").is_string());
+}
+
+TEST(Cli, ConfigPrintsTheAddressesTheEnvironmentSets) {
+  const auto run = runCli("config", {"NIMBREL_MAIL_URL=http://127.0.0.1:9/mail/", "NIMBREL_SIM7_SITE_ADDRESS=",
+                                     "NIMBREL_ONLINESIM_URL=https://numbers.example.test/api/"});
+  ASSERT_EQ(run.status, 0);
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json.at("mail"), "http://127.0.0.1:9/mail/");
+  EXPECT_EQ(json.at("onlineSim"), "https://numbers.example.test/api/");
+  // Unset or empty: the compiled-in value.
+  EXPECT_EQ(json.at("sim7SiteAddress"), tolvane::ServiceAddresses{}.sim7Site);
+  EXPECT_EQ(json.at("sim7"), tolvane::rawValue(tolvane::ServerType::sim7));
+}
+
+TEST(Cli, UnusableAddressesInTheEnvironmentAreUsageErrors) {
+  for (const char* setting : {"NIMBREL_MAIL_URL=http://127.0.0.1:9/mail", "NIMBREL_SIM7_URL=ftp://127.0.0.1/",
+                              "NIMBREL_RECEIVESMS_URL=127.0.0.1:47804/", "NIMBREL_SMSONLINE_URL=http:///"}) {
+    const std::string variable = std::string(setting).substr(0, std::string(setting).find('='));
+    const auto run = nimbrel::test::runCommand(nimbrel::test::withEnvironment({setting}) + TOLVANE_CLI + " config 2>&1");
+    EXPECT_EQ(run.status, 2) << setting;
+    EXPECT_NE(run.out.find("tolvane: " + variable), std::string::npos) << run.out;
+  }
 }
 
 TEST(Cli, UnknownCommandsExitWithUsage) {

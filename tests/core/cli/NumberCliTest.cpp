@@ -16,9 +16,11 @@
 
 namespace {
 
-// Runs the command-line tool with arguments; standard error is dropped.
-nimbrel::test::CommandResult runCli(const std::string& args) {
-  return nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null");
+// Runs the command-line tool with arguments and added environment settings; standard error is
+// dropped.
+nimbrel::test::CommandResult runCli(const std::string& args, const std::vector<std::string>& environment = {}) {
+  return nimbrel::test::runCommand(nimbrel::test::withEnvironment(environment) + TOLVANE_CLI + " " + args +
+                                   " 2>/dev/null");
 }
 
 class TempFile {
@@ -94,7 +96,7 @@ TEST(NumberCli, BadUsageExitsWithTwo) {
 TEST(NumberCli, NumbersAndMessagesFromTheSimulator) {
   nimbrel::test::ScopedConfigHome home;  // where the tool keeps each source's status
   nimbrel::test::SimProcess sim({"--seed", "3"});
-  const auto run = runCli("numbers receiveSms onlineSim");
+  const auto run = runCli("numbers receiveSms onlineSim", sim.environment());
   ASSERT_EQ(run.status, 0);
   const auto json = nlohmann::json::parse(run.out);  // log lines stay off standard output
   ASSERT_EQ(json.size(), 31u);
@@ -103,7 +105,8 @@ TEST(NumberCli, NumbersAndMessagesFromTheSimulator) {
   EXPECT_FALSE(json[0]["smsList"].empty());
   EXPECT_FALSE(json[30]["smsList"].empty());
 
-  const auto one = runCli("messages receiveSms " + json[0]["smsUrl"].get<std::string>());
+  EXPECT_EQ(json[0]["smsUrl"].get<std::string>().rfind(sim.addresses().receiveSms, 0), 0u) << json[0]["smsUrl"];
+  const auto one = runCli("messages receiveSms " + json[0]["smsUrl"].get<std::string>(), sim.environment());
   ASSERT_EQ(one.status, 0);
   EXPECT_FALSE(nlohmann::json::parse(one.out).empty());
 }

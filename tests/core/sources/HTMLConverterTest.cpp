@@ -67,7 +67,7 @@ struct Failures {
 
 TEST(HTMLConverter, LoadsEverySourceAndItsMessagesFromTheSimulator) {
   SimProcess sim({"--seed", "5"});
-  auto converter = HTMLConverter::create();
+  auto converter = HTMLConverter::create(sim.addresses());
   // The simulator lists 24, 7 and 10 numbers; of its 12 link-list numbers, those active hours ago.
   const std::pair<ServerType, std::size_t> expected[] = {
       {ServerType::receiveSms, 24}, {ServerType::onlineSim, 7}, {ServerType::smsOnline, 10}, {ServerType::sim7, 12}};
@@ -108,7 +108,7 @@ TEST(HTMLConverter, LoadsEverySourceAndItsMessagesFromTheSimulator) {
 
 TEST(HTMLConverter, UnreachableSitesGiveEmptyListsAndNameTheirCause) {
   SimProcess sim({"--fault", "refuse"});
-  auto converter = HTMLConverter::create();
+  auto converter = HTMLConverter::create(sim.addresses());
   for (auto type : ServerTypeDataProvider::standard().serverTypes) {
     Recorder<TelefonDataList> numbers;
     Failures numberFailures;
@@ -123,7 +123,7 @@ TEST(HTMLConverter, UnreachableSitesGiveEmptyListsAndNameTheirCause) {
 
     Recorder<std::vector<SmsData>> messages;
     Failures messageFailures;
-    const std::string url = type == ServerType::onlineSim ? "9652345678" : rawValue(type) + "sms/1";
+    const std::string url = type == ServerType::onlineSim ? "9652345678" : baseUrl(type, sim.addresses()) + "sms/1";
     converter->requestSmsData(type, url, messages.completion(), messageFailures.handler());
     ASSERT_TRUE(waitUntil([&] { return messages.count() == deliveriesFor(type); })) << caseName(type);
     EXPECT_TRUE(messages.last().empty());
@@ -189,17 +189,18 @@ TEST(HTMLConverter, AMessagePageWithAnErrorStatusIsAFailureNotAnEmptyList) {
 
 TEST(HTMLConverter, PagesThatAreNotUtf8GiveEmptyLists) {
   SimProcess sim({"--fault", "invalid-utf8"});
-  auto converter = HTMLConverter::create();
+  auto converter = HTMLConverter::create(sim.addresses());
   for (auto type : {ServerType::sim7, ServerType::smsOnline}) {
     Recorder<TelefonDataList> numbers;
     converter->requestTelefonData(type, numbers.completion());
     ASSERT_TRUE(waitUntil([&] { return numbers.count() == 1; }));
     EXPECT_TRUE(numbers.last().empty());
   }
+  const auto& at = sim.addresses();
   const std::pair<ServerType, std::string> pages[] = {
-      {ServerType::sim7, "http://127.0.0.1:47801/free-phone-number/447400555001"},
-      {ServerType::smsOnline, "http://127.0.0.1:47803/receive-free-sms/4369912345678"},
-      {ServerType::receiveSms, "http://127.0.0.1:47804/sms/79161234567"},
+      {ServerType::sim7, at.sim7Site + "free-phone-number/447400555001"},
+      {ServerType::smsOnline, at.smsOnline + "4369912345678"},
+      {ServerType::receiveSms, at.receiveSms + "sms/79161234567"},
   };
   for (const auto& [type, url] : pages) {
     Recorder<std::vector<SmsData>> messages;
@@ -240,16 +241,20 @@ TEST(HTMLConverter, MessagePagesFromAnyAddressAreParsed) {
 }
 
 TEST(HTMLConverter, EndpointFollowsTheLastRequestedSource) {
-  auto converter = HTMLConverter::create();
+  // Addresses where nothing answers: the requests fail at once.
+  ServiceAddresses nowhere;
+  const std::string dead = "http://127.0.0.1:" + std::to_string(nimbrel::test::unusedLoopbackPort());
+  nowhere.receiveSms = dead + "/";
+  nowhere.onlineSim = dead + "/api/";
+  auto converter = HTMLConverter::create(nowhere);
   Recorder<TelefonDataList> first, second;
   converter->requestTelefonData(ServerType::receiveSms, first.completion());
   converter->requestTelefonData(ServerType::onlineSim, second.completion());
-  std::string expected = rawValue(ServerType::onlineSim);
+  std::string expected = nowhere.onlineSim;
   expected.pop_back();
   EXPECT_EQ(converter->networkManagerForTesting().endpointsForTesting(), std::vector<std::string>{expected});
-  ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() >= 1; }));
-  // Let the API's second delivery (a failure here) arrive before the recorder goes away.
-  waitUntil([&] { return second.count() == 2; }, std::chrono::milliseconds(3000));
+  // Both deliveries of the API (the second a failure here) arrive before the recorder goes away.
+  ASSERT_TRUE(waitUntil([&] { return first.count() == 1 && second.count() == 2; }));
 }
 
 }  // namespace
