@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <tuple>
 #include <QLabel>
 
 #include "AppTestSupport.h"
 #include "nimbrel/numbers/MainNumbersInteractor.h"
+#include "nimbrel/numbers/MainNumbersPresenter.h"
 #include "nimbrel/numbers/MainNumbersRouter.h"
 #include "nimbrel/numbers/MainNumbersView.h"
 #include "nimbrel/numbers/SMSListInteractor.h"
@@ -16,6 +18,7 @@
 #include "nimbrel/numbers/TelefonCell.h"
 #include "nimbrel/platform/AlertController.h"
 #include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/MainQueue.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/Pasteboard.h"
 #include "tolvane/platform/PreferencesStore.h"
@@ -35,8 +38,10 @@ void confirmNotice(bool confirmed) {
   tolvane::platform::PreferencesStore::standard()->setBool(MainNumbersView::kAttentionKey, confirmed);
 }
 
-// The numbers module in a navigation stack inside a window, the way the tab shell shows it.
+// The numbers module in a navigation stack inside a window, the way the tab shell shows it. Its
+// delayed tasks wait for the test's `timers`.
 struct NumbersScreen {
+  platform::MainQueue::ManualTimers timers;
   std::shared_ptr<Container> container = Container::make(ObjectScope::container);
   std::shared_ptr<MainNumbersView> view;
   std::shared_ptr<MainNumbersInteractor> interactor;
@@ -52,7 +57,8 @@ struct NumbersScreen {
     window.setRootViewController(navigation);
     window.makeKeyAndVisible();
     // The first load (with no sources registered) clears the lists after half a second.
-    test::processEventsFor(700ms);
+    timers.advance(MainNumbersPresenter::kFirstLoadDelay);
+    EXPECT_TRUE(interactor->telefonsData().empty());
   }
   ~NumbersScreen() { container->removeAll(); }
 
@@ -127,8 +133,7 @@ TEST(MainNumbersScreen, StarsFollowTheFavouriteAfterToggling) {
   NumbersScreen screen;
   const auto numbers = sampleNumbers();
   screen.interactor->mergeTelefons(numbers);
-  test::processEventsFor(50ms);
-  ASSERT_TRUE(screen.cell(0) && screen.cell(1) && screen.cell(2));
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.cell(0) && screen.cell(1) && screen.cell(2); }));
   auto star = [&](int row) { return screen.cell(row)->favoriteButton->image()->name(); };
   const QString active = QStringLiteral("favoritesActive");
   const QString inactive = QStringLiteral("favoritesInactive");
@@ -165,7 +170,7 @@ TEST(MainNumbersScreen, DropDownEntryZeroRestoresTheTitleAndClearsTheFilter) {
   EXPECT_EQ(screen.interactor->telefonsData().size(), 1u);
   EXPECT_EQ(screen.view->tableView->numberOfRows(), 1);
 
-  test::processEventsFor(50ms);
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->dropDown()->isVisible(); }));
   screen.view->openCountries();
   ASSERT_TRUE(screen.view->dropDown());
   screen.view->dropDown()->choose(0);
@@ -196,9 +201,9 @@ TEST(MainNumbersScreen, TappingANumberOpensItsMessages) {
   const auto record = screen.interactor->telefonsData()[2];  // no messages: opens too
   auto& presenter = *screen.view->presenter;
   presenter.didSelectTelefon(2);
-  test::processEventsFor(100ms);
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] { return std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController()) != nullptr; }));
   auto messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
-  ASSERT_TRUE(messages);
   auto interactor = std::dynamic_pointer_cast<SMSListInteractor>(screen.container->resolve<SMSListInteractorProtocol>());
   ASSERT_TRUE(interactor);
   EXPECT_EQ(interactor->record, record);
@@ -228,7 +233,10 @@ TEST(MainNumbersScreen, TappingANumberOpensItsMessages) {
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->message(), platform::localized("phoneNumberCopied"));
   EXPECT_TRUE(notice->actions().empty());
-  EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }, 3s));
+  screen.timers.advance(SMSListView::kCopyNoticeDuration - 0.001);
+  EXPECT_EQ(messages->presentedViewController(), notice);
+  screen.timers.advance(0.001);
+  EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }));
 }
 
 // The table gives its header back without a parent when it goes with the screen's view; a
@@ -333,22 +341,23 @@ TEST(MainNumbersScreen, CodeChipsShowTheNewestCodeAndOneClickCopiesIt) {
   EXPECT_FALSE(old->newMark->isVisibleTo(old));
 }
 
-// Pictures of both screens in light and dark; written out when NIMBREL_SCREENSHOT_DIR is set.
+// Pictures of both screens in light and dark, each light or dark as a whole; written out when
+// NIMBREL_SCREENSHOT_DIR is set.
 TEST(NumberScreensPictures, LightAndDark) {
   confirmNotice(true);
   clearFavourite();
-  for (auto [appearance, suffix] : {std::pair{platform::Appearance::light, "light"}, std::pair{platform::Appearance::dark, "dark"}}) {
+  for (auto [appearance, shade, suffix] : {std::tuple{platform::Appearance::light, test::Shade::light, "light"},
+                                           std::tuple{platform::Appearance::dark, test::Shade::dark, "dark"}}) {
     NumbersScreen screen(appearance);
     const auto numbers = sampleNumbers();
     TelefonData::saveData(*numbers[1]);
     screen.interactor->mergeTelefons(numbers);
-    test::processEventsFor(100ms);
-    const QImage list = test::grabWidget(screen.window.widget(), QStringLiteral("numbers-") + suffix);
-    EXPECT_FALSE(list.isNull());
+    ASSERT_TRUE(test::processEventsUntil([&] { return screen.cell(0) && screen.cell(1) && screen.cell(2); }));
+    EXPECT_EQ(test::shadeOf(test::grabWidget(screen.window.widget(), QStringLiteral("numbers-") + suffix)), shade);
     screen.view->presenter->didSelectTelefon(1);
-    test::processEventsFor(500ms);
-    const QImage messages = test::grabWidget(screen.window.widget(), QStringLiteral("messages-") + suffix);
-    EXPECT_FALSE(messages.isNull());
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] { return std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController()) != nullptr; }));
+    EXPECT_EQ(test::shadeOf(test::grabWidget(screen.window.widget(), QStringLiteral("messages-") + suffix)), shade);
   }
   clearFavourite();
 }

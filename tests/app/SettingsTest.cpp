@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <tuple>
 
 #include "AppTestSupport.h"
 #include "nimbrel/platform/Localization.h"
@@ -235,12 +236,14 @@ TEST(SettingsPictures, LightAndDark) {
   recordSampleStatuses();
   struct Picture {
     platform::Appearance appearance;
+    test::Shade shade;
     const char* suffix;
     const char* language;
   };
-  for (auto [appearance, suffix, language] : {Picture{platform::Appearance::light, "light", "en"},
-                                              Picture{platform::Appearance::dark, "dark", "en"},
-                                              Picture{platform::Appearance::dark, "de-dark", "de"}}) {
+  for (auto [appearance, shade, suffix, language] :
+       {Picture{platform::Appearance::light, test::Shade::light, "light", "en"},
+        Picture{platform::Appearance::dark, test::Shade::dark, "dark", "en"},
+        Picture{platform::Appearance::dark, test::Shade::dark, "de-dark", "de"}}) {
     platform::installTranslations(QLocale(QString::fromLatin1(language)));
     QLocale::setDefault(QLocale(QString::fromLatin1(language)));
     PreferencesStore::standard()->setBool(kAppDarkModeKey, appearance == platform::Appearance::dark);
@@ -251,7 +254,8 @@ TEST(SettingsPictures, LightAndDark) {
     window.setRootViewController(navigation);
     window.makeKeyAndVisible();
     test::processEventsFor(100ms);
-    EXPECT_FALSE(test::grabWidget(window.widget(), QStringLiteral("settings-") + QString::fromLatin1(suffix)).isNull());
+    EXPECT_EQ(test::shadeOf(test::grabWidget(window.widget(), QStringLiteral("settings-") + QString::fromLatin1(suffix))),
+              shade);
     window.setRootViewController(nullptr);
   }
   platform::installTranslations(QLocale(QStringLiteral("en")));

@@ -10,6 +10,7 @@
 #include "nimbrel/AppConfiguration.h"
 #include "tolvane/Configuration.h"
 #include "nimbrel/platform/DropDown.h"
+#include "nimbrel/platform/MainQueue.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/SystemVersion.h"
@@ -36,13 +37,18 @@ struct Launched : test::LaunchedApp {
 
 TEST(StartUp, LaunchStartsServicesThenWindowThenTrackingOneSecondLater) {
   PreferencesStore::standard()->removeKey(kAppDarkModeKey);
+  platform::MainQueue::ManualTimers timers;
   Launched app;
   ASSERT_TRUE(app.delegate.window);
   EXPECT_TRUE(app.delegate.window->isVisible());
   EXPECT_TRUE(platform::DropDown::isListeningToKeyboard());
   // The tracking request waits a second on the main queue.
-  EXPECT_EQ(app.log().entries(), (std::vector<std::string>{"crashReporting.configure", "dropDown.keyboardListening"}));
+  const std::vector<std::string> launched = {"crashReporting.configure", "dropDown.keyboardListening"};
+  EXPECT_EQ(app.log().entries(), launched);
+  timers.advance(AppDelegate::kTrackingRequestDelay - 0.001);
+  EXPECT_EQ(app.log().entries(), launched);
 
+  timers.advance(0.001);
   ASSERT_TRUE(test::processEventsUntil([&] { return app.log().count(kAdStart) == 1; }));
   EXPECT_EQ(app.log().entries(),
             (std::vector<std::string>{"crashReporting.configure", "dropDown.keyboardListening", "tracking.request",
@@ -86,10 +92,14 @@ TEST(StartUp, OnlyAnAuthorizedStatusLetsAdvertisingPublishTheVendorIdentifier) {
 
 TEST(StartUp, BeforeVersion14AdvertisingStartsAtOnceWithoutAskingForTracking) {
   platform::ScopedSystemVersion version(13);
+  platform::MainQueue::ManualTimers timers;
   Launched app;
   EXPECT_EQ(app.log().count(kAdStart), 1u);
-  test::processEventsFor(1200ms);
+  // Long past the delay the tracking request would have had: every delayed task has run.
+  timers.advance(10 * AppDelegate::kTrackingRequestDelay);
+  EXPECT_EQ(timers.waiting(), 0u);
   EXPECT_EQ(app.log().count("tracking.request"), 0u);
+  EXPECT_EQ(app.log().count(kAdStart), 1u);
 }
 
 TEST(StartUp, TheApplicationContainerResolvesTheSameRootRouter) {

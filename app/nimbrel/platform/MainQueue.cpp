@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -70,6 +71,19 @@ void setUpWakeUp() {
   });
 }
 
+// The clock of MainQueue::ManualTimers; main thread only.
+struct ManualClock {
+  bool active = false;
+  std::int64_t nowMs = 0;
+  std::uint64_t posted = 0;  // keeps tasks due at the same time in posting order
+  std::multimap<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> waiting;
+};
+
+ManualClock& manualClock() {
+  static ManualClock clock;
+  return clock;
+}
+
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(setUpWakeUp)
@@ -100,8 +114,37 @@ void MainQueue::asyncAfter(double seconds, std::function<void()> task) {
   const int milliseconds = static_cast<int>(std::ceil(clamped * 1000.0));
   // Timers belong to the thread that starts them, so the timer is started from the main queue.
   async([milliseconds, task = std::move(task)]() mutable {
+    if (auto& clock = manualClock(); clock.active) {
+      clock.waiting.emplace(std::make_pair(clock.nowMs + milliseconds, clock.posted++), std::move(task));
+      return;
+    }
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, QCoreApplication::instance(), std::move(task));
   });
 }
+
+MainQueue::ManualTimers::ManualTimers() {
+  auto& clock = manualClock();
+  clock = ManualClock{};
+  clock.active = true;
+}
+
+MainQueue::ManualTimers::~ManualTimers() { manualClock() = ManualClock{}; }
+
+void MainQueue::ManualTimers::advance(double seconds) {
+  auto& clock = manualClock();
+  drain();
+  const std::int64_t until = clock.nowMs + static_cast<std::int64_t>(std::llround(std::max(seconds, 0.0) * 1000.0));
+  while (!clock.waiting.empty() && clock.waiting.begin()->first.first <= until) {
+    auto first = clock.waiting.begin();
+    clock.nowMs = first->first.first;
+    auto task = std::move(first->second);
+    clock.waiting.erase(first);
+    task();
+    drain();
+  }
+  clock.nowMs = until;
+}
+
+std::size_t MainQueue::ManualTimers::waiting() const { return manualClock().waiting.size(); }
 
 }  // namespace nimbrel::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace nimbrel::platform {
@@ -12,6 +13,23 @@ class MainQueue {
   static void async(std::function<void()> task);
   // Runs the task on the main queue once `seconds` have passed (at least; never earlier).
   static void asyncAfter(double seconds, std::function<void()> task);
+
+  // While an object of this class lives, delayed tasks wait on a clock that only `advance` moves,
+  // so a test drives them instead of waiting them out; the delayed tasks still waiting when it
+  // ends are dropped. One at a time, main thread only.
+  class ManualTimers {
+   public:
+    ManualTimers();
+    ~ManualTimers();
+    // Runs the tasks posted so far, then moves the clock on by `seconds`, running each delayed
+    // task that comes due in the order of its due time (with what it posts) on the way.
+    void advance(double seconds);
+    // Delayed tasks not yet due.
+    std::size_t waiting() const;
+
+    ManualTimers(const ManualTimers&) = delete;
+    ManualTimers& operator=(const ManualTimers&) = delete;
+  };
 };
 
 }  // namespace nimbrel::platform

@@ -60,9 +60,10 @@ TEST(Dispatch, GrowsWhileAllThreadsAreBlockedAndStopsAtTheCap) {
   }
   // Every thread blocks, so the pool keeps adding threads until the cap.
   ASSERT_TRUE(waitUntil([&] { return started.load() == static_cast<int>(Dispatch::kMaxThreads); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The pool is at its cap with every thread blocked, so nothing else can start.
+  EXPECT_EQ(Dispatch::global().threadCount(), Dispatch::kMaxThreads);
+  EXPECT_EQ(Dispatch::global().idleThreadCount(), 0u);
   EXPECT_EQ(started.load(), static_cast<int>(Dispatch::kMaxThreads));
-  EXPECT_LE(Dispatch::global().threadCount(), Dispatch::kMaxThreads);
   gate->release();
   // The queued rest runs once threads come free.
   EXPECT_TRUE(waitUntil([&] { return started.load() == tasks; }));

@@ -56,14 +56,23 @@ TEST(HttpSession, TaskIsSuspendedUntilResumedAndCompletesOnceOnTheSessionQueue) 
   auto session = HttpSession::create();
   Outcome outcome;
   auto task = session->dataTask(server.url("/hello"), outcome.completion(session));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(server.requestCount(), 0);
+  // A task created and resumed after it goes all the way while the first one stays put.
+  Outcome later;
+  session->dataTask(server.url("/hello"), later.completion(session))->resume();
+  ASSERT_TRUE(waitUntil([&] { return later.callCount() == 1; }));
+  EXPECT_EQ(server.requestCount(), 1);
   EXPECT_EQ(task->state(), DataTask::State::suspended);
+  EXPECT_EQ(outcome.callCount(), 0);
 
   task->resume();
   task->resume();  // a second resume does nothing
   ASSERT_TRUE(waitUntil([&] { return outcome.callCount() == 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // A completion that came twice would be on the session's serial queue before the one of a task
+  // resumed now.
+  Outcome last;
+  session->dataTask(server.url("/hello"), last.completion(session))->resume();
+  ASSERT_TRUE(waitUntil([&] { return last.callCount() == 1; }));
+  EXPECT_EQ(server.requestCount(), 3);
   std::lock_guard lock(outcome.mutex);
   EXPECT_EQ(outcome.calls, 1);
   EXPECT_TRUE(outcome.onSessionQueue);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 
 #include <cstdlib>
 #include <thread>
@@ -16,6 +17,29 @@ namespace {
 
 using namespace tolvane;
 namespace p = tolvane::platform;
+
+// How many items of the store's own schema the keyring holds for an account, asked of the Secret
+// Service directly rather than through the store under test.
+std::size_t itemsInKeyring(const std::string& account) {
+  SecretSchema schema{};
+  schema.name = "org.nimbrel.Tolvane.Item";
+  schema.flags = SECRET_SCHEMA_NONE;
+  schema.attributes[0] = {"acct", SECRET_SCHEMA_ATTRIBUTE_STRING};
+  schema.attributes[1] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("acct"), const_cast<char*>(account.c_str()));
+  GError* error = nullptr;
+  GList* items = secret_service_search_sync(nullptr, &schema, attributes, SECRET_SEARCH_ALL, nullptr, &error);
+  g_hash_table_unref(attributes);
+  if (error) {
+    ADD_FAILURE() << "searching the keyring failed: " << error->message;
+    g_error_free(error);
+    return 0;
+  }
+  const std::size_t count = g_list_length(items);
+  g_list_free_full(items, g_object_unref);
+  return count;
+}
 
 class Keychain : public testing::Test {
  protected:
@@ -48,10 +72,11 @@ TEST_F(Keychain, SetGetReplaceDelete) {
   EXPECT_EQ(store.getValue("never-written"), std::nullopt);
 
   // Replacing keeps one item per key.
-  std::optional<p::SecData> data;
-  EXPECT_EQ(p::SecureItemStore::copyMatching({{p::kSecClass, std::string(p::kSecClassGenericPassword)},
-                                              {p::kSecAttrAccount, std::string("empty")}}),
-            p::errSecSuccess);
+  store.set("again", "empty");
+  store.set("and again", "empty");
+  EXPECT_EQ(store.getValue("empty"), "and again");
+  EXPECT_EQ(itemsInKeyring("empty"), 1u);
+  EXPECT_EQ(itemsInKeyring("token"), 0u);
 }
 
 TEST_F(Keychain, KeysThatAreNotPlainTextAreRefused) {
@@ -119,6 +144,7 @@ TEST_F(Keychain, ConcurrentWritersOfOneKeyLeaveOneItem) {
   const auto value = store.getValue("shared");
   ASSERT_TRUE(value);
   EXPECT_EQ(value->rfind('v', 0), 0u);
+  EXPECT_EQ(itemsInKeyring("shared"), 1u);
   store.deleteValue("shared");
   EXPECT_EQ(store.getValue("shared"), std::nullopt);  // no duplicate was left behind
 }
