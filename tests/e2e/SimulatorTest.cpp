@@ -238,7 +238,9 @@ TEST(Simulator, ListensWithAFullBacklog) {
   if (std::system("command -v ss >/dev/null 2>&1") != 0) GTEST_SKIP() << "ss (iproute2) is not installed";
   SimProcess sim;
   // For a listening socket, ss shows the backlog in its Send-Q column.
-  FILE* pipe = ::popen("ss -Hltn 'sport = :47801'", "r");
+  const std::string origin = originOf(sim, "sim7");
+  const std::string command = "ss -Hltn 'sport = :" + origin.substr(origin.rfind(':') + 1) + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char state[32] = {}, local[64] = {};
   long queued = -1, backlog = -1;
