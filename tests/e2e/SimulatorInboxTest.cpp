@@ -11,11 +11,11 @@ namespace {
 
 using nimbrel::test::SimProcess;
 
-constexpr int kReceiveSmsPort = 47804;
-constexpr int kMailPort = 47805;
-
-httplib::Client client(int port) {
-  httplib::Client c("127.0.0.1", port);
+// A client for the host and port of one of the simulator's addresses ("receiveSms", "mail").
+httplib::Client client(const SimProcess& sim, const std::string& service) {
+  const std::string url = sim.url(service);
+  const auto hostEnd = url.find('/', url.find("//") + 2);
+  httplib::Client c(url.substr(0, hostEnd));
   c.set_connection_timeout(5);
   c.set_read_timeout(10);
   return c;
@@ -23,7 +23,7 @@ httplib::Client client(int port) {
 
 TEST(SimulatorInbox, SentMessagesArriveAtOnce) {
   SimProcess sim;
-  auto sms = client(kReceiveSmsPort);
+  auto sms = client(sim, "receiveSms");
   auto sent = sms.Post("/sim/sms", httplib::Params{{"source", "receiveSms"}, {"number", "79161234567"},
                                                    {"from", "Wavelet"}, {"text", "Wavelet code 5521 <b>now</b>"}});
   ASSERT_TRUE(sent);
@@ -34,7 +34,7 @@ TEST(SimulatorInbox, SentMessagesArriveAtOnce) {
   EXPECT_NE(at, std::string::npos) << "escaped like every message";
   EXPECT_LT(at, page->body.find("</ul>")) << "the newest message comes first";
 
-  auto mail = client(kMailPort);
+  auto mail = client(sim, "mail");
   sent = mail.Post("/sim/mail", httplib::Params{{"address", "Box1@inbox.sim.test"}, {"subject", "Your code 661204"},
                                                 {"text", "Hello"}});
   ASSERT_TRUE(sent);
@@ -46,7 +46,7 @@ TEST(SimulatorInbox, SentMessagesArriveAtOnce) {
 
 TEST(SimulatorInbox, BadRequestsAreRefused) {
   SimProcess sim;
-  auto c = client(kReceiveSmsPort);
+  auto c = client(sim, "receiveSms");
   const httplib::Params bad[] = {
       {{"source", "nowhere"}, {"number", "1234567"}, {"text", "x"}},
       {{"source", "sim7"}, {"number", "12ab"}, {"text", "x"}},
@@ -64,7 +64,7 @@ TEST(SimulatorInbox, BadRequestsAreRefused) {
 
 TEST(SimulatorInbox, ThrottledAnswersCarryRetryAfter) {
   SimProcess sim;
-  auto c = client(kReceiveSmsPort);
+  auto c = client(sim, "receiveSms");
   auto set = c.Post("/sim/throttle", httplib::Params{{"count", "2"}, {"retry-after", "7"}, {"status", "503"}});
   ASSERT_TRUE(set);
   ASSERT_EQ(set->status, 200);

@@ -25,12 +25,13 @@ struct Run {
   std::string err;
 };
 
-// Runs the tool with arguments, keeping standard output and standard error apart.
-Run runCli(const std::string& args) {
+// Runs the tool with arguments against the simulator `sim`, keeping standard output and standard
+// error apart.
+Run runCli(const nimbrel::test::SimProcess& sim, const std::string& args) {
   static int counter = 0;
   const auto errFile = std::filesystem::temp_directory_path() /
                        ("tolvane-cli-err-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  const auto result = nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>'" + errFile.string() + "'");
+  const auto result = nimbrel::test::runCommand(nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " " + args + " 2>'" + errFile.string() + "'");
   std::ifstream in(errFile);
   std::stringstream err;
   err << in.rdbuf();
@@ -69,24 +70,24 @@ TEST_P(CliUnderFault, NamesEachSourceAndMailboxThatFailedAndExitsWithOne) {
   nimbrel::test::ScopedConfigHome home;  // where the tool keeps each source's status
   nimbrel::test::SimProcess sim({"--fault", GetParam().name});
 
-  const auto numbers = runCli("numbers sim7 onlineSim");
+  const auto numbers = runCli(sim, "numbers sim7 onlineSim");
   EXPECT_EQ(numbers.status, 1) << numbers.err;
   EXPECT_TRUE(nlohmann::json::parse(numbers.out).is_array()) << numbers.out;  // what could be read
   const auto numberLines = toolLines(numbers.err);
   EXPECT_TRUE(names(numberLines, "tolvane: onlineSim: ")) << numbers.err;
   if (GetParam().pagesFail) EXPECT_EQ(names(numberLines, "tolvane: sim7: "), *GetParam().pagesFail) << numbers.err;
 
-  const auto created = runCli("mail new");
+  const auto created = runCli(sim, "mail new");
   EXPECT_EQ(created.status, 1);
   EXPECT_EQ(nlohmann::json::parse(created.out), nlohmann::json::array());
   EXPECT_TRUE(names(toolLines(created.err), "tolvane: new mailboxes: ")) << created.err;
 
-  const auto listed = runCli("mail list user0@inbox.sim.test");
+  const auto listed = runCli(sim, "mail list user0@inbox.sim.test");
   EXPECT_EQ(listed.status, 1);
   EXPECT_EQ(nlohmann::json::parse(listed.out), nlohmann::json::array());
   EXPECT_TRUE(names(toolLines(listed.err), "tolvane: user0@inbox.sim.test: ")) << listed.err;
 
-  const auto read = runCli("mail read 1 user0@inbox.sim.test");
+  const auto read = runCli(sim, "mail read 1 user0@inbox.sim.test");
   EXPECT_EQ(read.status, 1);
   EXPECT_TRUE(read.out.empty());
   EXPECT_TRUE(names(toolLines(read.err), "tolvane: user0@inbox.sim.test, message 1: ")) << read.err;
@@ -104,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, CliUnderFault,
 TEST(CliWithoutFault, ExitsWithZeroAndSaysNothing) {
   nimbrel::test::ScopedConfigHome home;  // where the tool keeps each source's status
   nimbrel::test::SimProcess sim({"--seed", "4"});
-  const auto numbers = runCli("numbers sim7 onlineSim");
+  const auto numbers = runCli(sim, "numbers sim7 onlineSim");
   EXPECT_EQ(numbers.status, 0) << numbers.err;
   EXPECT_TRUE(toolLines(numbers.err).empty()) << numbers.err;
-  const auto created = runCli("mail new");
+  const auto created = runCli(sim, "mail new");
   EXPECT_EQ(created.status, 0);
   EXPECT_TRUE(toolLines(created.err).empty()) << created.err;
 }
