@@ -12,9 +12,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QtTest/QTest>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
+#include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/mail/EmailsListRouter.h"
 #include "nimbrel/mail/EmailsListView.h"
 #include "nimbrel/mail/MailService.h"
@@ -37,6 +39,7 @@
 #include "nimbrel/platform/StyledTextDocument.h"
 #include "nimbrel/platform/Window.h"
 #include "support/LoopbackServer.h"
+#include "support/SimProcess.h"
 #include "tolvane/platform/PreferencesStore.h"
 
 namespace nimbrel {
@@ -172,13 +175,20 @@ class MailFixture {
       res.set_content(answer.dump(), "application/json");
     });
     server_.start();
-    setMailServiceUrlForTesting(server_.url("/api/"));
+    auto addresses = remoteAddresses();
+    addresses.mail = server_.url("/api/");
+    servedHere_.emplace(addresses);
   }
-  ~MailFixture() { setMailServiceUrlForTesting({}); }
+  // The server's threads stop first: a request still in flight must not reach members already gone.
+  ~MailFixture() {
+    server_.stop();
+    servedHere_.reset();
+  }
 
  private:
   std::map<std::string, nlohmann::json> messages_;
   test::LoopbackServer server_;
+  std::optional<test::ScopedRemoteAddresses> servedHere_;
 };
 
 nlohmann::json listed(int id, const std::string& from, const std::string& body) {
@@ -516,8 +526,8 @@ TEST(ListFailures, NumbersWithoutAReachableSourceStopTheSpinnerAndSaySo) {
 
 TEST(ListFailures, MailboxesWithoutTheMailServiceStopTheSpinnerAndSaySo) {
   tolvane::platform::PreferencesStore::standard()->removeKey(kSavedEmailsKey);
-  setMailServiceUrlForTesting("http://127.0.0.1:" + std::to_string(test::unusedLoopbackPort()) + "/api/");
   {
+    test::ScopedRemoteAddresses nowhere(test::unreachableAddresses());
     Shown shown;
     MainEmailsConfigurator().registerModule(shown.container);
     auto view = std::dynamic_pointer_cast<MainEmailsView>(shown.container->resolve<MainEmailsViewProtocol>());
@@ -531,7 +541,6 @@ TEST(ListFailures, MailboxesWithoutTheMailServiceStopTheSpinnerAndSaySo) {
                                  .join(QLatin1Char('\n')));
     test::grabWidget(shown.window.widget(), QStringLiteral("mailboxes-unreachable"));
   }
-  setMailServiceUrlForTesting({});
   tolvane::platform::PreferencesStore::standard()->removeKey(kSavedEmailsKey);
 }
 
