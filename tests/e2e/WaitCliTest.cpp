@@ -20,18 +20,18 @@ namespace {
 using nimbrel::test::CommandResult;
 using nimbrel::test::SimProcess;
 
-constexpr int kReceiveSmsPort = 47804;
-constexpr int kMailPort = 47805;
-const std::string kNumberUrl = "http://127.0.0.1:47804/sms/79161234567";
+// The page of the number the tests send to, on `sim`.
+std::string numberUrl(const SimProcess& sim) { return sim.url("receiveSms") + "sms/79161234567"; }
 
 // A `tolvane wait ...` running in the background; its standard error goes to a file, so that
 // the test can wait for the line saying the command has taken stock.
 class WaitRun {
  public:
-  explicit WaitRun(const std::string& args)
+  // Runs against the simulator `sim`.
+  WaitRun(const SimProcess& sim, const std::string& args)
       : errors_(std::filesystem::temp_directory_path() / ("tolvane-wait-" + std::to_string(::getpid()) + "-" +
                                                           std::to_string(counter_++))) {
-    result_ = std::async(std::launch::async, [command = std::string(TOLVANE_CLI) + " wait " + args + " 2>'" +
+    result_ = std::async(std::launch::async, [command = nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " wait " + args + " 2>'" +
                                                        errors_.string() + "'"] {
       return nimbrel::test::runCommand(command);
     });
@@ -56,24 +56,26 @@ class WaitRun {
   std::future<CommandResult> result_;
 };
 
-void post(int port, const char* path, const httplib::Params& params) {
-  httplib::Client client("127.0.0.1", port);
+// Posts to the host and port of one of the simulator's services ("receiveSms", "mail").
+void post(const SimProcess& sim, const std::string& service, const char* path, const httplib::Params& params) {
+  const std::string url = sim.url(service);
+  httplib::Client client(url.substr(0, url.find('/', url.find("//") + 2)));
   auto res = client.Post(path, params);
   ASSERT_TRUE(res);
   ASSERT_EQ(res->status, 200) << res->body;
 }
 
-void sendSms(const std::string& text) {
-  post(kReceiveSmsPort, "/sim/sms", {{"source", "receiveSms"}, {"number", "79161234567"}, {"from", "Wavelet"}, {"text", text}});
+void sendSms(const SimProcess& sim, const std::string& text) {
+  post(sim, "receiveSms", "/sim/sms", {{"source", "receiveSms"}, {"number", "79161234567"}, {"from", "Wavelet"}, {"text", text}});
 }
 
 TEST(WaitCli, ASmsSentAfterTheStartIsPrintedWithItsCode) {
   SimProcess sim;
-  sendSms("Wavelet: an old message, code 1111");
+  sendSms(sim, "Wavelet: an old message, code 1111");
   // --match keeps the simulator's own arrivals out of the test.
-  WaitRun run("sms receiveSms " + kNumberUrl + " --match Wavelet --interval 0.2 --timeout 120");
+  WaitRun run(sim, "sms receiveSms " + numberUrl(sim) + " --match Wavelet --interval 0.2 --timeout 120");
   ASSERT_TRUE(run.waitUntilWatching()) << run.errors();
-  sendSms("Your Wavelet code is 482-913");
+  sendSms(sim, "Your Wavelet code is 482-913");
   const auto result = run.finish();
   ASSERT_EQ(result.status, 0) << run.errors();
   const auto message = nlohmann::json::parse(result.out);
@@ -84,8 +86,8 @@ TEST(WaitCli, ASmsSentAfterTheStartIsPrintedWithItsCode) {
 
 TEST(WaitCli, AMessageThatWasThereBeforeTimesOutWith124AndNothingPrinted) {
   SimProcess sim;
-  sendSms("Wavelet code 5521");
-  WaitRun run("sms receiveSms " + kNumberUrl + " --match Wavelet --interval 0.2 --timeout 1");
+  sendSms(sim, "Wavelet code 5521");
+  WaitRun run(sim, "sms receiveSms " + numberUrl(sim) + " --match Wavelet --interval 0.2 --timeout 1");
   const auto result = run.finish();
   EXPECT_EQ(result.status, 124) << run.errors();
   EXPECT_TRUE(result.out.empty());
@@ -94,13 +96,13 @@ TEST(WaitCli, AMessageThatWasThereBeforeTimesOutWith124AndNothingPrinted) {
 TEST(WaitCli, MailWithCodeOnlyAndRetryAfterWaitedOut) {
   SimProcess sim;
   const std::string address = "wave1@inbox.sim.test";
-  WaitRun run("mail " + address + " --code-only --match Wavelet --interval 0.2 --timeout 120");
+  WaitRun run(sim, "mail " + address + " --code-only --match Wavelet --interval 0.2 --timeout 120");
   ASSERT_TRUE(run.waitUntilWatching()) << run.errors();
   // The service refuses once, asking for a pause of 2 s; the wait keeps to it and goes on after it.
-  post(kMailPort, "/sim/throttle", {{"count", "1"}, {"retry-after", "2"}, {"status", "429"}});
-  post(kMailPort, "/sim/mail", {{"address", address}, {"from", "Wavelet <no-reply@wavelet.test>"},
+  post(sim, "mail", "/sim/throttle", {{"count", "1"}, {"retry-after", "2"}, {"status", "429"}});
+  post(sim, "mail", "/sim/mail", {{"address", address}, {"from", "Wavelet <no-reply@wavelet.test>"},
                                {"subject", "Welcome"}, {"text", "Hello, no code here."}});
-  post(kMailPort, "/sim/mail", {{"address", address}, {"from", "Wavelet <no-reply@wavelet.test>"},
+  post(sim, "mail", "/sim/mail", {{"address", address}, {"from", "Wavelet <no-reply@wavelet.test>"},
                                {"subject", "Your Wavelet code"}, {"text", "Your verification code is 730118."}});
   const auto result = run.finish();
   ASSERT_EQ(result.status, 0) << run.errors();

@@ -198,7 +198,7 @@ void addWaitCommands(CLI::App& app, int& status) {
   sms->add_option("SMSURL", args->smsUrl, "the number's smsUrl, as 'numbers' prints it")->required();
   sms->callback([&status, args, run] {
     separateLogsFromJson();
-    auto converter = HTMLConverter::create();
+    auto converter = HTMLConverter::create(serviceAddresses());
     const auto source = *serverTypeFromCaseName(args->source);
     status = run([&](Clock::time_point deadline) { return lookAtNumber(converter, source, args->smsUrl, deadline); });
   });
@@ -208,7 +208,7 @@ void addWaitCommands(CLI::App& app, int& status) {
   mail->add_option("ADDRESS", args->address, "the mailbox address")->required();
   mail->callback([&status, args, run] {
     separateLogsFromJson();
-    auto loader = EmailLoader::create();
+    auto loader = EmailLoader::create(serviceAddresses().mail);
     status = run([&](Clock::time_point deadline) { return lookAtMailbox(loader, args->address, deadline); });
   });
 }
