@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -14,8 +15,11 @@ namespace {
 using nimbrel::test::runCommand;
 using nlohmann::json;
 
-json run(const std::string& args, int expectedStatus) {
-  const auto result = runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>/dev/null");
+// Runs the tool; against the simulator `sim` when one is given.
+json run(const std::string& args, int expectedStatus, const nimbrel::test::SimProcess* sim = nullptr) {
+  const auto environment = sim ? sim->environment() : std::vector<std::string>{};
+  const auto result =
+      runCommand(nimbrel::test::withEnvironment(environment) + TOLVANE_CLI + " " + args + " 2>/dev/null");
   EXPECT_EQ(result.status, expectedStatus) << args;
   return json::parse(result.out);
 }
@@ -39,7 +43,7 @@ TEST(StatusCli, UpThenDownWithTheKindOfFailureKeptForALaterRun) {
   }
   {
     nimbrel::test::SimProcess sim({"--seed", "5"});
-    const auto up = bySource(run("status", 0));
+    const auto up = bySource(run("status", 0, &sim));
     ASSERT_EQ(up.size(), 4u);
     for (const auto& [source, entry] : up) {
       EXPECT_EQ(entry["status"], "up") << source;
@@ -54,7 +58,7 @@ TEST(StatusCli, UpThenDownWithTheKindOfFailureKeptForALaterRun) {
   } cases[] = {{"refuse", "transport"}, {"invalid-utf8", "undecodable"}, {"garbage", nullptr}};
   for (const auto& c : cases) {
     nimbrel::test::SimProcess sim({"--fault", c.fault});
-    const auto down = bySource(run("status sim7 onlineSim", 1));
+    const auto down = bySource(run("status sim7 onlineSim", 1, &sim));
     ASSERT_EQ(down.size(), 2u) << c.fault;
     for (const auto& [source, entry] : down) {
       EXPECT_EQ(entry["status"], "down") << source << " " << c.fault;
@@ -80,11 +84,11 @@ TEST(StatusCli, TheNumbersCommandRecordsEachSource) {
   nimbrel::test::ScopedConfigHome home;
   {
     nimbrel::test::SimProcess sim({"--fault", "refuse"});
-    run("numbers receiveSms", 1);
+    run("numbers receiveSms", 1, &sim);
   }
   {
     nimbrel::test::SimProcess sim({"--seed", "6"});
-    run("numbers smsOnline", 0);
+    run("numbers smsOnline", 0, &sim);
   }
   const auto kept = bySource(run("status --recorded receiveSms smsOnline", 1));
   EXPECT_EQ(kept.at("receiveSms")["status"], "down");

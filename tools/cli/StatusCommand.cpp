@@ -43,7 +43,7 @@ int statusCommand(const std::vector<ServerType>& sources, bool load) {
   auto store = std::make_shared<SourceStatusStore>();
   if (load) {
     // Every source at once; each probe records its source's outcome.
-    auto converter = HTMLConverter::create();
+    auto converter = HTMLConverter::create(serviceAddresses());
     std::vector<std::pair<std::shared_ptr<OneLoad<TelefonDataList>>, SourceLoadProbe>> loads;
     const auto deadline = Clock::now() + kLoadLimit;
     for (auto source : sources) {
