@@ -2,6 +2,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tolvane/AddressSettings.h"
 #include "tolvane/Configuration.h"
 #include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/platform/Application.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (answeredFromCommandLine(argc, argv, exitCode)) return exitCode;
   try {
-    nimbrel::setRemoteAddresses(tolvane::ServiceAddresses::fromEnvironment());
+    // Compiled in, then $XDG_CONFIG_HOME/nimbrel/addresses.conf, then NIMBREL_*_URL.
+    nimbrel::setRemoteAddresses(tolvane::AddressSettings::inForce().addresses);
   } catch (const std::invalid_argument& error) {
     std::fprintf(stderr, "nimbrel: %s\n", error.what());
     return 2;

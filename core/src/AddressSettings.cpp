@@ -1,6 +1,7 @@
 #include "tolvane/AddressSettings.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "tolvane/platform/PreferencesStore.h"
@@ -24,10 +25,10 @@ std::string keyList(const std::vector<AddressSetting>& settings) {
   return out;
 }
 
-void set(AddressSetting& setting, std::string value, std::string origin) {
+// `subject` names the setting in an error: "FILE line 3: mail", "NIMBREL_MAIL_URL (mail)".
+void set(AddressSetting& setting, std::string value, std::string origin, const std::string& subject) {
   if (!isUsableBaseUrl(value)) {
-    throw AddressSettingError(origin + ": " + setting.key + " is not an http or https URL ending in /: \"" + value +
-                              "\"");
+    throw AddressSettingError(subject + " is not an http or https URL ending in /: \"" + value + "\"");
   }
   setting.value = std::move(value);
   setting.origin = std::move(origin);
@@ -55,7 +56,7 @@ void readFile(std::vector<AddressSetting>& settings, const std::filesystem::path
     if (it == settings.end()) {
       throw AddressSettingError(where + ": unknown key \"" + key + "\" (one of " + keyList(settings) + ")");
     }
-    set(*it, std::string(trimmed(text.substr(equals + 1))), where);
+    set(*it, std::string(trimmed(text.substr(equals + 1))), where, where + ": " + key);
   }
   if (in.bad()) throw AddressSettingError(name + ": cannot be read");
 }
@@ -69,10 +70,37 @@ std::vector<AddressSetting> resolveAddressSettings(
   readFile(settings, file);
   for (auto& setting : settings) {
     auto value = environment(setting.variable);
-    if (value && !value->empty()) set(setting, std::move(*value), "environment " + setting.variable);
+    if (value && !value->empty()) {
+      set(setting, std::move(*value), "environment " + setting.variable, setting.variable + " (" + setting.key + ")");
+    }
   }
   return settings;
 }
+
+AddressSettings AddressSettings::resolve(
+    const std::filesystem::path& file,
+    const std::function<std::optional<std::string>(const std::string& variable)>& environment) {
+  const ServiceAddresses compiledIn;
+  std::vector<AddressSetting> defaults;
+  for (const auto& field : ServiceAddresses::fields()) {
+    defaults.push_back({field.name, field.variable, compiledIn.*field.member, {}});
+  }
+  AddressSettings out;
+  out.file = file;
+  out.settings = resolveAddressSettings(std::move(defaults), file, environment);
+  for (std::size_t i = 0; i < ServiceAddresses::fields().size(); ++i) {
+    out.addresses.*ServiceAddresses::fields()[i].member = out.settings[i].value;
+  }
+  return out;
+}
+
+std::optional<std::string> processEnvironment(const std::string& variable) {
+  const char* value = std::getenv(variable.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+AddressSettings AddressSettings::inForce() { return resolve(addressSettingsFile(), processEnvironment); }
 
 std::filesystem::path addressSettingsFile() {
   const auto folder = platform::PreferencesStore::directory();

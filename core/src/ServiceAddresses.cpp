@@ -21,16 +21,7 @@ const std::array<ServiceAddresses::Field, 6>& ServiceAddresses::fields() {
 }
 
 ServiceAddresses ServiceAddresses::fromEnvironment() {
-  ServiceAddresses addresses;
-  for (const auto& field : fields()) {
-    const char* value = std::getenv(field.variable);
-    if (!value || !*value) continue;
-    if (!isUsableBaseUrl(value)) {
-      throw std::invalid_argument(std::string(field.variable) + " is not an http or https URL ending in /: " + value);
-    }
-    addresses.*field.member = value;
-  }
-  return addresses;
+  return AddressSettings::resolve({}, processEnvironment).addresses;
 }
 
 }  // namespace tolvane

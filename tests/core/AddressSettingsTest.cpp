@@ -67,7 +67,7 @@ TEST_F(AddressSettingsTest, InvalidValuesNameTheKeyAndWhere) {
       {"mail = http://x.test/api\n", {}, "mail is not an http or https URL ending in /: \"http://x.test/api\""},
       {"mail = http:///\n", {}, "mail is not"},
       {"mail = http://x y.test/\n", {}, "mail is not"},
-      {"", {{"NIMBREL_SIM7_URL", "javascript:alert(1)"}}, "environment NIMBREL_SIM7_URL: sim7 is not"},
+      {"", {{"NIMBREL_SIM7_URL", "javascript:alert(1)"}}, "NIMBREL_SIM7_URL (sim7) is not"},
   };
   for (const auto& c : cases) {
     write(c.file);
@@ -77,6 +77,36 @@ TEST_F(AddressSettingsTest, InvalidValuesNameTheKeyAndWhere) {
     } catch (const AddressSettingError& error) {
       EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
     }
+  }
+}
+
+TEST_F(AddressSettingsTest, EveryServiceAddressWithItsOrigin) {
+  write("onlineSim = http://127.0.0.1:9/api/\nsim7Site = http://127.0.0.1:9/\n");
+  const auto inForce = AddressSettings::resolve(file_, [](const std::string& name) -> std::optional<std::string> {
+    if (name == "NIMBREL_MAIL_URL") return "http://127.0.0.1:10/mail/";
+    if (name == "NIMBREL_ONLINESIM_URL") return "http://127.0.0.1:11/api/";  // beats the file
+    return std::nullopt;
+  });
+  const ServiceAddresses compiledIn;
+  EXPECT_EQ(inForce.addresses.mail, "http://127.0.0.1:10/mail/");
+  EXPECT_EQ(inForce.addresses.onlineSim, "http://127.0.0.1:11/api/");
+  EXPECT_EQ(inForce.addresses.sim7Site, "http://127.0.0.1:9/");
+  EXPECT_EQ(inForce.addresses.sim7, compiledIn.sim7);
+  ASSERT_EQ(inForce.settings.size(), ServiceAddresses::fields().size());
+  std::map<std::string, std::string> origins;
+  for (const auto& setting : inForce.settings) origins[setting.key] = setting.origin;
+  EXPECT_EQ(origins["mail"], "environment NIMBREL_MAIL_URL");
+  EXPECT_EQ(origins["onlineSim"], "environment NIMBREL_ONLINESIM_URL");
+  EXPECT_EQ(origins["sim7Site"], file_.string() + " line 2");
+  EXPECT_EQ(origins["sim7"], "compiled in");
+  EXPECT_EQ(origins["receiveSms"], "compiled in");
+
+  write("receiveSms = http://127.0.0.1:9/sms\n");
+  try {
+    AddressSettings::resolve(file_, [](const std::string&) { return std::nullopt; });
+    ADD_FAILURE() << "accepted a URL without its closing /";
+  } catch (const AddressSettingError& error) {
+    EXPECT_NE(std::string(error.what()).find("line 1: receiveSms is not"), std::string::npos) << error.what();
   }
 }
 

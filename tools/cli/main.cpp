@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "tolvane/AddressSettings.h"
 #include "tolvane/Configuration.h"
 
 namespace tolvane::cli {
@@ -18,8 +20,11 @@ namespace tolvane::cli {
 namespace {
 
 int jsonFd = STDOUT_FILENO;
-ServiceAddresses addressesInForce;
+// The addresses in force, or why there are none: a command that needs them fails with that.
+tolvane::AddressSettings settingsInForce;
+std::string settingsProblem;
 
+// Each address in force, under the key of the settings file, and where each came from.
 int config() {
   const auto& addresses = serviceAddresses();
   nlohmann::ordered_json out = {
@@ -30,6 +35,13 @@ int config() {
       {"sim7SiteAddress", addresses.sim7Site},
       {"mail", addresses.mail},
   };
+  nlohmann::ordered_json origins = nlohmann::ordered_json::object();
+  for (const auto& setting : settingsInForce.settings) {
+    origins[setting.key == "sim7Site" ? "sim7SiteAddress" : setting.key] = setting.origin;
+  }
+  out["origins"] = std::move(origins);
+  out["settingsFile"] = settingsInForce.file.empty() ? nlohmann::ordered_json(nullptr)
+                                                     : nlohmann::ordered_json(settingsInForce.file.string());
   printJson(out);
   return 0;
 }
@@ -86,7 +98,11 @@ class AllCommandsFormatter : public CLI::Formatter {
 
 }  // namespace
 
-const ServiceAddresses& serviceAddresses() { return addressesInForce; }
+const ServiceAddresses& serviceAddresses() {
+  // A settings file or variable that cannot be used ends every command that would use it.
+  if (!settingsProblem.empty()) std::exit(fail(settingsProblem));
+  return settingsInForce.addresses;
+}
 
 void separateLogsFromJson() {
   if (jsonFd != STDOUT_FILENO) return;
@@ -139,7 +155,7 @@ int main(int argc, char** argv) {
   app.get_formatter()->label("TEXT", "");  // every argument is text; its description says which
 
   int status = 0;
-  app.add_subcommand("config", "print the service addresses in force")->callback([&status] { status = config(); });
+  app.add_subcommand("config", "print the service addresses in force and where each came from (compiled in, the settings file, the environment)")->callback([&status] { status = config(); });
   addNumberCommands(app, status);
   addMailCommands(app, status);
   addCodeCommands(app, status);
@@ -151,9 +167,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    addressesInForce = tolvane::ServiceAddresses::fromEnvironment();
+    settingsInForce = tolvane::AddressSettings::inForce();
   } catch (const std::invalid_argument& error) {
-    return fail(error.what());
+    settingsProblem = error.what();  // only the commands that reach a service need the addresses
   }
   try {
     app.parse(argc, argv);

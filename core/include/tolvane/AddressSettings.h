@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tolvane/ServiceAddresses.h"
+
 namespace tolvane {
 
 // One service address in force and where it came from.
@@ -18,7 +20,8 @@ struct AddressSetting {
   std::string origin;    // "compiled in", "FILE line N" or "environment VARIABLE"
 };
 
-// A setting that cannot be used; the message names the key and where it was set.
+// A setting that cannot be used; the message names the key and where it was set ("FILE line 3:
+// mail is not ...", "NIMBREL_MAIL_URL (mail) is not ...").
 class AddressSettingError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
@@ -31,6 +34,25 @@ class AddressSettingError : public std::invalid_argument {
 std::vector<AddressSetting> resolveAddressSettings(
     std::vector<AddressSetting> defaults, const std::filesystem::path& file,
     const std::function<std::optional<std::string>(const std::string& variable)>& environment);
+
+// The service addresses in force, and where each came from.
+struct AddressSettings {
+  ServiceAddresses addresses;
+  std::vector<AddressSetting> settings;  // one per ServiceAddresses::fields(), in that order
+  std::filesystem::path file;            // the settings file looked at (it may not exist)
+
+  // The compiled-in addresses, overridden by `file` (keys: the names of ServiceAddresses::fields()),
+  // overridden by the environment (their variables). Throws AddressSettingError.
+  static AddressSettings resolve(
+      const std::filesystem::path& file,
+      const std::function<std::optional<std::string>(const std::string& variable)>& environment);
+  // From addressSettingsFile() and this process's environment: what the application and the
+  // command-line tool use.
+  static AddressSettings inForce();
+};
+
+// A variable of this process's environment.
+std::optional<std::string> processEnvironment(const std::string& variable);
 
 // $XDG_CONFIG_HOME/nimbrel/addresses.conf (~/.config/nimbrel/ when unset); empty without a home.
 std::filesystem::path addressSettingsFile();

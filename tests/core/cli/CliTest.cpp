@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -60,6 +62,42 @@ TEST(Cli, UnusableAddressesInTheEnvironmentAreUsageErrors) {
     EXPECT_EQ(run.status, 2) << setting;
     EXPECT_NE(run.out.find("tolvane: " + variable), std::string::npos) << run.out;
   }
+}
+
+TEST(Cli, ConfigShowsWhereEachAddressCameFromAndABadSettingNamesItsKey) {
+  nimbrel::test::ScopedConfigHome home;  // the settings file lives under XDG_CONFIG_HOME
+  const auto file = home.path() / "nimbrel" / "addresses.conf";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "# moved services\nmail = http://127.0.0.1:9/mail/\nonlineSim = http://127.0.0.1:9/api/\n";
+  const auto run = runCli("config", {"NIMBREL_ONLINESIM_URL=http://127.0.0.1:10/api/"});
+  ASSERT_EQ(run.status, 0);
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json.at("mail"), "http://127.0.0.1:9/mail/");
+  EXPECT_EQ(json.at("onlineSim"), "http://127.0.0.1:10/api/");
+  EXPECT_EQ(json.at("origins").at("mail"), file.string() + " line 2");
+  EXPECT_EQ(json.at("origins").at("onlineSim"), "environment NIMBREL_ONLINESIM_URL");
+  EXPECT_EQ(json.at("origins").at("sim7"), "compiled in");
+  EXPECT_EQ(json.at("origins").at("sim7SiteAddress"), "compiled in");
+  EXPECT_EQ(json.at("settingsFile"), file.string());
+
+  // A bad line ends every command that reaches a service, naming the file, line and key.
+  std::ofstream(file) << "mail = http://127.0.0.1:9/mail\n";
+  for (const char* args : {"config", "mail new", "numbers sim7", "status --recorded"}) {
+    const auto refused = nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>&1");
+    EXPECT_EQ(refused.status, args == std::string("status --recorded") ? 0 : 2) << args << ": " << refused.out;
+    if (args != std::string("status --recorded")) {
+      EXPECT_NE(refused.out.find("tolvane: " + file.string() + " line 1: mail is not an http or https URL"),
+                std::string::npos)
+          << refused.out;
+    }
+  }
+  // Commands that reach no service still work.
+  const auto code = nimbrel::test::runCommand("echo '\"code 482913\"' | " + std::string(TOLVANE_CLI) + " code");
+  EXPECT_EQ(code.status, 0);
+  std::ofstream(file) << "mial = http://127.0.0.1:9/\n";
+  const auto unknown = nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " config 2>&1");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.out.find("unknown key \"mial\""), std::string::npos) << unknown.out;
 }
 
 TEST(Cli, UnknownCommandsExitWithUsage) {
