@@ -23,6 +23,7 @@
 #include "nimbrel/platform/Pasteboard.h"
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/Window.h"
+#include "nimbrel/common/CopyNotice.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
 
 namespace nimbrel {
@@ -233,7 +234,7 @@ TEST(MainNumbersScreen, TappingANumberOpensItsMessages) {
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->message(), platform::localized("phoneNumberCopied"));
   EXPECT_TRUE(notice->actions().empty());
-  screen.timers.advance(SMSListView::kCopyNoticeDuration - 0.001);
+  screen.timers.advance(kCopyNoticeDuration - 0.001);
   EXPECT_EQ(messages->presentedViewController(), notice);
   screen.timers.advance(0.001);
   EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }));
@@ -326,7 +327,8 @@ TEST(MainNumbersScreen, CodeChipsShowTheNewestCodeAndOneClickCopiesIt) {
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->message(), platform::localized("codeCopied"));
   EXPECT_TRUE(notice->actions().empty());
-  EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }, 3s));
+  screen.timers.advance(kCopyNoticeDuration);
+  EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }));
 
   // A message that comes in on a reload is marked new and carries its code.
   list[static_cast<std::size_t>(first)]->setSmsList({{"ACME", "G-771204 is your ACME code"}, {"BANK", "Your code is 482913"},
