@@ -17,7 +17,9 @@ using tolvane::ServerType;
 class CountingPresenter : public MainNumbersPresenterFromInteractorProtocol {
  public:
   void telefonsDidChange() override { ++changes; }
+  void loadDidFail(const tolvane::LoadError& error) override { failures.push_back(error); }
   int changes = 0;
+  std::vector<tolvane::LoadError> failures;
 };
 
 std::shared_ptr<MainNumbersInteractor> makeInteractor(const std::shared_ptr<CountingPresenter>& presenter) {
@@ -72,9 +74,19 @@ TEST(NumbersLoad, DeadSourcesLeaveAnEmptyListAndNothingRunning) {
   auto presenter = std::make_shared<CountingPresenter>();
   auto interactor = makeInteractor(presenter);
   interactor->loadTelefons();
-  test::processEventsFor(1500ms);
+  EXPECT_TRUE(interactor->isLoading());
+  // Every source answers (with its failure) and the load ends: no spinner left turning.
+  ASSERT_TRUE(test::processEventsUntil([&] { return !interactor->isLoading(); }, 30s));
   EXPECT_TRUE(interactor->telefonsData().empty());
   EXPECT_TRUE(interactor->countriesList().empty());
+  ASSERT_FALSE(presenter->failures.empty());
+  for (const auto& failure : presenter->failures) EXPECT_EQ(failure.kind, tolvane::LoadErrorKind::transport);
+  // Nothing still running delivers later: a refresh starts a load of its own.
+  const auto failures = presenter->failures.size();
+  interactor->refreshTelefons();
+  EXPECT_TRUE(interactor->isLoading());
+  ASSERT_TRUE(test::processEventsUntil([&] { return !interactor->isLoading(); }, 30s));
+  EXPECT_GT(presenter->failures.size(), failures);
 }
 
 }  // namespace
