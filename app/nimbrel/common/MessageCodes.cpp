@@ -24,8 +24,16 @@ struct KeyHash {
 
 constexpr std::size_t kMaxEntries = 8192;
 
-std::mutex gMutex;
-std::unordered_map<Key, std::optional<std::string>, KeyHash> gCodes;
+// Loads finish on worker threads and may still prime the cache while the process exits, so the
+// cache is never destroyed.
+struct Cache {
+  std::mutex mutex;
+  std::unordered_map<Key, std::optional<std::string>, KeyHash> codes;
+};
+Cache& cache() {
+  static auto* shared = new Cache();
+  return *shared;
+}
 
 Key keyOf(std::string_view kind, std::string_view a, std::string_view b = {}) {
   std::hash<std::string_view> h;
@@ -35,14 +43,15 @@ Key keyOf(std::string_view kind, std::string_view a, std::string_view b = {}) {
 
 template <class Compute>
 std::optional<std::string> cached(const Key& key, Compute compute) {
+  Cache& shared = cache();
   {
-    std::lock_guard lock(gMutex);
-    if (auto it = gCodes.find(key); it != gCodes.end()) return it->second;
+    std::lock_guard lock(shared.mutex);
+    if (auto it = shared.codes.find(key); it != shared.codes.end()) return it->second;
   }
   auto code = compute();  // outside the lock: scans run in parallel
-  std::lock_guard lock(gMutex);
-  if (gCodes.size() >= kMaxEntries) gCodes.clear();
-  gCodes.emplace(key, code);
+  std::lock_guard lock(shared.mutex);
+  if (shared.codes.size() >= kMaxEntries) shared.codes.clear();
+  shared.codes.emplace(key, code);
   return code;
 }
 
