@@ -24,9 +24,11 @@ class WordTrie {
     for (const CodeWord& word : codeWords()) add(word);
   }
 
+  // Never destroyed: scans run on worker threads, which may still be at work while the process
+  // runs its static destructors.
   static const WordTrie& instance() {
-    static const WordTrie trie;
-    return trie;
+    static const auto* trie = new WordTrie();
+    return *trie;
   }
 
   // The child of `node` along `c`, or -1.
