@@ -38,7 +38,8 @@ void readFile(std::vector<AddressSetting>& settings, const std::filesystem::path
   std::error_code error;
   if (file.empty() || !std::filesystem::exists(file, error)) return;
   const std::string name = file.string();
-  if (std::filesystem::is_directory(file, error)) throw AddressSettingError(name + ": is a folder, not a settings file");
+  if (std::filesystem::is_directory(file, error))
+    throw AddressSettingError(name + ": is a folder, not a settings file");
   const auto size = std::filesystem::file_size(file, error);
   if (error) throw AddressSettingError(name + ": cannot be read (" + error.message() + ")");
   if (size > kLargestFile) throw AddressSettingError(name + ": larger than 64 KiB, not a settings file");
@@ -52,7 +53,8 @@ void readFile(std::vector<AddressSetting>& settings, const std::filesystem::path
     const auto equals = text.find('=');
     if (equals == std::string_view::npos) throw AddressSettingError(where + ": expected \"key = value\"");
     const std::string key(trimmed(text.substr(0, equals)));
-    const auto it = std::find_if(settings.begin(), settings.end(), [&](const AddressSetting& s) { return s.key == key; });
+    const auto it =
+        std::find_if(settings.begin(), settings.end(), [&](const AddressSetting& s) { return s.key == key; });
     if (it == settings.end()) {
       throw AddressSettingError(where + ": unknown key \"" + key + "\" (one of " + keyList(settings) + ")");
     }

@@ -84,7 +84,8 @@ void registerProbe(const std::shared_ptr<Container>& container) {
   container->registerService<ProbeInteractorProtocol>([](Resolver&) { return std::make_shared<ProbeInteractor>(); })
       .initCompleted([](Resolver& r, const std::shared_ptr<ProbeInteractorProtocol>& instance) {
         note("interactor completed");
-        if (auto i = std::dynamic_pointer_cast<ProbeInteractor>(instance)) i->presenter = r.resolve<ProbePresenterProtocol>();
+        if (auto i = std::dynamic_pointer_cast<ProbeInteractor>(instance))
+          i->presenter = r.resolve<ProbePresenterProtocol>();
       });
 }
 
@@ -121,7 +122,9 @@ TEST_F(ModuleTest, PerContainerRegistrationsReturnTheLiveInstances) {
   auto interactor = container->resolve<ProbeInteractorProtocol>();
   EXPECT_EQ(container->resolve<ProbeInteractorProtocol>(), interactor);
   EXPECT_EQ(container->resolve<ProbeViewProtocol>(), view);
-  EXPECT_EQ(std::dynamic_pointer_cast<ProbePresenter>(std::dynamic_pointer_cast<ProbeView>(view)->presenter)->interactor, interactor);
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<ProbePresenter>(std::dynamic_pointer_cast<ProbeView>(view)->presenter)->interactor,
+      interactor);
 }
 
 TEST_F(ModuleTest, RegisteringAgainBuildsANewModuleAndTheOldViewGoesWhenDropped) {
@@ -189,7 +192,9 @@ TEST(Container, ScopeCanBeSetPerRegistrationAndNamesAreSeparateKeys) {
 TEST(Container, TheAssemblerLetsEachUnitRegisterInItsContainer) {
   struct Marker {};
   struct Unit : Assembly {
-    void assemble(Container& c) override { c.registerService<Marker>([](Resolver&) { return std::make_shared<Marker>(); }); }
+    void assemble(Container& c) override {
+      c.registerService<Marker>([](Resolver&) { return std::make_shared<Marker>(); });
+    }
   };
   Assembler assembler({std::make_shared<Unit>()}, Container::make());
   EXPECT_TRUE(assembler.resolver().resolve<Marker>());

@@ -103,7 +103,9 @@ class LabelMenuTest : public testing::Test {
     if (label->editMenu() != nullptr) label->editMenu()->close();
     test::processEventsFor(10ms);
   }
-  platform::LongPressGestureRecognizer* recognizer() { return label->findChild<platform::LongPressGestureRecognizer*>(); }
+  platform::LongPressGestureRecognizer* recognizer() {
+    return label->findChild<platform::LongPressGestureRecognizer*>();
+  }
   QWidget holder;
   TapAndCopyLabel* label = nullptr;
 };
@@ -136,7 +138,8 @@ TEST(TapAndCopyLabelAlone, NoMenuWithoutASuperviewOrWhenItCannotBecomeFirstRespo
   TapAndCopyLabel alone;
   alone.setText(QStringLiteral("x"));
   alone.awakeFromLayout();
-  alone.findChild<platform::LongPressGestureRecognizer*>()->setStateAndNotify(platform::LongPressGestureRecognizer::State::began);
+  alone.findChild<platform::LongPressGestureRecognizer*>()->setStateAndNotify(
+      platform::LongPressGestureRecognizer::State::began);
   EXPECT_EQ(alone.editMenu(), nullptr);
 
   struct Refusing : TapAndCopyLabel {
@@ -146,7 +149,8 @@ TEST(TapAndCopyLabelAlone, NoMenuWithoutASuperviewOrWhenItCannotBecomeFirstRespo
   QWidget holder;
   auto* refusing = new Refusing(&holder);
   refusing->awakeFromLayout();
-  refusing->findChild<platform::LongPressGestureRecognizer*>()->setStateAndNotify(platform::LongPressGestureRecognizer::State::began);
+  refusing->findChild<platform::LongPressGestureRecognizer*>()->setStateAndNotify(
+      platform::LongPressGestureRecognizer::State::began);
   EXPECT_EQ(refusing->editMenu(), nullptr);
 }
 

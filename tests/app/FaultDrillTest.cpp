@@ -95,7 +95,8 @@ struct Launched : test::LaunchedApp {
     const auto& list = tabView->viewControllers();
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(list[i]);
-      auto first = navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front() : list[i];
+      auto first =
+          navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front() : list[i];
       if (auto view = std::dynamic_pointer_cast<View>(first)) return {static_cast<int>(i), view};
     }
     return {-1, nullptr};
@@ -113,7 +114,6 @@ struct Launched : test::LaunchedApp {
     const int index = screen<MainEmailsView>().first;
     if (index >= 0) tabs()->setSelectedIndex(index);
   }
-
 };
 
 struct Drill {
@@ -223,8 +223,8 @@ TEST_P(DamagedPreferences, NextRunReadsEmptyOnceAndTheNextWriteRecreatesTheFile)
   const auto file = PreferencesStore::standard()->path();
   storeUserData();
   int status = -1;
-  EXPECT_TRUE(linesContaining(runAppUntilShown(PreferencesStore::directory()->parent_path(), status), "preference")
-                  .empty());
+  EXPECT_TRUE(
+      linesContaining(runAppUntilShown(PreferencesStore::directory()->parent_path(), status), "preference").empty());
   ASSERT_EQ(status, 0);
 
   // This process lets go of its store first, as a finished run would.
@@ -240,8 +240,8 @@ TEST_P(DamagedPreferences, NextRunReadsEmptyOnceAndTheNextWriteRecreatesTheFile)
 
   PreferencesStore::standard()->setBool(kAppDarkModeKey, true);
   EXPECT_EQ(PreferencesStore::standard()->boolForKey(kAppDarkModeKey), std::optional<bool>(true));
-  EXPECT_TRUE(linesContaining(runAppUntilShown(PreferencesStore::directory()->parent_path(), status), "preference")
-                  .empty());
+  EXPECT_TRUE(
+      linesContaining(runAppUntilShown(PreferencesStore::directory()->parent_path(), status), "preference").empty());
   EXPECT_EQ(status, 0);
 }
 
@@ -249,14 +249,15 @@ void truncateTo(const std::filesystem::path& file, std::uintmax_t size) { std::f
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedPreferences,
-    testing::Values(Damage{"TruncatedToHalf", [](const std::filesystem::path& f) {
-                             truncateTo(f, std::filesystem::file_size(f) / 2);
-                           }},
+    testing::Values(Damage{"TruncatedToHalf",
+                           [](const std::filesystem::path& f) { truncateTo(f, std::filesystem::file_size(f) / 2); }},
                     Damage{"TruncatedInsideTheHeader", [](const std::filesystem::path& f) { truncateTo(f, 60); }},
-                    Damage{"OverwrittenWithText", [](const std::filesystem::path& f) {
+                    Damage{"OverwrittenWithText",
+                           [](const std::filesystem::path& f) {
                              std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(3000, 'x');
                            }},
-                    Damage{"HeaderScrambled", [](const std::filesystem::path& f) {
+                    Damage{"HeaderScrambled",
+                           [](const std::filesystem::path& f) {
                              std::fstream out(f, std::ios::binary | std::ios::in | std::ios::out);
                              out.seekp(0);
                              out << "not a database at all";

@@ -110,9 +110,9 @@ std::vector<Row> checkVisibleRows(platform::TableView* table, const std::string&
                                " \"" + text.left(40).toStdString() + "\"";
       EXPECT_LE(requiredHeight(label), label->height()) << what;
       const QRect inCell(label->mapTo(cell, QPoint(0, 0)), label->size());
-      EXPECT_TRUE(cell->rect().contains(inCell)) << what << " at " << inCell.x() << "," << inCell.y() << " "
-                                                 << inCell.width() << "x" << inCell.height() << " in "
-                                                 << cell->width() << "x" << cell->height();
+      EXPECT_TRUE(cell->rect().contains(inCell))
+          << what << " at " << inCell.x() << "," << inCell.y() << " " << inCell.width() << "x" << inCell.height()
+          << " in " << cell->width() << "x" << cell->height();
       if (auto* plain = qobject_cast<QLabel*>(label); plain != nullptr && !plain->wordWrap()) {
         EXPECT_LE(plain->minimumSizeHint().width(), plain->width()) << what;
       }
@@ -192,8 +192,14 @@ class MailFixture {
 };
 
 nlohmann::json listed(int id, const std::string& from, const std::string& body) {
-  return {{"id", id},     {"from", from},     {"subject", "s"},   {"date", "2021-03-04 05:06:07"},
-          {"attachments", nlohmann::json::array()}, {"body", body}, {"textBody", body}, {"htmlBody", body}};
+  return {{"id", id},
+          {"from", from},
+          {"subject", "s"},
+          {"date", "2021-03-04 05:06:07"},
+          {"attachments", nlohmann::json::array()},
+          {"body", body},
+          {"textBody", body},
+          {"htmlBody", body}};
 }
 
 struct Look {
@@ -239,9 +245,9 @@ TEST_P(ListRows, Numbers) {
 
 TEST_P(ListRows, MessagesOfANumber) {
   Shown shown;
-  auto record = TelefonData::make("+447400123456", "44", "/gb",
-                                  {{"+447400123456", kOneLine}, {"BANK", kTenLines}, {"LONGSENDER", "ONELONG" + kLongLocalPart}},
-                                  ServerType::sim7);
+  auto record = TelefonData::make(
+      "+447400123456", "44", "/gb",
+      {{"+447400123456", kOneLine}, {"BANK", kTenLines}, {"LONGSENDER", "ONELONG" + kLongLocalPart}}, ServerType::sim7);
   MainNumbersConfigurator().registerModule(shown.container);
   auto numbers = std::dynamic_pointer_cast<MainNumbersView>(shown.container->resolve<MainNumbersViewProtocol>());
   shown.show(numbers, GetParam().appearance);
@@ -284,7 +290,8 @@ TEST_P(ListRows, Mailboxes) {
   // Every preview has arrived: the body of the ten-line message reads in its row.
   ASSERT_TRUE(test::processEventsUntil([&] {
     const auto rows = visibleRowsOf(view->tableView);
-    return std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.text.contains(QStringLiteral("line 9")); });
+    return std::any_of(rows.begin(), rows.end(),
+                       [](const Row& row) { return row.text.contains(QStringLiteral("line 9")); });
   }));
   const auto rows = checkVisibleRows(view->tableView, where("mailboxes"));
   expectHeightsFollowContent(rows, where("mailboxes"));
@@ -301,7 +308,10 @@ TEST_P(ListRows, MessagesOfAMailbox) {
                                              {2, "news@store.test", {}, "s", tenLineBody},
                                              {3, kLongLocalPart + "@store.test", {}, "s", "ONELONG"},
                                              // Japanese needs a CJK font: no empty boxes.
-                                             {4, "\u5c71\u7530\u592a\u90ce", {}, "s",
+                                             {4,
+                                              "\u5c71\u7530\u592a\u90ce",
+                                              {},
+                                              "s",
                                               "\u78ba\u8a8d\u30b3\u30fc\u30c9\u306f 482913 \u3067\u3059\u3002"
                                               "\u3054\u5229\u7528\u3042\u308a\u304c\u3068\u3046\u3054\u3056"
                                               "\u3044\u307e\u3059\u3002"}});
@@ -355,7 +365,8 @@ TEST(ListGestures, ALongPressThatOpensTheCopyMenuLeavesItsRowAsItWas) {
 
   // The next tap on the row still opens it.
   test::processEventsUntil([] { return QApplication::activePopupWidget() == nullptr; });
-  QTest::mouseClick(shown.view->tableView->viewport(), Qt::LeftButton, {}, shown.view->tableView->rectForRow(0).center());
+  QTest::mouseClick(shown.view->tableView->viewport(), Qt::LeftButton, {},
+                    shown.view->tableView->rectForRow(0).center());
   EXPECT_TRUE(test::processEventsUntil([&] { return shown.navigation->viewControllers().size() == 2; }));
 }
 
@@ -458,8 +469,8 @@ TEST(ListFailures, AFailedRefreshKeepsTheMessagesAndSaysWhatFailed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto record = TelefonData::make("+447400123456", "44", c.page, c.hadMessages ? fourteen : std::vector<tolvane::SmsData>{},
-                                    ServerType::sim7);
+    auto record = TelefonData::make("+447400123456", "44", c.page,
+                                    c.hadMessages ? fourteen : std::vector<tolvane::SmsData>{}, ServerType::sim7);
     auto shown = std::make_unique<NumbersShown>(std::vector<TelefonDataPtr>{record});
     shown->view->presenter->didSelectTelefon(0);
     std::shared_ptr<SMSListView> messages;
@@ -503,21 +514,22 @@ TEST(ListFailures, NumbersWithoutAReachableSourceStopTheSpinnerAndSaySo) {
   ASSERT_TRUE(test::processEventsUntil([&] { return !shown.view->refreshControl->isRefreshing(); }));
   auto* empty = qobject_cast<QLabel*>(shown.view->tableView->backgroundView());
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(empty->text(), platform::localized("numbersUnavailable") + QLatin1Char('\n') +
-                               platform::localized("pullToRetry"));
+  EXPECT_EQ(empty->text(),
+            platform::localized("numbersUnavailable") + QLatin1Char('\n') + platform::localized("pullToRetry"));
   // The sources' causes, each once, between the headline and the hint.
   auto& presenter = dynamic_cast<MainNumbersPresenterProtocol&>(*shown.view->presenter);
   presenter.loadDidFail({"sim7", {}, "Connection refused"});
   presenter.loadDidFail({"smsOnline", {}, "HTTP status 502", tolvane::LoadErrorKind::status, 502});
   presenter.loadDidFail({"receiveSms", {}, "Failed to connect to 127.0.0.1"});
-  presenter.loadDidFail({"sim7", "messages of a number", "HTTP status 500", tolvane::LoadErrorKind::status, 500});  // not a whole source
+  presenter.loadDidFail(
+      {"sim7", "messages of a number", "HTTP status 500", tolvane::LoadErrorKind::status, 500});  // not a whole source
   shown.view->reloadList();
   empty = qobject_cast<QLabel*>(shown.view->tableView->backgroundView());
   ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(empty->text(), QStringList({platform::localized("numbersUnavailable"),
-                                        platform::localized("failureUnreachable"),
-                                        platform::localized("failureStatus").arg(502), platform::localized("pullToRetry")})
-                               .join(QLatin1Char('\n')));
+  EXPECT_EQ(empty->text(),
+            QStringList({platform::localized("numbersUnavailable"), platform::localized("failureUnreachable"),
+                         platform::localized("failureStatus").arg(502), platform::localized("pullToRetry")})
+                .join(QLatin1Char('\n')));
   // Rows that arrive later replace the line.
   shown.interactor->mergeTelefons({TelefonData::make("+447400123456", "44", "/gb", {}, ServerType::sim7)});
   EXPECT_EQ(shown.view->tableView->backgroundView(), nullptr);
@@ -536,9 +548,10 @@ TEST(ListFailures, MailboxesWithoutTheMailServiceStopTheSpinnerAndSaySo) {
     ASSERT_TRUE(test::processEventsUntil([&] { return !view->refreshControl->isRefreshing(); }, 20s));
     auto* empty = qobject_cast<QLabel*>(view->tableView->backgroundView());
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->text(), QStringList({platform::localized("mailboxesUnavailable"),
-                                          platform::localized("failureUnreachable"), platform::localized("pullToRetry")})
-                                 .join(QLatin1Char('\n')));
+    EXPECT_EQ(empty->text(),
+              QStringList({platform::localized("mailboxesUnavailable"), platform::localized("failureUnreachable"),
+                           platform::localized("pullToRetry")})
+                  .join(QLatin1Char('\n')));
     test::grabWidget(shown.window.widget(), QStringLiteral("mailboxes-unreachable"));
   }
   tolvane::platform::PreferencesStore::standard()->removeKey(kSavedEmailsKey);
@@ -574,21 +587,26 @@ TEST(CharacterEntities, ResolvedForShowingAndEverythingElseLeftAsItIs) {
     QString text;
     QString shown;
   } cases[] = {
-      {QStringLiteral("Tom &amp; Jerry &quot;code&quot; &lt;1&gt; it&apos;s&#39;"), QStringLiteral("Tom & Jerry \"code\" <1> it's'")},
+      {QStringLiteral("Tom &amp; Jerry &quot;code&quot; &lt;1&gt; it&apos;s&#39;"),
+       QStringLiteral("Tom & Jerry \"code\" <1> it's'")},
       {QStringLiteral("&#x1F600; &#128512;"), QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x9F\x98\x80")},
       {QStringLiteral("a&nbsp;b"), QStringLiteral("a\u00A0b")},
       {QStringLiteral("&amp;amp;"), QStringLiteral("&amp;")},  // once, not twice
-      {QStringLiteral("AT&T; &unknown; &amp &#; &#xD800; &#0; &#1114112; &#x;"), QStringLiteral("AT&T; &unknown; &amp &#; &#xD800; &#0; &#1114112; &#x;")},
+      {QStringLiteral("AT&T; &unknown; &amp &#; &#xD800; &#0; &#1114112; &#x;"),
+       QStringLiteral("AT&T; &unknown; &amp &#; &#xD800; &#0; &#1114112; &#x;")},
       {QStringLiteral("<b>x</b>"), QStringLiteral("<b>x</b>")},
       {QString(), QString()},
       {QString(100000, QLatin1Char('&')), QString(100000, QLatin1Char('&'))},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::resolveCharacterEntities(c.text), c.shown) << c.text.left(60).toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::resolveCharacterEntities(c.text), c.shown) << c.text.left(60).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(LooksAndLanguages, ListRows,
-                         testing::Values(Look{platform::Appearance::light, "en"}, Look{platform::Appearance::dark, "en"},
-                                         Look{platform::Appearance::light, "de"}, Look{platform::Appearance::dark, "de"}),
+                         testing::Values(Look{platform::Appearance::light, "en"},
+                                         Look{platform::Appearance::dark, "en"},
+                                         Look{platform::Appearance::light, "de"},
+                                         Look{platform::Appearance::dark, "de"}),
                          [](const testing::TestParamInfo<Look>& info) {
                            std::string name = info.param.name();
                            std::replace(name.begin(), name.end(), '-', '_');

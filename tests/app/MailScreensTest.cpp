@@ -97,8 +97,14 @@ class MailService {
   }
   void addMessage(const std::string& login, int id, const std::string& from, const std::string& body) {
     std::lock_guard lock(mutex_);
-    messages_[login].push_back({{"id", id}, {"from", from}, {"subject", "s"}, {"date", "2021-03-04 05:06:07"},
-                                {"attachments", json::array()}, {"body", body}, {"textBody", body}, {"htmlBody", body}});
+    messages_[login].push_back({{"id", id},
+                                {"from", from},
+                                {"subject", "s"},
+                                {"date", "2021-03-04 05:06:07"},
+                                {"attachments", json::array()},
+                                {"body", body},
+                                {"textBody", body},
+                                {"htmlBody", body}});
   }
   // The next `count` requests are refused with `status` (and Retry-After, when given).
   void refuse(int count, int status, std::string retryAfter = {}) {
@@ -199,9 +205,8 @@ TEST(Mailboxes, SavedAddressesAreReloadedAndShownAscendingWithCountAndPreview) {
             (std::vector<std::string>{"zoe-ann@mail.test", "bob@mail.test"}));
 
   // The data source has the rows a moment before the table has reloaded them.
-  ASSERT_TRUE(test::processEventsUntil([&] {
-    return screen.view->tableView->numberOfRows() == 2 && screen.view->tableView->cellForRow(1) != nullptr;
-  }));
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] { return screen.view->tableView->numberOfRows() == 2 && screen.view->tableView->cellForRow(1) != nullptr; }));
   auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(0));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->emailLabel->text(), QStringLiteral("bob@mail.test (2)"));
@@ -319,7 +324,7 @@ TEST(Mailboxes, AClosedScreenThatShowedRowsLeavesNoWidgetBehind) {
 }
 
 TEST(MailboxMessages, PreviewKeepsThreeHundredCharactersAndCutsTheThreeHundredAndFirst) {
-  const std::string e = "\xC3\xA9";           // one character, two bytes
+  const std::string e = "\xC3\xA9";                             // one character, two bytes
   const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // one character, two code points
   struct Case {
     std::string text;
@@ -328,8 +333,16 @@ TEST(MailboxMessages, PreviewKeepsThreeHundredCharactersAndCutsTheThreeHundredAn
       {std::string(300, 'a'), std::string(300, 'a')},
       {std::string(301, 'a'), std::string(300, 'a') + "..."},
       {"", ""},
-      {[&] { std::string s; for (int i = 0; i < 300; ++i) s += e; return s; }(),
-       [&] { std::string s; for (int i = 0; i < 300; ++i) s += e; return s; }()},
+      {[&] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += e;
+         return s;
+       }(),
+       [&] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += e;
+         return s;
+       }()},
       {std::string(299, 'a') + flag + "b", std::string(299, 'a') + flag + "..."},
       {std::string(295, 'a') + "<b>bold</b>", std::string(295, 'a') + "<b>bo..."},
   };
@@ -340,7 +353,8 @@ TEST(MailboxMessages, PreviewKeepsThreeHundredCharactersAndCutsTheThreeHundredAn
 struct MessagesScreen {
   explicit MessagesScreen(std::optional<EmailsData> mailbox) {
     EmailsListConfigurator().registerModule(container);
-    if (mailbox) container->registerService<EmailsData>([m = *mailbox](Resolver&) { return std::make_shared<EmailsData>(m); });
+    if (mailbox)
+      container->registerService<EmailsData>([m = *mailbox](Resolver&) { return std::make_shared<EmailsData>(m); });
     view = std::dynamic_pointer_cast<EmailsListView>(container->resolve<EmailsListViewProtocol>());
     auto root = std::make_shared<platform::ScreenController>();
     navigation = platform::NavigationController::withRoot(root);
@@ -367,8 +381,8 @@ EmailsData::EmailData message(std::int64_t id, std::string sender, std::string b
 
 TEST(MailboxMessages, OpensWithoutARequestAndTheTitleCopiesTheAddressWithANoticeForOneSecond) {
   MailService service;
-  MessagesScreen screen(EmailsData("box@mail.test", {message(1, "a@shop.test", "<p>one</p>"),
-                                                     message(2, "b@shop.test", std::string(301, 'x'))}));
+  MessagesScreen screen(EmailsData(
+      "box@mail.test", {message(1, "a@shop.test", "<p>one</p>"), message(2, "b@shop.test", std::string(301, 'x'))}));
   EXPECT_TRUE(service.actions().empty());
   ASSERT_EQ(screen.view->tableView->numberOfRows(), 2);
   auto* second = qobject_cast<EmailDataCell*>(screen.view->tableView->cellForRow(1));
@@ -415,11 +429,11 @@ TEST(MailboxMessages, WithoutAMailboxTheTitleIsTheCaptionAndAReloadOnlyStopsTheS
 }
 
 TEST(Reader, ShowsSenderAndRenderedBodyAndClosingOnlyDismisses) {
-  MessagesScreen screen(EmailsData("box@mail.test",
-                                   {message(1, "", "<h1>Hi</h1><p>A <b>bold</b> and <i>quiet</i> word</p>"
-                                                   "<ul><li>one</li><li>two</li></ul>"
-                                                   "<p><a href=\"https://shop.test/x\">link</a>"
-                                                   "<img src=\"http://127.0.0.1:1/pixel.png\"></p>")}));
+  MessagesScreen screen(EmailsData("box@mail.test", {message(1, "",
+                                                             "<h1>Hi</h1><p>A <b>bold</b> and <i>quiet</i> word</p>"
+                                                             "<ul><li>one</li><li>two</li></ul>"
+                                                             "<p><a href=\"https://shop.test/x\">link</a>"
+                                                             "<img src=\"http://127.0.0.1:1/pixel.png\"></p>")}));
   screen.view->presenter->openMessage(0);
   auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(screen.view->presentedViewController());
   ASSERT_TRUE(reader);
@@ -428,8 +442,9 @@ TEST(Reader, ShowsSenderAndRenderedBodyAndClosingOnlyDismisses) {
   const QString text = reader->messageTextView->toPlainText();
   EXPECT_TRUE(text.contains(QStringLiteral("A bold and quiet word"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("one"))) << text.toStdString();
-  EXPECT_EQ(reader->messageTextView->document()->resource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:1/pixel.png")),
-            QVariant());
+  EXPECT_EQ(
+      reader->messageTextView->document()->resource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:1/pixel.png")),
+      QVariant());
   test::grabWidget(reader->view()->window(), QStringLiteral("reader"));
 
   std::weak_ptr<platform::ScreenController> weakReader = reader;
@@ -516,7 +531,8 @@ TEST(LiveMailbox, APullWhileAReloadIsUnderWayAddsNoSecondRequest) {
 }
 
 TEST(Reader, ShowsTheCodeOfTheMessageAsAChipThatCopiesIt) {
-  MessagesScreen screen(EmailsData("box@mail.test", {message(1, "no-reply@shop.test", "<p>Dein Bestätigungscode: <b>318 245</b></p>")}));
+  MessagesScreen screen(
+      EmailsData("box@mail.test", {message(1, "no-reply@shop.test", "<p>Dein Bestätigungscode: <b>318 245</b></p>")}));
   screen.view->presenter->openMessage(0);
   auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(screen.view->presentedViewController());
   ASSERT_TRUE(reader);
@@ -624,8 +640,9 @@ TEST(Reader, OnlyClickedWebAndMailLinksReachTheBrowser) {
     return true;
   });
   platform::StyledTextView view;
-  const char* links[] = {"https://shop.test/a", "http://shop.test/b", "mailto:help@shop.test", "file:///etc/passwd",
-                         "javascript:alert(1)", "#top", "relative/page", "smb://host/share"};
+  const char* links[] = {"https://shop.test/a", "http://shop.test/b",  "mailto:help@shop.test",
+                         "file:///etc/passwd",  "javascript:alert(1)", "#top",
+                         "relative/page",       "smb://host/share"};
   for (const char* link : links) view.activateLink(QUrl(QString::fromLatin1(link)));
   platform::UrlOpener::setHandlerForTesting({});
   EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("https://shop.test/a"), QUrl("http://shop.test/b"),

@@ -138,9 +138,8 @@ TEST_F(NumbersInteractorTest, CountryFilterSelectionAndItsSurvivalAcrossARefresh
 TEST_F(NumbersInteractorTest, CountriesListSortsByNameThenCodeAndSkipsWhatHasNoName) {
   tolvane::platform::PhoneNumbers library;
   const std::vector<TelefonDataPtr> numbers = {
-      number("a", "7", 0),   number("b", "44", 0), number("c", "1", 0),  number("d", "1", 0),
-      number("e", "", 0),    number("f", "x1", 0), number("g", "999", 0), number("h", "01", 0),
-      number("i", "0", 0),
+      number("a", "7", 0),  number("b", "44", 0),  number("c", "1", 0),  number("d", "1", 0), number("e", "", 0),
+      number("f", "x1", 0), number("g", "999", 0), number("h", "01", 0), number("i", "0", 0),
   };
   const auto countries = MainNumbersInteractor::makeCountriesList(numbers, library);
   std::vector<std::string> codes;
@@ -162,7 +161,7 @@ TEST_F(NumbersInteractorTest, CountriesListSortsByNameThenCodeAndSkipsWhatHasNoN
 // Names sort as the user's language sorts them, not by code unit.
 TEST_F(NumbersInteractorTest, CountriesListFollowsTheLanguagesCollation) {
   tolvane::platform::PhoneNumbers library;
-  const std::vector<TelefonDataPtr> numbers = {number("a", "44", 0), number("b", "43", 0), number("c", "49", 0),
+  const std::vector<TelefonDataPtr> numbers = {number("a", "44", 0), number("b", "43", 0),  number("c", "49", 0),
                                                number("d", "46", 0), number("e", "420", 0), number("f", "41", 0)};
   const struct {
     const char* locale;

@@ -68,7 +68,10 @@ struct NumbersScreen {
 
 std::vector<TelefonDataPtr> sampleNumbers() {
   return {
-      TelefonData::make("+447400123456", "44", "/gb/1", {{"BANK", "Your code is 482913"}, {"PARCEL", "Your parcel arrives today between 10:00 and 12:00"}}, ServerType::sim7),
+      TelefonData::make(
+          "+447400123456", "44", "/gb/1",
+          {{"BANK", "Your code is 482913"}, {"PARCEL", "Your parcel arrives today between 10:00 and 12:00"}},
+          ServerType::sim7),
       TelefonData::make("+12025550143", "1", "/us/1", {{"", "Verification 5521"}}, ServerType::onlineSim),
       TelefonData::make("+4915112345678", "49", "/de/1", {}, ServerType::smsOnline),
   };
@@ -112,8 +115,8 @@ TEST(TelefonCellView, FlagTableFirstMatchWins) {
   } cases[] = {
       {"+447400123456", "GB"},  // 44 also stands for GG, IM, JE further down
       {"+12025550143", "US"},
-      {"+61412345678", "AU"},   // not CX or CC
-      {"1972555", "IL"},        // 972 comes before 1 in the table
+      {"+61412345678", "AU"},  // not CX or CC
+      {"1972555", "IL"},       // 972 comes before 1 in the table
       {"+79161234567", "RU"},
       {"+0", ""},
       {"", ""},
@@ -156,8 +159,8 @@ TEST(MainNumbersScreen, DropDownEntryZeroRestoresTheTitleAndClearsTheFilter) {
   confirmNotice(true);
   NumbersScreen screen;
   screen.interactor->mergeTelefons(sampleNumbers());
-  const QString allTitle = platform::localized("selectCountriesTitle") + QLatin1Char(' ') +
-                           platform::localized("selectCountriesButton");
+  const QString allTitle =
+      platform::localized("selectCountriesTitle") + QLatin1Char(' ') + platform::localized("selectCountriesButton");
   EXPECT_EQ(screen.view->selectCountriesButton->title(), allTitle);
 
   screen.view->openCountries();
@@ -205,7 +208,8 @@ TEST(MainNumbersScreen, TappingANumberOpensItsMessages) {
   ASSERT_TRUE(test::processEventsUntil(
       [&] { return std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController()) != nullptr; }));
   auto messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
-  auto interactor = std::dynamic_pointer_cast<SMSListInteractor>(screen.container->resolve<SMSListInteractorProtocol>());
+  auto interactor =
+      std::dynamic_pointer_cast<SMSListInteractor>(screen.container->resolve<SMSListInteractorProtocol>());
   ASSERT_TRUE(interactor);
   EXPECT_EQ(interactor->record, record);
   EXPECT_EQ(interactor->converter, screen.interactor->converter());
@@ -294,9 +298,9 @@ TEST(MainNumbersScreen, CodeChipsShowTheNewestCodeAndOneClickCopiesIt) {
   for (int row = 0; row < static_cast<int>(list.size()); ++row) {
     auto* cell = screen.cell(row);
     ASSERT_TRUE(cell) << row;
-    const QString expected = list[static_cast<std::size_t>(row)]->number == "+447400123456" ? QStringLiteral("482913")
+    const QString expected = list[static_cast<std::size_t>(row)]->number == "+447400123456"  ? QStringLiteral("482913")
                              : list[static_cast<std::size_t>(row)]->number == "+12025550143" ? QStringLiteral("5521")
-                                                                                              : QString();
+                                                                                             : QString();
     EXPECT_EQ(cell->codeChip->code(), expected) << row;
     EXPECT_EQ(cell->codeChip->isVisibleTo(cell), !expected.isEmpty()) << row;
   }
@@ -331,7 +335,8 @@ TEST(MainNumbersScreen, CodeChipsShowTheNewestCodeAndOneClickCopiesIt) {
   EXPECT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }));
 
   // A message that comes in on a reload is marked new and carries its code.
-  list[static_cast<std::size_t>(first)]->setSmsList({{"ACME", "G-771204 is your ACME code"}, {"BANK", "Your code is 482913"},
+  list[static_cast<std::size_t>(first)]->setSmsList({{"ACME", "G-771204 is your ACME code"},
+                                                     {"BANK", "Your code is 482913"},
                                                      {"PARCEL", "Your parcel arrives today between 10:00 and 12:00"}});
   messages->reloadMessages();
   auto* fresh = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(0));

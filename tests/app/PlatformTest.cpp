@@ -86,7 +86,8 @@ TEST(NavigationController, PushAndPopDriveTheLifecycleAndTheBackButton) {
 
   std::weak_ptr<Lifecycle> weakPushed = pushed;
   pushed.reset();
-  const std::string out = test::captureStdout([&] { QTest::mouseClick(navigation->navigationBar()->backButton(), Qt::LeftButton); });
+  const std::string out =
+      test::captureStdout([&] { QTest::mouseClick(navigation->navigationBar()->backButton(), Qt::LeftButton); });
   EXPECT_EQ(navigation->topViewController(), root);
   EXPECT_EQ(root->events.back(), "willAppear");
   EXPECT_TRUE(weakPushed.expired());

@@ -94,7 +94,8 @@ TEST(Settings, AnyRatingOpensTheStorePage) {
     QTest::mouseClick(screen.view->ratingStars, Qt::LeftButton, {}, at);
   }
   platform::UrlOpener::setHandlerForTesting({});
-  const QUrl store(QString::fromLatin1(nimbrel::config::kStoreLinkPrefix) + QString::fromLatin1(nimbrel::config::kStoreAppId));
+  const QUrl store(QString::fromLatin1(nimbrel::config::kStoreLinkPrefix) +
+                   QString::fromLatin1(nimbrel::config::kStoreAppId));
   EXPECT_EQ(opened, (std::vector<QUrl>{store, store}));
 }
 
@@ -187,8 +188,10 @@ void recordSampleStatuses() {
   const auto now = system_clock::now();
   store->recordSuccess(tolvane::ServerType::sim7, milliseconds(420), now - minutes(3));
   store->recordSuccess(tolvane::ServerType::receiveSms, milliseconds(300), now - hours(5));
-  store->recordFailure(tolvane::ServerType::receiveSms, "status", "HTTP status 503", milliseconds(80), now - minutes(2));
-  store->recordFailure(tolvane::ServerType::onlineSim, "empty", "the page lists no numbers", milliseconds(90), now - minutes(1));
+  store->recordFailure(tolvane::ServerType::receiveSms, "status", "HTTP status 503", milliseconds(80),
+                       now - minutes(2));
+  store->recordFailure(tolvane::ServerType::onlineSim, "empty", "the page lists no numbers", milliseconds(90),
+                       now - minutes(1));
 }
 
 TEST(Settings, TheRefreshIntervalIsChosenFromTheListAndStored) {
@@ -222,7 +225,8 @@ TEST(Settings, SourcesShowAStatusDotAndTheReasonOfEachSource) {
   // The failure after the success counts; the reason names the kind and the cause.
   EXPECT_EQ(byName[QStringLiteral("receiveSms")]->state, SourcesStatusView::State::down);
   EXPECT_TRUE(byName[QStringLiteral("receiveSms")]->reason->text().contains(QStringLiteral("HTTP status 503")));
-  EXPECT_TRUE(byName[QStringLiteral("receiveSms")]->reason->text().contains(platform::localized("source_error_status")));
+  EXPECT_TRUE(
+      byName[QStringLiteral("receiveSms")]->reason->text().contains(platform::localized("source_error_status")));
   EXPECT_EQ(byName[QStringLiteral("sim7")]->state, SourcesStatusView::State::working);
   EXPECT_EQ(byName[QStringLiteral("onlineSim")]->state, SourcesStatusView::State::down);
   EXPECT_TRUE(byName[QStringLiteral("onlineSim")]->reason->text().contains(platform::localized("source_error_empty")));
@@ -254,8 +258,9 @@ TEST(SettingsPictures, LightAndDark) {
     window.setRootViewController(navigation);
     window.makeKeyAndVisible();
     test::processEventsFor(100ms);
-    EXPECT_EQ(test::shadeOf(test::grabWidget(window.widget(), QStringLiteral("settings-") + QString::fromLatin1(suffix))),
-              shade);
+    EXPECT_EQ(
+        test::shadeOf(test::grabWidget(window.widget(), QStringLiteral("settings-") + QString::fromLatin1(suffix))),
+        shade);
     window.setRootViewController(nullptr);
   }
   platform::installTranslations(QLocale(QStringLiteral("en")));

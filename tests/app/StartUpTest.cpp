@@ -118,8 +118,10 @@ TEST(StartUp, TheWindowIsForcedLightOrDarkFromTheStoredSwitch) {
   } cases[] = {{std::nullopt, Appearance::light}, {false, Appearance::light}, {true, Appearance::dark}};
   for (const auto& c : cases) {
     auto store = PreferencesStore::standard();
-    if (c.stored) store->setBool(kAppDarkModeKey, *c.stored);
-    else store->removeKey(kAppDarkModeKey);
+    if (c.stored)
+      store->setBool(kAppDarkModeKey, *c.stored);
+    else
+      store->removeKey(kAppDarkModeKey);
     Launched app;
     ASSERT_TRUE(app.delegate.window);
     EXPECT_EQ(app.delegate.window->overrideUserInterfaceStyle(), c.expected);
@@ -227,7 +229,8 @@ TEST(TabShell, AppearingAgainBuildsNewTabScreensAndDropsTheOldOnes) {
   Launched app;
   auto tabs = app.tabView();
   ASSERT_TRUE(tabs);
-  auto firstNumbers = std::dynamic_pointer_cast<platform::NavigationController>(tabs->viewControllers()[0])->topViewController();
+  auto firstNumbers =
+      std::dynamic_pointer_cast<platform::NavigationController>(tabs->viewControllers()[0])->topViewController();
   std::weak_ptr<platform::ScreenController> weakFirst = firstNumbers;
   firstNumbers.reset();
   const std::string out = test::captureStdout([&] {

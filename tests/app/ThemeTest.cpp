@@ -97,7 +97,8 @@ TEST(DefaultThemeProvider, AppliesTheAdaptiveThemeAtOnceAndKeepsNoObserver) {
 class LegacyProviderTest : public testing::Test {
  protected:
   test::ScopedConfigHome home;
-  std::shared_ptr<tolvane::platform::PreferencesStore> store = std::make_shared<tolvane::platform::PreferencesStore>("standard");
+  std::shared_ptr<tolvane::platform::PreferencesStore> store =
+      std::make_shared<tolvane::platform::PreferencesStore>("standard");
 };
 
 TEST_F(LegacyProviderTest, StartsFromTheStoredSwitchAndPersistsEveryChange) {

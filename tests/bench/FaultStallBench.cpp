@@ -114,8 +114,8 @@ void measure(const std::string& label, std::vector<std::string> options, int kil
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   nimbrel::test::ScopedConfigHome configHome;
-  tolvane::platform::PreferencesStore::standard()->setStringList(
-      "saved_emails_array", {"drill1@inbox.sim.test", "drill2@post.sim.test"});
+  tolvane::platform::PreferencesStore::standard()->setStringList("saved_emails_array",
+                                                                 {"drill1@inbox.sim.test", "drill2@post.sim.test"});
   QApplication app(argc, argv);
   nimbrel::platform::Application::configure(app);
   std::printf("target: under 50 ms for every fault\n");

@@ -16,19 +16,24 @@ std::string newsletter(std::size_t targetBytes) {
   int item = 0;
   while (html.size() < targetBytes) {
     const std::string n = std::to_string(item++);
-    html += "<table width=\"600\" cellpadding=\"0\" cellspacing=\"0\" style=\"background:#fff;border:1px solid #eee\">"
-            "<tr><td style=\"padding:16px\"><a href=\"https://shop.invalid/p/" + n +
-            "?utm_source=mail&amp;utm_medium=news\"><img src=\"https://cdn.invalid/i/" + n +
-            ".jpg\" width=\"280\" alt=\"Product " + n + " &ndash; Fr&uuml;hling\" style=\"display:block\"></a></td>"
-            "<td style=\"padding:16px;font-size:14px\" valign=\"top\"><h3 style=\"margin:0\">Angebot " + n +
-            "</h3><p>Spare <strong>30&nbsp;%</strong> auf <em>ausgew&auml;hlte</em> Artikel &mdash; nur bis "
-            "Sonntag.<br>Preis: <span class=\"b\" style=\"font-weight:bold\">49,90&nbsp;&euro;</span></p>"
-            "<ul><li>Wasserdicht</li><li>Atmungsaktiv</li></ul><p><a href=\"https://shop.invalid/cart?add=" + n +
-            "\" style=\"background:#2b7a4b;color:#fff;padding:8px 16px;text-decoration:none\">In den Warenkorb"
-            "</a></p></td></tr></table>\n";
+    html +=
+        "<table width=\"600\" cellpadding=\"0\" cellspacing=\"0\" style=\"background:#fff;border:1px solid #eee\">"
+        "<tr><td style=\"padding:16px\"><a href=\"https://shop.invalid/p/" +
+        n + "?utm_source=mail&amp;utm_medium=news\"><img src=\"https://cdn.invalid/i/" + n +
+        ".jpg\" width=\"280\" alt=\"Product " + n +
+        " &ndash; Fr&uuml;hling\" style=\"display:block\"></a></td>"
+        "<td style=\"padding:16px;font-size:14px\" valign=\"top\"><h3 style=\"margin:0\">Angebot " +
+        n +
+        "</h3><p>Spare <strong>30&nbsp;%</strong> auf <em>ausgew&auml;hlte</em> Artikel &mdash; nur bis "
+        "Sonntag.<br>Preis: <span class=\"b\" style=\"font-weight:bold\">49,90&nbsp;&euro;</span></p>"
+        "<ul><li>Wasserdicht</li><li>Atmungsaktiv</li></ul><p><a href=\"https://shop.invalid/cart?add=" +
+        n +
+        "\" style=\"background:#2b7a4b;color:#fff;padding:8px 16px;text-decoration:none\">In den Warenkorb"
+        "</a></p></td></tr></table>\n";
   }
-  html += "</td></tr></table><p style=\"font-size:11px\">&copy; 2024 &middot; <a href=\"https://shop.invalid/u\">"
-          "Abmelden</a></p></body></html>";
+  html +=
+      "</td></tr></table><p style=\"font-size:11px\">&copy; 2024 &middot; <a href=\"https://shop.invalid/u\">"
+      "Abmelden</a></p></body></html>";
   return html;
 }
 

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; tabs && i < tabs->viewControllers().size(); ++i) {
       auto navigation = std::dynamic_pointer_cast<nimbrel::platform::NavigationController>(tabs->viewControllers()[i]);
       if (!navigation || navigation->viewControllers().empty()) continue;
-      if (auto view = std::dynamic_pointer_cast<nimbrel::MainNumbersView>(navigation->viewControllers().front())) numbers = view;
+      if (auto view = std::dynamic_pointer_cast<nimbrel::MainNumbersView>(navigation->viewControllers().front()))
+        numbers = view;
       if (auto view = std::dynamic_pointer_cast<nimbrel::MainEmailsView>(navigation->viewControllers().front())) {
         mail = view;
         tabs->setSelectedIndex(static_cast<int>(i));

@@ -31,10 +31,10 @@
 
 namespace {
 
+using nimbrel::TelefonDataPtr;
 using tolvane::ServerType;
 using tolvane::SmsData;
 using tolvane::TelefonData;
-using nimbrel::TelefonDataPtr;
 
 // Nanoseconds this thread has waited for a core; 0 where the kernel does not say.
 long long runDelayNs() {
@@ -75,15 +75,16 @@ void report(const char* what, std::vector<Step> steps, double targetMs) {
   const auto [wallMedian, wallP95, wallMax] = summary(&Step::wallMs);
   const auto [ownMedian, ownP95, ownMax] = summary(&Step::ownMs);
   const auto over = std::count_if(steps.begin(), steps.end(), [&](const Step& s) { return s.ownMs >= targetMs; });
-  std::printf("%-10s %4zu steps  median %6.2f  p95 %6.2f  max %7.2f ms | without run delay: median %6.2f  p95 %6.2f"
-              "  max %7.2f ms; %zd over the target of %.0f ms: %s\n",
-              what, steps.size(), wallMedian, wallP95, wallMax, ownMedian, ownP95, ownMax, static_cast<std::ptrdiff_t>(over),
-              targetMs, ownMax < targetMs ? "met" : "missed");
+  std::printf(
+      "%-10s %4zu steps  median %6.2f  p95 %6.2f  max %7.2f ms | without run delay: median %6.2f  p95 %6.2f"
+      "  max %7.2f ms; %zd over the target of %.0f ms: %s\n",
+      what, steps.size(), wallMedian, wallP95, wallMax, ownMedian, ownP95, ownMax, static_cast<std::ptrdiff_t>(over),
+      targetMs, ownMax < targetMs ? "met" : "missed");
 }
 
 std::vector<TelefonDataPtr> generatedNumbers(int count) {
-  static const char* const kCountries[][2] = {{"44", "+447400"}, {"1", "+1202555"}, {"49", "+4915112"},
-                                              {"33", "+3361234"}, {"7", "+7916123"},  {"61", "+6141234"}};
+  static const char* const kCountries[][2] = {{"44", "+447400"},  {"1", "+1202555"}, {"49", "+4915112"},
+                                              {"33", "+3361234"}, {"7", "+7916123"}, {"61", "+6141234"}};
   static const char* const kTexts[] = {
       "Your code is 482913",
       "Your parcel arrives today between 10:00 and 12:00. Reply STOP to stop these messages.",
@@ -118,9 +119,10 @@ int main(int argc, char** argv) {
 
   auto container = nimbrel::Container::make(nimbrel::ObjectScope::container);
   nimbrel::MainNumbersConfigurator().registerModule(container);
-  auto view = std::dynamic_pointer_cast<nimbrel::MainNumbersView>(container->resolve<nimbrel::MainNumbersViewProtocol>());
-  auto interactor =
-      std::dynamic_pointer_cast<nimbrel::MainNumbersInteractor>(container->resolve<nimbrel::MainNumbersInteractorProtocol>());
+  auto view =
+      std::dynamic_pointer_cast<nimbrel::MainNumbersView>(container->resolve<nimbrel::MainNumbersViewProtocol>());
+  auto interactor = std::dynamic_pointer_cast<nimbrel::MainNumbersInteractor>(
+      container->resolve<nimbrel::MainNumbersInteractorProtocol>());
   auto navigation = nimbrel::platform::NavigationController::withRoot(view);
   nimbrel::platform::Window window{QRect(0, 0, 390, 760)};
   window.setRootViewController(navigation);
@@ -140,8 +142,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 11; ++i) {
     table->verticalScrollBar()->setValue(0);
     reloads.push_back(timed(viewport, [&] { interactor->mergeTelefons(numbers); }));
-    if (i == 0) std::printf("first reload (empty to %d rows): %.2f ms (%.2f ms without run delay)\n",
-                            table->numberOfRows(), reloads[0].wallMs, reloads[0].ownMs);
+    if (i == 0)
+      std::printf("first reload (empty to %d rows): %.2f ms (%.2f ms without run delay)\n", table->numberOfRows(),
+                  reloads[0].wallMs, reloads[0].ownMs);
   }
 
   // (b) Page by page to the bottom, then back up: going down measures rows for the first time,

@@ -34,7 +34,8 @@ std::string receiveSmsPage() {
   for (std::size_t i = 0; page.size() < kPageSize; ++i) {
     page += "<ul class=\"body_sms_row \" role=\"list\"><li><em class=\"hidden_desktop abc\">From</em>\n Sender " +
             std::to_string(i) + "</li>\n<li role=\"listitem\" class=\"content_sms\"><span>&lt;#&gt; Your code is <b>" +
-            std::to_string(100000 + i) + "</b>  thanks</span></li></ul>\n<ul class=\"body_sms_row \"><li>1 min</li></ul>\n";
+            std::to_string(100000 + i) +
+            "</b>  thanks</span></li></ul>\n<ul class=\"body_sms_row \"><li>1 min</li></ul>\n";
     page += noise(i);
   }
   return page;
@@ -141,7 +142,7 @@ void BM_FullLoad(benchmark::State& state) {
     auto converter = HTMLConverter::create();
     std::mutex mutex;
     std::condition_variable done;
-    int outstanding = 0;   // requests whose final delivery has not come
+    int outstanding = 0;  // requests whose final delivery has not come
     std::size_t numbers = 0;
     messagesLoaded = 0;
     auto finishOne = [&] {

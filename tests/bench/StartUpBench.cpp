@@ -27,8 +27,7 @@ void BM_StartUpToFirstWindow(benchmark::State& state) {
                                   "QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu"};
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("QT_QPA_", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
-        entry.rfind("NIMBREL_", 0) != 0)
+    if (entry.rfind("QT_QPA_", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("NIMBREL_", 0) != 0)
       env.push_back(entry);
   }
   std::vector<char*> envp;

@@ -43,14 +43,14 @@ struct Session : test::LaunchedApp {
     auto shell = tabs();
     if (!shell || index >= static_cast<int>(shell->viewControllers().size())) return nullptr;
     shell->setSelectedIndex(index);
-    return std::dynamic_pointer_cast<platform::NavigationController>(shell->viewControllers()[static_cast<std::size_t>(index)]);
+    return std::dynamic_pointer_cast<platform::NavigationController>(
+        shell->viewControllers()[static_cast<std::size_t>(index)]);
   }
   template <class Screen>
   std::shared_ptr<Screen> top(int index) const {
     auto navigation = tab(index);
     return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
   }
-
 };
 
 const std::vector<TelefonDataPtr>& numbersOf(const MainNumbersView& view) {
@@ -152,17 +152,20 @@ TEST(Application, TheMailTabCreatesAndKeepsItsMailboxesAndAMessageOpensInTheRead
     Session app;
     auto mailboxes = app.top<MainEmailsView>(1);
     ASSERT_TRUE(mailboxes);
-    ASSERT_TRUE(test::processEventsUntil([&] { return mailboxes->presenter->emailsData().size() == first.size(); }, 30s));
+    ASSERT_TRUE(
+        test::processEventsUntil([&] { return mailboxes->presenter->emailsData().size() == first.size(); }, 30s));
     EXPECT_EQ(addressesOf(*mailboxes), first);
 
     // A mailbox that received mail opens, and its first message opens in the reader.
     const auto& boxes = mailboxes->presenter->emailsData();
     std::size_t row = boxes.size();
-    ASSERT_TRUE(test::processEventsUntil([&] {
-      const auto found = std::find_if(boxes.begin(), boxes.end(), [](const auto& b) { return !b.emails.empty(); });
-      row = static_cast<std::size_t>(found - boxes.begin());
-      return found != boxes.end();
-    }, 30s));
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] {
+          const auto found = std::find_if(boxes.begin(), boxes.end(), [](const auto& b) { return !b.emails.empty(); });
+          row = static_cast<std::size_t>(found - boxes.begin());
+          return found != boxes.end();
+        },
+        30s));
     const std::string address = boxes[row].emailAdress;
     const std::string sender = boxes[row].emails.front().sender;
     mailboxes->didSelectRow(*mailboxes->tableView, static_cast<int>(row));
@@ -173,7 +176,8 @@ TEST(Application, TheMailTabCreatesAndKeepsItsMailboxesAndAMessageOpensInTheRead
     messages->presenter->openMessage(0);
     auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(messages->presentedViewController());
     ASSERT_TRUE(reader);
-    EXPECT_TRUE(reader->titleLabel->text().contains(QString::fromStdString(sender))) << reader->titleLabel->text().toStdString();
+    EXPECT_TRUE(reader->titleLabel->text().contains(QString::fromStdString(sender)))
+        << reader->titleLabel->text().toStdString();
     EXPECT_FALSE(reader->messageTextView->toPlainText().trimmed().isEmpty());
     reader->onPressedClose();
     ASSERT_TRUE(test::processEventsUntil([&] { return !messages->presentedViewController(); }));

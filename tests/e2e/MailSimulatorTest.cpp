@@ -97,7 +97,8 @@ TEST(MailSimulator, CommandLine) {
   EXPECT_EQ(first["date"].get<std::string>().size(), 25u);  // 2021-03-04T05:06:07+01:00
   EXPECT_EQ(first["date"].get<std::string>()[10], 'T');
 
-  const auto read = runCli("mail read " + std::to_string(first["id"].get<std::int64_t>()) + " " + address, sim.environment());
+  const auto read =
+      runCli("mail read " + std::to_string(first["id"].get<std::int64_t>()) + " " + address, sim.environment());
   ASSERT_EQ(read.status, 0);
   const auto message = nlohmann::json::parse(read.out);
   EXPECT_EQ(message["subject"], first["subject"]);

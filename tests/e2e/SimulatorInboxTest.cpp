@@ -24,8 +24,10 @@ httplib::Client client(const SimProcess& sim, const std::string& service) {
 TEST(SimulatorInbox, SentMessagesArriveAtOnce) {
   SimProcess sim;
   auto sms = client(sim, "receiveSms");
-  auto sent = sms.Post("/sim/sms", httplib::Params{{"source", "receiveSms"}, {"number", "79161234567"},
-                                                   {"from", "Wavelet"}, {"text", "Wavelet code 5521 <b>now</b>"}});
+  auto sent = sms.Post("/sim/sms", httplib::Params{{"source", "receiveSms"},
+                                                   {"number", "79161234567"},
+                                                   {"from", "Wavelet"},
+                                                   {"text", "Wavelet code 5521 <b>now</b>"}});
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->status, 200);
   auto page = sms.Get("/sms/79161234567");
@@ -35,8 +37,9 @@ TEST(SimulatorInbox, SentMessagesArriveAtOnce) {
   EXPECT_LT(at, page->body.find("</ul>")) << "the newest message comes first";
 
   auto mail = client(sim, "mail");
-  sent = mail.Post("/sim/mail", httplib::Params{{"address", "Box1@inbox.sim.test"}, {"subject", "Your code 661204"},
-                                                {"text", "Hello"}});
+  sent = mail.Post(
+      "/sim/mail",
+      httplib::Params{{"address", "Box1@inbox.sim.test"}, {"subject", "Your code 661204"}, {"text", "Hello"}});
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->status, 200);
   auto list = mail.Get("/api/v1/?action=getMessages&login=box1&domain=inbox.sim.test");

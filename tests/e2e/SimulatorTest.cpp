@@ -106,7 +106,9 @@ TEST(Simulator, ReadyLines) {
   };
   const Case cases[] = {
       {"ready", true, {}},
-      {"ready a=http://127.0.0.1:1/ b=http://127.0.0.1:2/x/", true, {{"a", "http://127.0.0.1:1/"}, {"b", "http://127.0.0.1:2/x/"}}},
+      {"ready a=http://127.0.0.1:1/ b=http://127.0.0.1:2/x/",
+       true,
+       {{"a", "http://127.0.0.1:1/"}, {"b", "http://127.0.0.1:2/x/"}}},
       {"ready  a=x=y", true, {{"a", "x=y"}}},
       {"", false, {}},
       {"readyish", false, {}},
@@ -252,8 +254,8 @@ TEST(Simulator, ListensWithAFullBacklog) {
 }
 
 TEST(Simulator, RejectsBadOptions) {
-  for (const char* option : {"--latency-ms x", "--fault sideways", "--seed", "--bogus 1", "--port 65536", "--port -1",
-                             "--port x"}) {
+  for (const char* option :
+       {"--latency-ms x", "--fault sideways", "--seed", "--bogus 1", "--port 65536", "--port -1", "--port x"}) {
     const std::string command = SimProcess::executable() + " " + option + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << option;

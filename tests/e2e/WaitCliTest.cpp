@@ -29,12 +29,11 @@ class WaitRun {
  public:
   // Runs against the simulator `sim`.
   WaitRun(const SimProcess& sim, const std::string& args)
-      : errors_(std::filesystem::temp_directory_path() / ("tolvane-wait-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(counter_++))) {
-    result_ = std::async(std::launch::async, [command = nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " wait " + args + " 2>'" +
-                                                       errors_.string() + "'"] {
-      return nimbrel::test::runCommand(command);
-    });
+      : errors_(std::filesystem::temp_directory_path() /
+                ("tolvane-wait-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+    result_ = std::async(std::launch::async,
+                         [command = nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " wait " + args +
+                                    " 2>'" + errors_.string() + "'"] { return nimbrel::test::runCommand(command); });
   }
   ~WaitRun() { std::filesystem::remove(errors_); }
 
@@ -66,7 +65,8 @@ void post(const SimProcess& sim, const std::string& service, const char* path, c
 }
 
 void sendSms(const SimProcess& sim, const std::string& text) {
-  post(sim, "receiveSms", "/sim/sms", {{"source", "receiveSms"}, {"number", "79161234567"}, {"from", "Wavelet"}, {"text", text}});
+  post(sim, "receiveSms", "/sim/sms",
+       {{"source", "receiveSms"}, {"number", "79161234567"}, {"from", "Wavelet"}, {"text", text}});
 }
 
 TEST(WaitCli, ASmsSentAfterTheStartIsPrintedWithItsCode) {
@@ -100,10 +100,16 @@ TEST(WaitCli, MailWithCodeOnlyAndRetryAfterWaitedOut) {
   ASSERT_TRUE(run.waitUntilWatching()) << run.errors();
   // The service refuses once, asking for a pause of 2 s; the wait keeps to it and goes on after it.
   post(sim, "mail", "/sim/throttle", {{"count", "1"}, {"retry-after", "2"}, {"status", "429"}});
-  post(sim, "mail", "/sim/mail", {{"address", address}, {"from", "Wavelet <no-reply@wavelet.test>"},
-                               {"subject", "Welcome"}, {"text", "Hello, no code here."}});
-  post(sim, "mail", "/sim/mail", {{"address", address}, {"from", "Wavelet <no-reply@wavelet.test>"},
-                               {"subject", "Your Wavelet code"}, {"text", "Your verification code is 730118."}});
+  post(sim, "mail", "/sim/mail",
+       {{"address", address},
+        {"from", "Wavelet <no-reply@wavelet.test>"},
+        {"subject", "Welcome"},
+        {"text", "Hello, no code here."}});
+  post(sim, "mail", "/sim/mail",
+       {{"address", address},
+        {"from", "Wavelet <no-reply@wavelet.test>"},
+        {"subject", "Your Wavelet code"},
+        {"text", "Your verification code is 730118."}});
   const auto result = run.finish();
   ASSERT_EQ(result.status, 0) << run.errors();
   EXPECT_EQ(result.out, "730118\n") << "only a message with a code counts with --code-only";

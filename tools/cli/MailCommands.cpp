@@ -32,8 +32,7 @@ int newMailboxes() {
   auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;  // named on standard error after what could be read, and failing the run
   std::promise<std::vector<EmailsData>> done;
-  loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); },
-                          failures.handler());
+  loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); }, failures.handler());
   json out = json::array();
   for (const auto& box : done.get_future().get()) out.push_back(box.emailAdress);
   printJson(out);
@@ -85,7 +84,8 @@ void addMailCommands(CLI::App& app, int& status) {
   mail->require_subcommand(1);
   mail->add_subcommand("new", "five new mailbox addresses")->callback([&status] { status = newMailboxes(); });
 
-  auto* list = mail->add_subcommand("list", "the messages of a mailbox (id, sender, ISO 8601 date, subject, message, code)");
+  auto* list =
+      mail->add_subcommand("list", "the messages of a mailbox (id, sender, ISO 8601 date, subject, message, code)");
   list->add_option("ADDRESS", args->address, "the mailbox address")->required();
   list->callback([&status, args] { status = listMessages(args->address); });
 

@@ -19,12 +19,8 @@ nlohmann::ordered_json smsJson(const SmsData& sms) {
 }
 
 nlohmann::ordered_json mailJson(const EmailsData::EmailData& mail) {
-  return {{"id", mail.id},
-          {"sender", mail.sender},
-          {"date", isoDate(mail.date)},
-          {"subject", mail.subject},
-          {"message", mail.message},
-          {"code", codeJson(verificationCode(mail))}};
+  return {{"id", mail.id},           {"sender", mail.sender},   {"date", isoDate(mail.date)},
+          {"subject", mail.subject}, {"message", mail.message}, {"code", codeJson(verificationCode(mail))}};
 }
 
 std::string isoDate(std::chrono::system_clock::time_point at) {

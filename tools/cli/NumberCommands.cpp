@@ -267,21 +267,24 @@ void addNumberCommands(CLI::App& app, int& status) {
   auto args = std::make_shared<Arguments>();
 
   auto* parseCmd = app.add_subcommand("parse", "parse a saved page or answer of a source");
-  parseCmd->add_option("SOURCE", args->source, "sim7, onlineSim, smsOnline or receiveSms")->required()->check(sourceName());
+  parseCmd->add_option("SOURCE", args->source, "sim7, onlineSim, smsOnline or receiveSms")
+      ->required()
+      ->check(sourceName());
   parseCmd->add_option("KIND", args->kind, "numbers (the listing) or messages (one number's page)")
       ->required()
       ->check(CLI::Validator(
           [](std::string& kind) -> std::string {
-            return kind == "numbers" || kind == "messages" ? "" : "expected 'numbers' or 'messages', not '" + kind + "'";
+            return kind == "numbers" || kind == "messages" ? ""
+                                                           : "expected 'numbers' or 'messages', not '" + kind + "'";
           },
           "", "kind"));
   parseCmd->add_option("FILE", args->file, "the saved page; standard input when - or absent");
-  parseCmd->callback([&status, args] {
-    status = parse(*sourceNamed(args->source), args->kind == "numbers", args->file);
-  });
+  parseCmd->callback(
+      [&status, args] { status = parse(*sourceNamed(args->source), args->kind == "numbers", args->file); });
 
   auto* numbersCmd = app.add_subcommand("numbers", "load the sources' numbers, each with its messages");
-  numbersCmd->add_option("SOURCE", args->sources, "the sources to load (all four when none is named)")->check(sourceName());
+  numbersCmd->add_option("SOURCE", args->sources, "the sources to load (all four when none is named)")
+      ->check(sourceName());
   numbersCmd->callback([&status, args] {
     std::vector<ServerType> sources;
     for (const auto& name : args->sources) sources.push_back(*sourceNamed(name));

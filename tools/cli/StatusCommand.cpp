@@ -87,8 +87,7 @@ void addStatusCommand(CLI::App& app, int& status) {
   auto* command = app.add_subcommand("status",
                                      "load each source's numbers now and print how every source fares: last "
                                      "success, last error and its kind, duration; exit 1 when a source is down");
-  command->add_option("SOURCE", args->names, "the sources to check (all four when none is named)")
-      ->check(sourceName());
+  command->add_option("SOURCE", args->names, "the sources to check (all four when none is named)")->check(sourceName());
   command->add_flag("--recorded", args->recorded,
                     "load nothing: print what the last loads (of this tool or the application) recorded");
   command->callback([&status, args] {

@@ -110,8 +110,8 @@ int waitFor(const std::function<Look(Clock::time_point)>& look, const WaitOption
     if (Clock::now() >= deadline) break;
   }
   if (!baseline) {
-    std::cerr << "tolvane: could not read the messages before the time-out" << (lastError.empty() ? "" : ": " + lastError)
-              << "\n";
+    std::cerr << "tolvane: could not read the messages before the time-out"
+              << (lastError.empty() ? "" : ": " + lastError) << "\n";
     return 1;
   }
   std::cerr << "tolvane: no new message within " << secondsText(options.timeout) << " s\n";
@@ -139,7 +139,8 @@ Look lookAtMailbox(const std::shared_ptr<EmailLoader>& loader, const std::string
     for (const auto& mail : list) {
       std::string text = mail.message;
       if (auto styled = convertHtmlToNSAttributedString(mail.message)) text = styled->plainText();
-      out.push_back({std::to_string(mail.id), mailJson(mail), {mail.sender, mail.subject, text}, verificationCode(mail)});
+      out.push_back(
+          {std::to_string(mail.id), mailJson(mail), {mail.sender, mail.subject, text}, verificationCode(mail)});
     }
     // Newest first, whatever order the reads finished in.
     std::stable_sort(out.begin(), out.end(), [&](const Arrival& a, const Arrival& b) {

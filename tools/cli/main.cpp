@@ -80,7 +80,8 @@ class AllCommandsFormatter : public CLI::Formatter {
       if (auto at = usage.find(" [OPTIONS]"); at != std::string::npos) usage.erase(at, 10);
       text += "  " + usage;
       text += "      " + command->get_description() + "\n";
-      for (const CLI::Option* argument : command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+      for (const CLI::Option* argument :
+           command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
         text += "      " + argument->get_name() + ": " + argument->get_description() + "\n";
       }
     }
@@ -91,7 +92,8 @@ class AllCommandsFormatter : public CLI::Formatter {
  private:
   static std::string fullName(const CLI::App* command) {
     std::string name = command->get_name();
-    for (const CLI::App* at = command->get_parent(); at != nullptr; at = at->get_parent()) name = at->get_name() + " " + name;
+    for (const CLI::App* at = command->get_parent(); at != nullptr; at = at->get_parent())
+      name = at->get_name() + " " + name;
     return name;
   }
 };
@@ -140,11 +142,11 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace tolvane::cli;
-  CLI::App app("The Tolvane data layer from the shell: phone numbers with their messages, and temporary "
-               "mailboxes with their mail. Prints JSON on standard output; log lines go to standard error.",
-               "tolvane");
-  app.set_version_flag("--version", std::string("tolvane ") + tolvane::config::kVersion,
-                       "print the version and exit");
+  CLI::App app(
+      "The Tolvane data layer from the shell: phone numbers with their messages, and temporary "
+      "mailboxes with their mail. Prints JSON on standard output; log lines go to standard error.",
+      "tolvane");
+  app.set_version_flag("--version", std::string("tolvane ") + tolvane::config::kVersion, "print the version and exit");
   app.set_help_flag("-h,--help", "print this help and exit");
   app.set_help_all_flag("--help-all", "print the help of every command and exit");
   app.formatter(std::make_shared<AllCommandsFormatter>());
@@ -155,7 +157,10 @@ int main(int argc, char** argv) {
   app.get_formatter()->label("TEXT", "");  // every argument is text; its description says which
 
   int status = 0;
-  app.add_subcommand("config", "print the service addresses in force and where each came from (compiled in, the settings file, the environment)")->callback([&status] { status = config(); });
+  app.add_subcommand(
+         "config",
+         "print the service addresses in force and where each came from (compiled in, the settings file, the environment)")
+      ->callback([&status] { status = config(); });
   addNumberCommands(app, status);
   addMailCommands(app, status);
   addCodeCommands(app, status);

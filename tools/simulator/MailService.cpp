@@ -57,7 +57,8 @@ const Template kTemplates[] = {
 Du erh&auml;ltst diese E-Mail, weil du dich mit {address} angemeldet hast. <a href="https://kestrel-outdoor.test/unsubscribe?e={address}" style="color:#999">Abmelden</a></td></tr>
 </table></td></tr></table><img src="https://track.kestrel-outdoor.test/o.gif?id={code}" width="1" height="1" alt=""></body></html>)",
      "Hallo {name}, der Fr\u00fchling ist da! Bis zu 30 % Rabatt: https://kestrel-outdoor.test/sale", false},
-    {"Plover <no-reply@plover.test>", "\u041a\u043e\u0434 \u043f\u043e\u0434\u0442\u0432\u0435\u0440\u0436\u0434\u0435\u043d\u0438\u044f: {code}",
+    {"Plover <no-reply@plover.test>",
+     "\u041a\u043e\u0434 \u043f\u043e\u0434\u0442\u0432\u0435\u0440\u0436\u0434\u0435\u043d\u0438\u044f: {code}",
      R"(<html><body><div style="font-family:Arial,sans-serif;max-width:480px;margin:auto">
 <h2 style="color:#1a73e8">Plover</h2>
 <p>&#1047;&#1076;&#1088;&#1072;&#1074;&#1089;&#1090;&#1074;&#1091;&#1081;&#1090;&#1077;!</p>
@@ -87,7 +88,8 @@ Du erh&auml;ltst diese E-Mail, weil du dich mit {address} angemeldet hast. <a hr
 <p>Questions? Reply to this mail or visit <a href="https://tern-market.test/help">our help centre</a>.</p>
 <p>&#x1F4E6; Tern Market</p></div>)",
      "Order #{code} confirmed. Total EUR 43.80", true},
-    {"Heron Social <hello@heron.test>", "\u3054\u767b\u9332\u3042\u308a\u304c\u3068\u3046\u3054\u3056\u3044\u307e\u3059", "",
+    {"Heron Social <hello@heron.test>",
+     "\u3054\u767b\u9332\u3042\u308a\u304c\u3068\u3046\u3054\u3056\u3044\u307e\u3059", "",
      "{name} \u69d8\n\n\u3054\u767b\u9332\u3042\u308a\u304c\u3068\u3046\u3054\u3056\u3044\u307e\u3059\u3002\n"
      "\u78ba\u8a8d\u30b3\u30fc\u30c9: {code}\n\nHeron Social",
      false},
@@ -215,14 +217,10 @@ std::string MailService::message(const SimContext& context, const std::string& l
     if (mail.attachment) {
       attachments.push_back({{"filename", "receipt.pdf"}, {"contentType", "application/pdf"}, {"size", 48213}});
     }
-    return json{{"id", mail.id},
-                {"from", mail.from},
-                {"subject", mail.subject},
-                {"date", mail.date},
-                {"attachments", attachments},
-                {"body", mail.html.empty() ? mail.text : mail.html},
-                {"textBody", mail.text},
-                {"htmlBody", mail.html}}
+    return json{
+        {"id", mail.id},         {"from", mail.from},          {"subject", mail.subject},
+        {"date", mail.date},     {"attachments", attachments}, {"body", mail.html.empty() ? mail.text : mail.html},
+        {"textBody", mail.text}, {"htmlBody", mail.html}}
         .dump();
   }
   return json("Message not found").dump();

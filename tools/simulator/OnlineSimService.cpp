@@ -100,8 +100,8 @@ std::string OnlineSimService::messageList(const SimContext& context, const std::
                                         : nlohmann::ordered_json(nullptr)},
       {"path", api + "getFreeMessageList"},
       {"per_page", static_cast<long>(kPerPage)},
-      {"prev_page_url", page > 1 ? nlohmann::ordered_json(base + "&page=" + std::to_string(page - 1))
-                                 : nlohmann::ordered_json(nullptr)},
+      {"prev_page_url",
+       page > 1 ? nlohmann::ordered_json(base + "&page=" + std::to_string(page - 1)) : nlohmann::ordered_json(nullptr)},
       {"to", static_cast<long>(std::min(all.size(), first + kPerPage))},
       {"total", static_cast<long>(all.size())},
   };
@@ -114,18 +114,18 @@ void OnlineSimService::registerRoutes(httplib::Server& server, SimContext& conte
   server.Get(path + "getFreePhoneList", [&context](const httplib::Request&, httplib::Response& res) {
     res.set_content(phoneList(context), "application/json");
   });
-  server.Get(path + "getFreeMessageList", [&context, api = served(baseUrl())](const httplib::Request& req,
-                                                                             httplib::Response& res) {
-    long page = 1;
-    if (req.has_param("page")) {
-      try {
-        page = std::stol(req.get_param_value("page"));
-      } catch (...) {
-        page = 1;
-      }
-    }
-    res.set_content(messageList(context, req.get_param_value("phone"), page, api), "application/json");
-  });
+  server.Get(path + "getFreeMessageList",
+             [&context, api = served(baseUrl())](const httplib::Request& req, httplib::Response& res) {
+               long page = 1;
+               if (req.has_param("page")) {
+                 try {
+                   page = std::stol(req.get_param_value("page"));
+                 } catch (...) {
+                   page = 1;
+                 }
+               }
+               res.set_content(messageList(context, req.get_param_value("phone"), page, api), "application/json");
+             });
 }
 
 }  // namespace nimbrel::sim

@@ -24,8 +24,8 @@ std::uint64_t fnv1a(std::string_view text) {
 
 // Invented senders: short names, short codes and full numbers, as carriers show them.
 constexpr std::array<const char*, 16> kSenders = {
-    "Verifly",      "KESTREL BANK", "Quillo",     "Parcelo",  "Tandem Pay", "Brightmail", "LoopChat", "Orbitix",
-    "+4915771230099", "+447400100200", "72345",  "Zephyr ID", "Mintcart", "Rideway",  "CloudNest", "90210"};
+    "Verifly",        "KESTREL BANK",  "Quillo", "Parcelo",   "Tandem Pay", "Brightmail", "LoopChat",  "Orbitix",
+    "+4915771230099", "+447400100200", "72345",  "Zephyr ID", "Mintcart",   "Rideway",    "CloudNest", "90210"};
 
 constexpr std::array<const char*, 10> kTemplates = {
     "Your verification code is {code}. Do not share it with anyone.",
@@ -105,11 +105,20 @@ std::string SimContext::escapeHtml(std::string_view text) {
   out.reserve(text.size() + 16);
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

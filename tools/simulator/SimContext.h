@@ -58,8 +58,8 @@ class SimContext {
 
 // One number shown by a simulated site.
 struct SimNumber {
-  std::string digits;       // calling code first, no "+"
-  std::string display;      // as shown in link texts
+  std::string digits;   // calling code first, no "+"
+  std::string display;  // as shown in link texts
   int callingCode = 0;
   std::string countryName;
 };

@@ -64,7 +64,8 @@ void SimInbox::registerRoutes(httplib::Server& server) {
     }
     if (!digitsOnly(number)) return refuse(res, "number must be the number's digits");
     if (text.empty() || text.size() > kMaxText) return refuse(res, "text must be 1 to 65536 bytes");
-    store(source + "/" + number, Sent{req.has_param("from") ? req.get_param_value("from") : "nimbrel-sim", "", text, {}}, res);
+    store(source + "/" + number,
+          Sent{req.has_param("from") ? req.get_param_value("from") : "nimbrel-sim", "", text, {}}, res);
   });
   server.Post("/sim/mail", [store](const httplib::Request& req, httplib::Response& res) {
     const std::string address = req.get_param_value("address");

@@ -24,7 +24,8 @@ inline std::optional<UrlParts> splitUrl(const std::string& url) {
   if (url.compare(0, scheme.size(), scheme) != 0) return std::nullopt;
   const auto hostStart = scheme.size();
   const auto pathStart = url.find('/', hostStart);
-  const std::string authority = url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+  const std::string authority =
+      url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
   UrlParts parts;
   const auto colon = authority.rfind(':');
   if (colon == std::string::npos) {

@@ -84,10 +84,13 @@ bool parseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out)
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
-  static const std::map<std::string, Fault> kFaults = {
-      {"none", Fault::none},       {"refuse", Fault::refuse}, {"reset", Fault::reset},
-      {"slow", Fault::slow},       {"garbage", Fault::garbage}, {"huge", Fault::huge},
-      {"invalid-utf8", Fault::invalidUtf8}};
+  static const std::map<std::string, Fault> kFaults = {{"none", Fault::none},
+                                                       {"refuse", Fault::refuse},
+                                                       {"reset", Fault::reset},
+                                                       {"slow", Fault::slow},
+                                                       {"garbage", Fault::garbage},
+                                                       {"huge", Fault::huge},
+                                                       {"invalid-utf8", Fault::invalidUtf8}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return false;
@@ -121,7 +124,9 @@ void replaceBody(httplib::Response& res, std::string body) {
 }
 
 // Faults whose answer body stands in for the page.
-bool replacesBody(Fault fault) { return fault == Fault::garbage || fault == Fault::invalidUtf8 || fault == Fault::huge; }
+bool replacesBody(Fault fault) {
+  return fault == Fault::garbage || fault == Fault::invalidUtf8 || fault == Fault::huge;
+}
 
 // Replaces a normal answer by the configured fault. Runs after the service's handler.
 void applyFault(Fault fault, const SimContext& context, const httplib::Request& req, httplib::Response& res) {
@@ -142,7 +147,8 @@ void applyFault(Fault fault, const SimContext& context, const httplib::Request& 
     case Fault::invalidUtf8: {
       std::string body = res.body;
       // Lone continuation bytes and a truncated sequence, spread over the page.
-      for (std::size_t at = body.size() / 4; at < body.size(); at += body.size() / 4 + 1) body.insert(at, "\xC3\x28\x80");
+      for (std::size_t at = body.size() / 4; at < body.size(); at += body.size() / 4 + 1)
+        body.insert(at, "\xC3\x28\x80");
       body += "\xE2\x82";
       replaceBody(res, std::move(body));
       return;
@@ -312,25 +318,25 @@ int main(int argc, char** argv) {
       const int latency = options.latencyMs;
       const bool plainBodies = replacesBody(options.fault);
       context.inbox().registerRoutes(server);
-      server.set_pre_routing_handler([latency, plainBodies, &context](const httplib::Request& req,
-                                                                      httplib::Response& res) {
-        // Answer gzip like a typical site: the server library's brotli runs at its highest level,
-        // a dozen milliseconds a page, which would make the simulator the bottleneck of a load.
-        // A fault that replaces the body is served uncompressed: the library compresses before
-        // the fault is applied, and a fault body under a gzip header would only ever reach the
-        // client's decompression, never the check it is meant for.
-        auto& headers = const_cast<httplib::Request&>(req).headers;
-        if (auto it = headers.find("Accept-Encoding"); it != headers.end()) {
-          if (plainBodies) {
-            it->second = "identity";
-          } else if (it->second.find("br") != std::string::npos) {
-            it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
-          }
-        }
-        if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
-        if (context.inbox().holdBack(req, res)) return httplib::Server::HandlerResponse::Handled;
-        return httplib::Server::HandlerResponse::Unhandled;
-      });
+      server.set_pre_routing_handler(
+          [latency, plainBodies, &context](const httplib::Request& req, httplib::Response& res) {
+            // Answer gzip like a typical site: the server library's brotli runs at its highest level,
+            // a dozen milliseconds a page, which would make the simulator the bottleneck of a load.
+            // A fault that replaces the body is served uncompressed: the library compresses before
+            // the fault is applied, and a fault body under a gzip header would only ever reach the
+            // client's decompression, never the check it is meant for.
+            auto& headers = const_cast<httplib::Request&>(req).headers;
+            if (auto it = headers.find("Accept-Encoding"); it != headers.end()) {
+              if (plainBodies) {
+                it->second = "identity";
+              } else if (it->second.find("br") != std::string::npos) {
+                it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
+              }
+            }
+            if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+            if (context.inbox().holdBack(req, res)) return httplib::Server::HandlerResponse::Handled;
+            return httplib::Server::HandlerResponse::Unhandled;
+          });
       const Fault fault = options.fault;
       server.set_post_routing_handler([fault, &context](const httplib::Request& req, httplib::Response& res) {
         applyFault(fault, context, req, res);
@@ -352,7 +358,8 @@ int main(int argc, char** argv) {
         bound = listener->resetter->bind(listener->host, requested);
       } else {
         bound = requested == 0 ? listener->server->bind_to_any_port(listener->host)
-                               : listener->server->bind_to_port(listener->host, requested) ? requested : -1;
+                : listener->server->bind_to_port(listener->host, requested) ? requested
+                                                                            : -1;
         // The server library listens with a backlog of 5, which drops connections of a burst such
         // as a full load; listening again on the bound socket raises it to the system's maximum.
         if (bound > 0 && listener->socket != INVALID_SOCKET && ::listen(listener->socket, SOMAXCONN) != 0) bound = -1;

@@ -12,8 +12,8 @@ namespace nimbrel {
 
 // How long a resolved instance is kept.
 enum class ObjectScope {
-  container,   // stored in the registration: every resolution returns the same instance
-  graph,       // shared only within one top-level resolution
+  container,  // stored in the registration: every resolution returns the same instance
+  graph,      // shared only within one top-level resolution
 };
 
 class Container;
@@ -37,7 +37,8 @@ class Container : public std::enable_shared_from_this<Container> {
   Container& operator=(const Container&) = delete;
 
   template <class Service>
-  Entry<Service> registerService(std::function<std::shared_ptr<Service>(Resolver&)> factory, const std::string& name = {});
+  Entry<Service> registerService(std::function<std::shared_ptr<Service>(Resolver&)> factory,
+                                 const std::string& name = {});
 
   template <class Service>
   std::shared_ptr<Service> resolve(const std::string& name = {});

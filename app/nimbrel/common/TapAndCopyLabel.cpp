@@ -22,8 +22,8 @@ QSize TapAndCopyLabel::minimumSizeHint() const {
   QSize size = QLabel::minimumSizeHint();
   if (wordWrap() || textFormat() == Qt::RichText) return size;
   const QMargins margins = contentsMargins();
-  size.setWidth(std::min(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("+0\u2026")) + margins.left() +
-                                           margins.right()));
+  size.setWidth(std::min(
+      size.width(), fontMetrics().horizontalAdvance(QStringLiteral("+0\u2026")) + margins.left() + margins.right()));
   return size;
 }
 
@@ -42,9 +42,8 @@ void TapAndCopyLabel::paintEvent(QPaintEvent* event) {
 
 void TapAndCopyLabel::awakeFromLayout() {
   if (longPress_ != nullptr) return;
-  longPress_ = new platform::LongPressGestureRecognizer(this, [this](platform::LongPressGestureRecognizer& r) {
-    handleLongPressGesture(r);
-  });
+  longPress_ = new platform::LongPressGestureRecognizer(
+      this, [this](platform::LongPressGestureRecognizer& r) { handleLongPressGesture(r); });
   // User interaction on.
   setContextMenuPolicy(Qt::DefaultContextMenu);
   setFocusPolicy(Qt::ClickFocus);
@@ -94,7 +93,8 @@ void TapAndCopyLabel::showEditMenu(const QRect& targetInSuperview) {
 }
 
 void TapAndCopyLabel::contextMenuEvent(QContextMenuEvent* event) {
-  if (longPress_ == nullptr || parentWidget() == nullptr || !becomeFirstResponder()) return QLabel::contextMenuEvent(event);
+  if (longPress_ == nullptr || parentWidget() == nullptr || !becomeFirstResponder())
+    return QLabel::contextMenuEvent(event);
   showEditMenu(geometry());
   event->accept();
 }

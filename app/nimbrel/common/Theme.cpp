@@ -24,8 +24,10 @@ std::optional<Color> colorFromHex(std::string_view text) {
   for (; i < s.size(); ++i) {
     const char c = s[i];
     int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
     if (digit < 0) break;
     v = (v << 4) | static_cast<std::uint32_t>(digit);
   }
@@ -60,13 +62,13 @@ Theme themeFrom(Theme::Type type, const Palette& p, platform::BarStyle style) {
 
 // Function-local statics: created once, on first use, safely against concurrent first use.
 const Palette& lightPalette() {
-  static const Palette palette = {hex("#F7F9FC"), hex("#E7EEFB"),      hex("#101418"), hex("#000000", 0.75),
+  static const Palette palette = {hex("#F7F9FC"),      hex("#E7EEFB"), hex("#101418"),      hex("#000000", 0.75),
                                   hex("#142550", 0.8), hex("#F4F8FC"), hex("#142550", 0.8), hex("#142550", 0.3)};
   return palette;
 }
 
 const Palette& darkPalette() {
-  static const Palette palette = {hex("#14181C"), hex("#282828"),      hex("#F4F8FC"), hex("#F4F8FC", 0.75),
+  static const Palette palette = {hex("#14181C"),      hex("#282828"), hex("#F4F8FC"),      hex("#F4F8FC", 0.75),
                                   hex("#282D3C", 0.8), hex("#1E2226"), hex("#DCEDFF", 0.8), hex("#96A0AA", 0.3)};
   return palette;
 }
@@ -144,7 +146,8 @@ void LegacyThemeProvider::notifyObservers() {
 }
 
 std::size_t LegacyThemeProvider::liveObserverCount() const {
-  return static_cast<std::size_t>(std::count_if(observers_.begin(), observers_.end(), [](const auto& w) { return !w.expired(); }));
+  return static_cast<std::size_t>(
+      std::count_if(observers_.begin(), observers_.end(), [](const auto& w) { return !w.expired(); }));
 }
 
 std::shared_ptr<ThemeProvider> currentThemeProvider() {

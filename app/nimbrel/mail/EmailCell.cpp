@@ -74,9 +74,10 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
   const auto code = MessageCodes::newest(emails);
   codeChip->setCode(code ? QString::fromStdString(*code) : QString());
   auto image = platform::Image::named(QString::fromLatin1(isAddedToFavorite ? "favoritesActive" : "favoritesInactive"));
-  favoriteButton->setImage(image ? std::optional(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate))
-                                 : std::nullopt);
-  favoriteButton->setAccessibleName(platform::localized(isAddedToFavorite ? "removeFavoriteAction" : "addFavoriteAction"));
+  favoriteButton->setImage(
+      image ? std::optional(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate)) : std::nullopt);
+  favoriteButton->setAccessibleName(
+      platform::localized(isAddedToFavorite ? "removeFavoriteAction" : "addFavoriteAction"));
 }
 
 void EmailCell::showLastMessage(const std::optional<tolvane::StyledText>& styled) {
@@ -85,8 +86,8 @@ void EmailCell::showLastMessage(const std::optional<tolvane::StyledText>& styled
   } else {
     lastMessageLabel->clear();
   }
-  lastMessageCaptionLabel->setText(platform::localized(lastMessageLabel->plainText().isEmpty() ? "emptyEmailMessage"
-                                                                                               : "lastEmailMessage"));
+  lastMessageCaptionLabel->setText(
+      platform::localized(lastMessageLabel->plainText().isEmpty() ? "emptyEmailMessage" : "lastEmailMessage"));
   // The preview may come after the row was measured.
   heightMayHaveChanged();
 }

@@ -54,7 +54,6 @@ class EmailCell : public platform::TableViewCell, public Themeable {
 
  private:
   void showLastMessage(const std::optional<tolvane::StyledText>& styled);
-
 };
 
 }  // namespace nimbrel

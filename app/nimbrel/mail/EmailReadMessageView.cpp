@@ -59,15 +59,15 @@ void EmailReadMessageView::viewDidLoad() {
   // The code is looked for off the main thread: a mail body may be long.
   std::weak_ptr<platform::ScreenController> weakScreen = shared_from_this();
   if (data) {
-    tolvane::platform::Dispatch::global().async([weakScreen, mail = tolvane::EmailsData::EmailData(
-                                                     0, data->sender, {}, std::string(), data->message)] {
-      const auto code = MessageCodes::of(mail);
-      if (!code) return;
-      platform::MainQueue::async([weakScreen, code = QString::fromStdString(*code)] {
-        auto screen = std::dynamic_pointer_cast<EmailReadMessageView>(weakScreen.lock());
-        if (screen && screen->codeChip) screen->codeChip->setCode(code);
-      });
-    });
+    tolvane::platform::Dispatch::global().async(
+        [weakScreen, mail = tolvane::EmailsData::EmailData(0, data->sender, {}, std::string(), data->message)] {
+          const auto code = MessageCodes::of(mail);
+          if (!code) return;
+          platform::MainQueue::async([weakScreen, code = QString::fromStdString(*code)] {
+            auto screen = std::dynamic_pointer_cast<EmailReadMessageView>(weakScreen.lock());
+            if (screen && screen->codeChip) screen->codeChip->setCode(code);
+          });
+        });
   }
   codeChip->setCopiedHandler([weakScreen](CodeChip& chip) {
     if (auto screen = weakScreen.lock()) showCopyNotice(*screen, &chip, platform::localized("codeCopied"));

@@ -14,15 +14,18 @@ void EmailsListInteractor::loadMessages() {
   }
   if (!emailsLoader) emailsLoader = makeEmailLoader();
   std::weak_ptr<EmailsListInteractor> weakSelf = weak_from_this();
-  emailsLoader->getEmailMessages(emails_->emailAdress, [weakSelf](std::vector<EmailsData::EmailData> messages) {
-    MessageCodes::prime(messages);  // here, off the main thread
-    platform::MainQueue::async([weakSelf, messages = std::move(messages)]() mutable {
-      auto self = weakSelf.lock();
-      if (!self) return;  // the screen was closed meanwhile
-      if (self->emails_) self->emails_->emails = std::move(messages);
-      if (auto p = self->presenter.lock()) p->updateMessages();
-    });
-  }, reportToPresenter(presenter));
+  emailsLoader->getEmailMessages(
+      emails_->emailAdress,
+      [weakSelf](std::vector<EmailsData::EmailData> messages) {
+        MessageCodes::prime(messages);  // here, off the main thread
+        platform::MainQueue::async([weakSelf, messages = std::move(messages)]() mutable {
+          auto self = weakSelf.lock();
+          if (!self) return;  // the screen was closed meanwhile
+          if (self->emails_) self->emails_->emails = std::move(messages);
+          if (auto p = self->presenter.lock()) p->updateMessages();
+        });
+      },
+      reportToPresenter(presenter));
 }
 
 }  // namespace nimbrel

@@ -18,7 +18,8 @@ void EmailsListRouter::openMessage(const std::string& sender, const std::string&
   const EmailReadMessageData data{sender, message};
   container->registerService<EmailReadMessageData>(
       [data](Resolver&) { return std::make_shared<EmailReadMessageData>(data); });
-  auto reader = std::dynamic_pointer_cast<platform::ScreenController>(container->resolve<EmailReadMessageViewProtocol>());
+  auto reader =
+      std::dynamic_pointer_cast<platform::ScreenController>(container->resolve<EmailReadMessageViewProtocol>());
   if (!reader) return;
   if (platform::systemVersion() < 13) {
     reader->modalTransitionStyle = platform::ModalTransitionStyle::coverVertical;

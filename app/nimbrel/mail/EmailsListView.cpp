@@ -57,7 +57,9 @@ void EmailsListView::viewDidLoad() {
       if (stack[i].get() == this) break;
       below = stack[i];
     }
-    if (below) below->navigationItem().setBackBarButtonItem(platform::BarButtonItem{QString(), std::nullopt, Color::white(), {}});
+    if (below)
+      below->navigationItem().setBackBarButtonItem(
+          platform::BarButtonItem{QString(), std::nullopt, Color::white(), {}});
   }
 
   titleButton = new platform::Button();
@@ -91,7 +93,8 @@ std::vector<std::string> EmailsListView::messageKeys() const {
 }
 
 bool EmailsListView::isNewMessage(int row) const {
-  return row >= 0 && static_cast<std::size_t>(row) < shownKeys_.size() && marks_.isNew(shownKeys_[static_cast<std::size_t>(row)]);
+  return row >= 0 && static_cast<std::size_t>(row) < shownKeys_.size() &&
+         marks_.isNew(shownKeys_[static_cast<std::size_t>(row)]);
 }
 
 void EmailsListView::viewWillAppear(bool) {

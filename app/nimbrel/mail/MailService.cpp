@@ -4,8 +4,6 @@
 
 namespace nimbrel {
 
-std::shared_ptr<tolvane::EmailLoader> makeEmailLoader() {
-  return tolvane::EmailLoader::create(remoteAddresses().mail);
-}
+std::shared_ptr<tolvane::EmailLoader> makeEmailLoader() { return tolvane::EmailLoader::create(remoteAddresses().mail); }
 
 }  // namespace nimbrel

@@ -60,36 +60,41 @@ void MainEmailsInteractor::loadEmails() {
     load->expected = saved.value->size();
     const std::vector<std::string> addresses = *saved.value;
     for (const std::string& address : addresses) {
-      loader().getEmailMessages(address, [weakSelf, load, address](std::vector<EmailsData::EmailData> messages) {
-        MessageCodes::prime(messages);  // here, off the main thread
-        std::vector<EmailsData> finished;
-        {
-          std::lock_guard lock(load->mutex);
-          load->received.emplace_back(address, std::move(messages));
-          if (load->received.size() != load->expected) return;
-          finished = std::move(load->received);
-        }
-        sortEmails(finished);
-        platform::MainQueue::async([weakSelf, load, finished = std::move(finished)]() mutable {
-          if (auto self = weakSelf.lock()) self->finish(load, std::move(finished));
-        });
-      }, failure);
+      loader().getEmailMessages(
+          address,
+          [weakSelf, load, address](std::vector<EmailsData::EmailData> messages) {
+            MessageCodes::prime(messages);  // here, off the main thread
+            std::vector<EmailsData> finished;
+            {
+              std::lock_guard lock(load->mutex);
+              load->received.emplace_back(address, std::move(messages));
+              if (load->received.size() != load->expected) return;
+              finished = std::move(load->received);
+            }
+            sortEmails(finished);
+            platform::MainQueue::async([weakSelf, load, finished = std::move(finished)]() mutable {
+              if (auto self = weakSelf.lock()) self->finish(load, std::move(finished));
+            });
+          },
+          failure);
     }
     return;
   }
 
-  loader().getRandomEmails([weakSelf, load](std::vector<EmailsData> mailboxes) {
-    platform::MainQueue::async([weakSelf, load, mailboxes = std::move(mailboxes)]() mutable {
-      auto self = weakSelf.lock();
-      if (!self || self->currentLoad_ != load) return;
-      std::vector<std::string> addresses;
-      addresses.reserve(mailboxes.size());
-      for (const auto& mailbox : mailboxes) addresses.push_back(mailbox.emailAdress);
-      tolvane::platform::PreferencesStore::standard()->setStringList(kSavedEmailsKey, addresses);
-      sortEmails(mailboxes);
-      self->finish(load, std::move(mailboxes));
-    });
-  }, failure);
+  loader().getRandomEmails(
+      [weakSelf, load](std::vector<EmailsData> mailboxes) {
+        platform::MainQueue::async([weakSelf, load, mailboxes = std::move(mailboxes)]() mutable {
+          auto self = weakSelf.lock();
+          if (!self || self->currentLoad_ != load) return;
+          std::vector<std::string> addresses;
+          addresses.reserve(mailboxes.size());
+          for (const auto& mailbox : mailboxes) addresses.push_back(mailbox.emailAdress);
+          tolvane::platform::PreferencesStore::standard()->setStringList(kSavedEmailsKey, addresses);
+          sortEmails(mailboxes);
+          self->finish(load, std::move(mailboxes));
+        });
+      },
+      failure);
 }
 
 void MainEmailsInteractor::finish(const std::shared_ptr<Load>& load, std::vector<EmailsData> emails) {

@@ -93,7 +93,8 @@ std::vector<std::string> MainEmailsView::rowKeys() const {
 std::vector<std::string> MainEmailsView::newestKeys() const {
   std::vector<std::string> keys;
   for (const auto& mailbox : requirePresenter().emailsData()) {
-    keys.push_back(mailbox.emailAdress + '\x1f' + (mailbox.emails.empty() ? std::string() : std::to_string(mailbox.emails.front().id)));
+    keys.push_back(mailbox.emailAdress + '\x1f' +
+                   (mailbox.emails.empty() ? std::string() : std::to_string(mailbox.emails.front().id)));
   }
   return keys;
 }

@@ -89,26 +89,27 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
       continue;
     }
     auto self = shared_from_this();
-    converter_->requestSmsData(serverType, record->smsUrl,
-                               [self, serverType, record, i, list, generation, progress](std::vector<tolvane::SmsData> messages) {
-                                 // Completion thread: the record guards its own message list.
-                                 MessageCodes::prime(messages);  // here, off the main thread
-                                 record->setSmsList(std::move(messages));
-                                 {
-                                   std::lock_guard lock(progress->mutex);
-                                   if (!progress->delivered[i]) {
-                                     progress->delivered[i] = true;
-                                     --progress->waiting;
-                                   }
-                                   if (progress->waiting != 0) return;
-                                 }
-                                 platform::MainQueue::async([self, serverType, list, generation] {
-                                   if (generation != self->loadGeneration_) return;
-                                   self->sourceDelivered(serverType);
-                                   self->mergeTelefons(list);
-                                 });
-                               },
-                               failureReport(generation));
+    converter_->requestSmsData(
+        serverType, record->smsUrl,
+        [self, serverType, record, i, list, generation, progress](std::vector<tolvane::SmsData> messages) {
+          // Completion thread: the record guards its own message list.
+          MessageCodes::prime(messages);  // here, off the main thread
+          record->setSmsList(std::move(messages));
+          {
+            std::lock_guard lock(progress->mutex);
+            if (!progress->delivered[i]) {
+              progress->delivered[i] = true;
+              --progress->waiting;
+            }
+            if (progress->waiting != 0) return;
+          }
+          platform::MainQueue::async([self, serverType, list, generation] {
+            if (generation != self->loadGeneration_) return;
+            self->sourceDelivered(serverType);
+            self->mergeTelefons(list);
+          });
+        },
+        failureReport(generation));
   }
 }
 
@@ -121,7 +122,8 @@ void MainNumbersInteractor::mergeTelefons(const std::vector<TelefonDataPtr>& rec
   std::unordered_set<const TelefonData*> seen;
   std::vector<TelefonDataPtr> merged;
   merged.reserve(loadedTelefonsData_.size() + received.size());
-  for (const std::vector<TelefonDataPtr>* source : {static_cast<const std::vector<TelefonDataPtr>*>(&loadedTelefonsData_), &received}) {
+  for (const std::vector<TelefonDataPtr>* source :
+       {static_cast<const std::vector<TelefonDataPtr>*>(&loadedTelefonsData_), &received}) {
     for (const auto& record : *source) {
       if (record && seen.insert(record.get()).second) merged.push_back(record);
     }

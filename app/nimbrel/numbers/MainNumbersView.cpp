@@ -83,9 +83,8 @@ void MainNumbersView::showAttentionIfNeeded() {
   if (store->boolForKey(kAttentionKey).value_or(false)) return;
   auto alert = platform::AlertController::make(platform::localized("phone_number_attention"), std::nullopt,
                                                platform::AlertController::Style::alert);
-  alert->addAction({platform::localized("ok_button"), platform::AlertAction::Style::defaultStyle, [] {
-                      tolvane::platform::PreferencesStore::standard()->setBool(kAttentionKey, true);
-                    }});
+  alert->addAction({platform::localized("ok_button"), platform::AlertAction::Style::defaultStyle,
+                    [] { tolvane::platform::PreferencesStore::standard()->setBool(kAttentionKey, true); }});
   present(alert, true);
 }
 
@@ -94,7 +93,8 @@ void MainNumbersView::viewWillAppear(bool) {
     navigation->setNavigationBarHidden(true);
     navigation->navigationBar()->setPrefersLargeTitles(false);
   }
-  if (presenterRef().interactor().telefonsData().empty() && refreshControl != nullptr) refreshControl->beginRefreshing();
+  if (presenterRef().interactor().telefonsData().empty() && refreshControl != nullptr)
+    refreshControl->beginRefreshing();
 }
 
 void MainNumbersView::viewWillDisappear(bool) {
@@ -108,12 +108,14 @@ void MainNumbersView::reloadList() {
   const bool loading = presenterRef().interactor().isLoading();
   // An empty list after every source has answered: none could be reached (or none had numbers).
   if (empty && !loading) {
-    showEmptyState(*tableView, loadFailureText(platform::localized("numbersUnavailable"), presenterRef().loadFailures()));
+    showEmptyState(*tableView,
+                   loadFailureText(platform::localized("numbersUnavailable"), presenterRef().loadFailures()));
   } else {
     tableView->setBackgroundView(nullptr);
   }
   tableView->reloadData();
-  if (refreshControl != nullptr && refreshControl->isRefreshing() && !(empty && loading)) refreshControl->endRefreshing();
+  if (refreshControl != nullptr && refreshControl->isRefreshing() && !(empty && loading))
+    refreshControl->endRefreshing();
 }
 
 int MainNumbersView::numberOfRows(platform::TableView&) {

@@ -13,22 +13,25 @@ bool SMSListInteractor::refreshMessages() {
   if (!serverType || !record || !converter) return false;
   std::weak_ptr<SMSListInteractor> weakSelf = weak_from_this();
   auto telefon = record;
-  converter->requestSmsData(*serverType, telefon->smsUrl, [weakSelf, telefon](std::vector<tolvane::SmsData> messages) {
-    if (weakSelf.expired()) return;
-    MessageCodes::prime(messages);  // here, off the main thread
-    platform::MainQueue::async([weakSelf, telefon, messages = std::move(messages)]() mutable {
-      auto self = weakSelf.lock();
-      if (!self) return;
-      auto p = self->presenter.lock();
-      if (!p) std::abort();  // the module's presenter outlives its requests
-      if (messages.empty() && telefon->smsCount() > 0) {
-        p->messagesDidFail();
-        return;
-      }
-      telefon->setSmsList(std::move(messages));
-      p->messagesDidLoad();
-    });
-  }, reportToPresenter(presenter));
+  converter->requestSmsData(
+      *serverType, telefon->smsUrl,
+      [weakSelf, telefon](std::vector<tolvane::SmsData> messages) {
+        if (weakSelf.expired()) return;
+        MessageCodes::prime(messages);  // here, off the main thread
+        platform::MainQueue::async([weakSelf, telefon, messages = std::move(messages)]() mutable {
+          auto self = weakSelf.lock();
+          if (!self) return;
+          auto p = self->presenter.lock();
+          if (!p) std::abort();  // the module's presenter outlives its requests
+          if (messages.empty() && telefon->smsCount() > 0) {
+            p->messagesDidFail();
+            return;
+          }
+          telefon->setSmsList(std::move(messages));
+          p->messagesDidLoad();
+        });
+      },
+      reportToPresenter(presenter));
   return true;
 }
 

@@ -54,6 +54,7 @@ class SMSListPresenterFromInteractorProtocol {
   virtual void messagesDidFail() = 0;
 };
 
-class SMSListPresenterProtocol : public SMSListPresenterFromViewProtocol, public SMSListPresenterFromInteractorProtocol {};
+class SMSListPresenterProtocol : public SMSListPresenterFromViewProtocol,
+                                 public SMSListPresenterFromInteractorProtocol {};
 
 }  // namespace nimbrel

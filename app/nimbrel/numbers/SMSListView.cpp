@@ -58,7 +58,8 @@ void SMSListView::viewDidLoad() {
     std::shared_ptr<ScreenController> below = navigation->topViewController();
     if (below.get() == this) below = stack.size() >= 2 ? stack[stack.size() - 2] : nullptr;
     if (below) {
-      below->navigationItem().setBackBarButtonItem(platform::BarButtonItem{QString(), std::nullopt, platform::Color::white(), {}});
+      below->navigationItem().setBackBarButtonItem(
+          platform::BarButtonItem{QString(), std::nullopt, platform::Color::white(), {}});
     }
   }
 
@@ -98,7 +99,8 @@ std::vector<std::string> SMSListView::messageKeys() const {
 }
 
 bool SMSListView::isNewMessage(int row) const {
-  return row >= 0 && static_cast<std::size_t>(row) < shownKeys_.size() && marks_.isNew(shownKeys_[static_cast<std::size_t>(row)]);
+  return row >= 0 && static_cast<std::size_t>(row) < shownKeys_.size() &&
+         marks_.isNew(shownKeys_[static_cast<std::size_t>(row)]);
 }
 
 void SMSListView::viewWillAppear(bool) {
@@ -126,7 +128,8 @@ void SMSListView::reloadMessages() {
     for (std::size_t index : added) {
       if (index >= messages.size()) continue;
       if (auto code = MessageCodes::of(messages[index])) {
-        announceNewCode(view(), QString::fromStdString(*code), QString::fromStdString(messages[index].sender), phoneNumberText);
+        announceNewCode(view(), QString::fromStdString(*code), QString::fromStdString(messages[index].sender),
+                        phoneNumberText);
         break;
       }
     }
@@ -169,7 +172,8 @@ double SMSListView::heightForHeader(platform::TableView& table) {
 
 void SMSListView::showEmptyState() {
   if (tableView) {
-    nimbrel::showEmptyState(*tableView, messagesUnreachable_ ? failureText_ : platform::localized("emptyMessageCaption"));
+    nimbrel::showEmptyState(*tableView,
+                            messagesUnreachable_ ? failureText_ : platform::localized("emptyMessageCaption"));
   }
 }
 

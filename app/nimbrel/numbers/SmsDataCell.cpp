@@ -31,10 +31,12 @@ void SmsDataCell::configure(const std::string& sender, const std::string& text) 
   if (auto parsed = phoneNumberLibrary.parse(sender, tolvane::platform::PhoneNumbers::currentRegion())) {
     senderLabel->setText(QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed)));
   } else {
-    senderLabel->setText(platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(sender))));
+    senderLabel->setText(
+        platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(sender))));
   }
   // Sources deliver the text as their pages have it; the screen shows what it stands for.
-  messageLabel->setText(platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(text))));
+  messageLabel->setText(
+      platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(text))));
 }
 
 void SmsDataCell::setCode(const std::optional<std::string>& code) {

@@ -104,8 +104,8 @@ void TelefonCell::setStar(bool active) {
   favoriteButton->setAccessibleName(platform::localized(active ? "removeFavoriteAction" : "addFavoriteAction"));
 }
 
-void TelefonCell::configure(const TelefonDataPtr& telefonData, const std::weak_ptr<MainNumbersViewProtocol>& delegateRef,
-                            bool isFavorite) {
+void TelefonCell::configure(const TelefonDataPtr& telefonData,
+                            const std::weak_ptr<MainNumbersViewProtocol>& delegateRef, bool isFavorite) {
   data = telefonData;
   delegate = delegateRef;
   isAddedToFavorite = isFavorite;

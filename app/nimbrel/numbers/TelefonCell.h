@@ -45,7 +45,7 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
   TapAndCopyLabel* telefonNumberLabel = nullptr;
   QLabel* lastMessageCaptionLabel = nullptr;
   platform::ElidedLabel* lastMessageLabel = nullptr;  // two lines at most, then an ellipsis
-  CodeChip* codeChip = nullptr;  // the newest verification code of the number
+  CodeChip* codeChip = nullptr;                       // the newest verification code of the number
   FlagImageView* countryImageView = nullptr;
   platform::LayerView* lineView = nullptr;
   platform::Button* favoriteButton = nullptr;

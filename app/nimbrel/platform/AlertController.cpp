@@ -55,7 +55,8 @@ class AlertCard : public QWidget {
 
 }  // namespace
 
-std::shared_ptr<AlertController> AlertController::make(std::optional<QString> title, std::optional<QString> message, Style style) {
+std::shared_ptr<AlertController> AlertController::make(std::optional<QString> title, std::optional<QString> message,
+                                                       Style style) {
   return std::make_shared<AlertController>(std::move(title), std::move(message), style);
 }
 

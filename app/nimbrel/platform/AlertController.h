@@ -25,7 +25,8 @@ class AlertController : public ScreenController {
  public:
   enum class Style { actionSheet = 0, alert = 1 };
 
-  static std::shared_ptr<AlertController> make(std::optional<QString> title, std::optional<QString> message, Style style);
+  static std::shared_ptr<AlertController> make(std::optional<QString> title, std::optional<QString> message,
+                                               Style style);
   AlertController(std::optional<QString> title, std::optional<QString> message, Style style);
 
   void addAction(AlertAction action);

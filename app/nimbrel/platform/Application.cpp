@@ -29,25 +29,27 @@ void Application::configure(QApplication& app) {
 
 void Application::attach(QApplication& app, ApplicationDelegate& delegate) {
   auto previous = std::make_shared<Qt::ApplicationState>(QGuiApplication::applicationState());
-  QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [&delegate, previous](Qt::ApplicationState state) {
-    const Qt::ApplicationState before = *previous;
-    *previous = state;
-    if (state == before) return;
-    switch (state) {
-      case Qt::ApplicationActive:
-        if (before == Qt::ApplicationHidden || before == Qt::ApplicationSuspended) delegate.willEnterForeground();
-        delegate.didBecomeActive();
-        break;
-      case Qt::ApplicationInactive:
-        if (before == Qt::ApplicationActive) delegate.willResignActive();
-        break;
-      case Qt::ApplicationHidden:
-      case Qt::ApplicationSuspended:
-        if (before == Qt::ApplicationActive) delegate.willResignActive();
-        delegate.didEnterBackground();
-        break;
-    }
-  });
+  QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
+                   [&delegate, previous](Qt::ApplicationState state) {
+                     const Qt::ApplicationState before = *previous;
+                     *previous = state;
+                     if (state == before) return;
+                     switch (state) {
+                       case Qt::ApplicationActive:
+                         if (before == Qt::ApplicationHidden || before == Qt::ApplicationSuspended)
+                           delegate.willEnterForeground();
+                         delegate.didBecomeActive();
+                         break;
+                       case Qt::ApplicationInactive:
+                         if (before == Qt::ApplicationActive) delegate.willResignActive();
+                         break;
+                       case Qt::ApplicationHidden:
+                       case Qt::ApplicationSuspended:
+                         if (before == Qt::ApplicationActive) delegate.willResignActive();
+                         delegate.didEnterBackground();
+                         break;
+                     }
+                   });
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate]() { delegate.willTerminate(); });
 }
 
@@ -82,7 +84,8 @@ class ExitWhenShown : public QObject {
 
 }  // namespace
 
-int Application::run(int& argc, char** argv, const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+int Application::run(int& argc, char** argv,
+                     const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
   QElapsedTimer clock;
   clock.start();
   QApplication app(argc, argv);

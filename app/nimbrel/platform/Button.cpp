@@ -86,7 +86,8 @@ Button::State Button::currentState() const {
 
 QColor Button::currentTitleColor() const {
   QColor c = titleColor(currentState()).resolved(this);
-  if (currentState() == State::highlighted && !titleColors_[static_cast<int>(State::highlighted)]) c.setAlphaF(c.alphaF() * 0.5f);
+  if (currentState() == State::highlighted && !titleColors_[static_cast<int>(State::highlighted)])
+    c.setAlphaF(c.alphaF() * 0.5f);
   return c;
 }
 
@@ -108,7 +109,8 @@ QSize Button::minimumSizeHint() const { return QSize(32, 32); }
 void Button::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF bounds = QRectF(rect()).adjusted(borderWidth_ / 2, borderWidth_ / 2, -borderWidth_ / 2, -borderWidth_ / 2);
+  const QRectF bounds =
+      QRectF(rect()).adjusted(borderWidth_ / 2, borderWidth_ / 2, -borderWidth_ / 2, -borderWidth_ / 2);
   QPainterPath path;
   path.addRoundedRect(bounds, cornerRadius_, cornerRadius_);
   const QColor bg = background_.resolved(this);
@@ -123,8 +125,11 @@ void Button::paintEvent(QPaintEvent*) {
   QSizeF imageSize;
   if (image_) {
     const qreal side = std::min<qreal>(height() - 2 * 4, 28);
-    imageSize = image_->size().isEmpty() ? QSizeF(side, side) : image_->size().scaled(QSizeF(side * 4, side), Qt::KeepAspectRatio);
-    if (text().isEmpty()) imageSize = image_->size().scaled(QSizeF(rect().size()) - QSizeF(8, 8), Qt::KeepAspectRatio).boundedTo(QSizeF(64, 64));
+    imageSize = image_->size().isEmpty() ? QSizeF(side, side)
+                                         : image_->size().scaled(QSizeF(side * 4, side), Qt::KeepAspectRatio);
+    if (text().isEmpty())
+      imageSize =
+          image_->size().scaled(QSizeF(rect().size()) - QSizeF(8, 8), Qt::KeepAspectRatio).boundedTo(QSizeF(64, 64));
   }
   const qreal gap = (image_ && textWidth > 0) ? kImageTitleGap : 0;
   const qreal contentWidth = std::min<qreal>(imageSize.width() + gap + textWidth, width() - 2 * kPadding);
@@ -139,13 +144,15 @@ void Button::paintEvent(QPaintEvent*) {
   if (textWidth > 0) {
     p.setPen(titleColor);
     const QRectF textRect(x, 0, std::max<qreal>(0, width() - x - kPadding / 2.0), height());
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(text(), Qt::ElideRight, static_cast<int>(textRect.width())));
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+               fm.elidedText(text(), Qt::ElideRight, static_cast<int>(textRect.width())));
   }
   if (showsFocusFrame(this) && focusPolicy() != Qt::NoFocus && !isDown()) {
     QPen focusPen(palette().color(QPalette::Highlight), 2);
     p.setPen(focusPen);
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), std::max(cornerRadius_, 4.0), std::max(cornerRadius_, 4.0));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), std::max(cornerRadius_, 4.0),
+                      std::max(cornerRadius_, 4.0));
   }
 }
 

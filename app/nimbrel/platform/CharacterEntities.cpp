@@ -12,7 +12,12 @@ constexpr qsizetype kLongestReference = 10;  // "&#x10FFFF;" and every name belo
 // The code point of the reference between '&' and ';', or 0 when it is none this knows.
 char32_t codePointOf(QStringView name) {
   static constexpr std::array<std::pair<const char*, char32_t>, 6> kNamed = {{
-      {"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}, {"nbsp", U'\u00A0'},
+      {"amp", U'&'},
+      {"lt", U'<'},
+      {"gt", U'>'},
+      {"quot", U'"'},
+      {"apos", U'\''},
+      {"nbsp", U'\u00A0'},
   }};
   if (name.size() >= 2 && name[0] == QLatin1Char('#')) {
     const bool hex = name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X');

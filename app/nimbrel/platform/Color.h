@@ -15,7 +15,7 @@ enum class Appearance { unspecified = 0, light = 1, dark = 2 };
 // appearance of the view that draws it (light for the light appearance, dark otherwise).
 class Color {
  public:
-  Color() = default;  // clear
+  Color() = default;                                        // clear
   Color(const QColor& rgba) : light_(rgba), dark_(rgba) {}  // NOLINT: a fixed colour converts implicitly
   static Color rgba(double red, double green, double blue, double alpha = 1.0);
   static Color dynamic(const Color& light, const Color& dark);

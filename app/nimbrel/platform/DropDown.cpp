@@ -13,7 +13,9 @@ namespace nimbrel::platform {
 namespace {
 bool listening = false;
 
-QString css(const QColor& c) { return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF()); }
+QString css(const QColor& c) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+}
 }  // namespace
 
 DropDown::Appearance& DropDown::appearance() {
@@ -24,7 +26,8 @@ DropDown::Appearance& DropDown::appearance() {
 void DropDown::startListeningToKeyboard() { listening = true; }
 bool DropDown::isListeningToKeyboard() { return listening; }
 
-DropDown::DropDown(QWidget* anchor) : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor), look_(appearance()) {
+DropDown::DropDown(QWidget* anchor)
+    : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor), look_(appearance()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_WindowPropagation);
   setObjectName(QStringLiteral("DropDown"));
@@ -60,13 +63,13 @@ void DropDown::show() {
   // Colours in the appearance of the anchor's window, as it is now.
   const QWidget* context = anchor_ ? anchor_.data() : this;
   list_->setFont(look_.textFont);
-  list_->setStyleSheet(QStringLiteral(
-                           "QListWidget { background: %1; color: %2; outline: 0; }"
-                           "QListWidget::item { border-bottom: 1px solid %3; padding-left: 12px; }"
-                           "QListWidget::item:selected, QListWidget::item:hover { background: %4; color: %5; }")
-                           .arg(css(look_.backgroundColor.resolved(context)), css(look_.textColor.resolved(context)),
-                                css(look_.separatorColor.resolved(context)), css(look_.selectionBackgroundColor.resolved(context)),
-                                css(look_.selectedTextColor.resolved(context))));
+  list_->setStyleSheet(
+      QStringLiteral("QListWidget { background: %1; color: %2; outline: 0; }"
+                     "QListWidget::item { border-bottom: 1px solid %3; padding-left: 12px; }"
+                     "QListWidget::item:selected, QListWidget::item:hover { background: %4; color: %5; }")
+          .arg(css(look_.backgroundColor.resolved(context)), css(look_.textColor.resolved(context)),
+               css(look_.separatorColor.resolved(context)), css(look_.selectionBackgroundColor.resolved(context)),
+               css(look_.selectedTextColor.resolved(context))));
   const int rowHeight = static_cast<int>(std::clamp(look_.cellHeight, 20.0, 200.0));
   int width = 200;
   QPoint topLeft(0, 0);

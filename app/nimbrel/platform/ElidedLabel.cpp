@@ -57,7 +57,8 @@ int ElidedLabel::heightForWidth(int width) const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-  const int width = std::min(fontMetrics().horizontalAdvance(text()), 240) + contentsMargins().left() + contentsMargins().right();
+  const int width =
+      std::min(fontMetrics().horizontalAdvance(text()), 240) + contentsMargins().left() + contentsMargins().right();
   return {width, heightForWidth(std::max(width, this->width()))};
 }
 

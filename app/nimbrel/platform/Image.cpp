@@ -66,7 +66,8 @@ std::optional<Image> Image::named(const QString& name) {
   }
 
   std::shared_ptr<const Data> data;
-  for (const QString& path : {QStringLiteral(":/images/%1.svg").arg(name), QStringLiteral(":/images/%1.png").arg(name)}) {
+  for (const QString& path :
+       {QStringLiteral(":/images/%1.svg").arg(name), QStringLiteral(":/images/%1.png").arg(name)}) {
     if (auto bytes = readFile(path)) {
       data = load(*bytes);
       if (data) break;
@@ -74,7 +75,8 @@ std::optional<Image> Image::named(const QString& name) {
   }
   static const QRegularExpression region(QStringLiteral("^[A-Z]{2}$"));
   if (!data && region.match(name).hasMatch()) {
-    if (auto bytes = readFile(flagDirectory() + QLatin1Char('/') + name.toLower() + QStringLiteral(".svg"))) data = load(*bytes);
+    if (auto bytes = readFile(flagDirectory() + QLatin1Char('/') + name.toLower() + QStringLiteral(".svg")))
+      data = load(*bytes);
   }
   cache.insert(name, data);
   if (!data) return std::nullopt;

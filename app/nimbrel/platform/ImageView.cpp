@@ -4,9 +4,7 @@
 
 namespace nimbrel::platform {
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TranslucentBackground);
-}
+ImageView::ImageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
 
 void ImageView::setImage(std::optional<Image> image) {
   image_ = std::move(image);

@@ -14,7 +14,8 @@ namespace {
 constexpr int kAllowableMovement = 10;
 }
 
-LongPressGestureRecognizer::LongPressGestureRecognizer(QWidget* view, std::function<void(LongPressGestureRecognizer&)> action)
+LongPressGestureRecognizer::LongPressGestureRecognizer(QWidget* view,
+                                                       std::function<void(LongPressGestureRecognizer&)> action)
     : QObject(view), view_(view), action_(std::move(action)), timer_(new QTimer(this)) {
   timer_->setSingleShot(true);
   connect(timer_, &QTimer::timeout, this, [this]() {
@@ -51,7 +52,8 @@ bool LongPressGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseMove:
       if (tracking_ && state_ == State::possible &&
-          (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - start_).manhattanLength() > kAllowableMovement) {
+          (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - start_).manhattanLength() >
+              kAllowableMovement) {
         stopTracking();
       }
       break;

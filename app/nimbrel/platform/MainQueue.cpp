@@ -104,7 +104,8 @@ void MainQueue::async(std::function<void()> task) {
     const std::uint64_t one = 1;
     if (::write(fd, &one, sizeof one) == static_cast<ssize_t>(sizeof one)) return;
   }
-  QMetaObject::invokeMethod(app, [] { drain(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      app, [] { drain(); }, Qt::QueuedConnection);
 }
 
 void MainQueue::asyncAfter(double seconds, std::function<void()> task) {

@@ -30,7 +30,9 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
   backButton_ = new Button(this);
   backButton_->setObjectName(QStringLiteral("NavigationBarBackButton"));
   backButton_->setAccessibleName(localized("backAction"));
-  backButton_->setImage(Image::named(QStringLiteral("back_chevron")).value_or(Image()).withRenderingMode(Image::RenderingMode::alwaysTemplate));
+  backButton_->setImage(Image::named(QStringLiteral("back_chevron"))
+                            .value_or(Image())
+                            .withRenderingMode(Image::RenderingMode::alwaysTemplate));
   backButton_->hide();
   connect(backButton_, &QAbstractButton::clicked, this, &NavigationBar::backRequested);
   restyle();

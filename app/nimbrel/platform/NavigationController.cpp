@@ -111,7 +111,8 @@ void NavigationController::popToRootViewController(bool animated) {
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ScreenController>> screens, bool animated) {
   std::erase(screens, nullptr);
   ScreenController* previous = stack_.empty() ? nullptr : stack_.back().get();
-  std::shared_ptr<ScreenController> keepPrevious = stack_.empty() ? nullptr : stack_.back();  // alive through the switch
+  std::shared_ptr<ScreenController> keepPrevious =
+      stack_.empty() ? nullptr : stack_.back();  // alive through the switch
   std::vector<std::shared_ptr<ScreenController>> old = std::move(stack_);
   stack_ = std::move(screens);
   for (auto& screen : stack_) addChild(screen);
@@ -193,7 +194,8 @@ void NavigationController::updateBar() {
     });
     right = button;
   }
-  bar_->setContent(top->navigationItem().title(), top->navigationItem().titleView(), below != nullptr, backTitle, backTint, right);
+  bar_->setContent(top->navigationItem().title(), top->navigationItem().titleView(), below != nullptr, backTitle,
+                   backTint, right);
 }
 
 }  // namespace nimbrel::platform

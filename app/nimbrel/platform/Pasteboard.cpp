@@ -22,8 +22,10 @@ std::optional<QString> Pasteboard::string() const {
 void Pasteboard::setString(const std::optional<QString>& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return;
-  if (text) clipboard->setText(*text);
-  else clipboard->clear();
+  if (text)
+    clipboard->setText(*text);
+  else
+    clipboard->clear();
 }
 
 }  // namespace nimbrel::platform

@@ -128,13 +128,17 @@ class PresentationHost : public QWidget {
       }
       case ScreenController::PresentationLayout::centered: {
         const int width = std::min(300, r.width() - 32);
-        const int height = std::min(content_->heightForWidth(width) > 0 ? content_->heightForWidth(width) : content_->sizeHint().height(), r.height() - 32);
+        const int height = std::min(
+            content_->heightForWidth(width) > 0 ? content_->heightForWidth(width) : content_->sizeHint().height(),
+            r.height() - 32);
         content_->setGeometry((r.width() - width) / 2, (r.height() - height) / 2, width, height);
         break;
       }
       case ScreenController::PresentationLayout::bottom: {
         const int width = std::min(r.width() - 16, 480);
-        const int height = std::min(content_->heightForWidth(width) > 0 ? content_->heightForWidth(width) : content_->sizeHint().height(), r.height() - 16);
+        const int height = std::min(
+            content_->heightForWidth(width) > 0 ? content_->heightForWidth(width) : content_->sizeHint().height(),
+            r.height() - 16);
         content_->setGeometry((r.width() - width) / 2, r.height() - height - 8, width, height);
         break;
       }
@@ -248,7 +252,8 @@ ScreenController::PresentationLayout ScreenController::presentationLayout() cons
   return PresentationLayout::sheet;
 }
 
-void ScreenController::present(std::shared_ptr<ScreenController> screen, bool animated, std::function<void()> completion) {
+void ScreenController::present(std::shared_ptr<ScreenController> screen, bool animated,
+                               std::function<void()> completion) {
   if (!screen || screen.get() == this || presented_ || screen->presentingViewController()) return;
   // Presenting from a screen that is itself covered goes to the topmost presented screen.
   QWidget* window = view()->window();

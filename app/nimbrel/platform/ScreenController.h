@@ -150,7 +150,8 @@ class ScreenController : public std::enable_shared_from_this<ScreenController> {
   std::shared_ptr<ScreenController> presented_;
   std::weak_ptr<ScreenController> presenting_;
   QPointer<PresentationHost> presentationHost_;
-  QPointer<QWidget> focusBeforePresenting_;  // gets the focus back when this screen is dismissed  // the overlay showing this screen when presented
+  QPointer<QWidget>
+      focusBeforePresenting_;  // gets the focus back when this screen is dismissed  // the overlay showing this screen when presented
 };
 
 // Writes "--- deinit <className>" to standard output.

@@ -21,8 +21,10 @@ QPainterPath starPath(const QRectF& r) {
     const double radius = (i % 2 == 0) ? outer : inner;
     const double angle = (-90.0 + i * 36.0) * M_PI / 180.0;
     const QPointF p(c.x() + radius * std::cos(angle), c.y() + radius * std::sin(angle) + outer * 0.08);
-    if (i == 0) path.moveTo(p);
-    else path.lineTo(p);
+    if (i == 0)
+      path.moveTo(p);
+    else
+      path.lineTo(p);
   }
   path.closeSubpath();
   return path;

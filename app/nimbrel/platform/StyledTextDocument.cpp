@@ -23,11 +23,16 @@ QString slice(const std::string& text, std::size_t start, std::size_t end) {
 
 Qt::Alignment alignmentOf(tolvane::TextAlignment alignment) {
   switch (alignment) {
-    case tolvane::TextAlignment::left: return Qt::AlignLeft;
-    case tolvane::TextAlignment::right: return Qt::AlignRight;
-    case tolvane::TextAlignment::center: return Qt::AlignHCenter;
-    case tolvane::TextAlignment::justified: return Qt::AlignJustify;
-    case tolvane::TextAlignment::natural: break;
+    case tolvane::TextAlignment::left:
+      return Qt::AlignLeft;
+    case tolvane::TextAlignment::right:
+      return Qt::AlignRight;
+    case tolvane::TextAlignment::center:
+      return Qt::AlignHCenter;
+    case tolvane::TextAlignment::justified:
+      return Qt::AlignJustify;
+    case tolvane::TextAlignment::natural:
+      break;
   }
   return Qt::AlignLeading;
 }

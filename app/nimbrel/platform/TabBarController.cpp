@@ -74,9 +74,7 @@ void TabBar::setBorderWidth(double width) {
   update();
 }
 
-QColor TabBar::itemColor(int index) const {
-  return (index == selected_ ? tint_ : unselectedTint_).resolved(this);
-}
+QColor TabBar::itemColor(int index) const { return (index == selected_ ? tint_ : unselectedTint_).resolved(this); }
 
 void TabBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -88,7 +86,8 @@ void TabBar::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), bar);
   if (backgroundImage_) backgroundImage_->draw(p, QRectF(rect()), bar);
   if (!shadowImage_) {
-    p.fillRect(QRect(0, 0, width(), 1), appearanceOf(this) == Appearance::light ? QColor(0, 0, 0, 40) : QColor(255, 255, 255, 30));
+    p.fillRect(QRect(0, 0, width(), 1),
+               appearanceOf(this) == Appearance::light ? QColor(0, 0, 0, 40) : QColor(255, 255, 255, 30));
   } else {
     shadowImage_->draw(p, QRectF(0, 0, width(), 1), bar);
   }

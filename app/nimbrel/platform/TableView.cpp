@@ -275,8 +275,10 @@ void TableView::scrollToRow(int row) {
     if (r.isNull()) return;
     QScrollBar* bar = verticalScrollBar();
     const int before = bar->value();
-    if (r.top() < 0) bar->setValue(bar->value() + r.top());
-    else if (r.bottom() > viewport()->height()) bar->setValue(bar->value() + r.bottom() - viewport()->height() + 1);
+    if (r.top() < 0)
+      bar->setValue(bar->value() + r.top());
+    else if (r.bottom() > viewport()->height())
+      bar->setValue(bar->value() + r.bottom() - viewport()->height() + 1);
     if (bar->value() == before) return;
     layoutCells();
   }
@@ -322,7 +324,8 @@ void TableView::setRefreshControl(RefreshControl* control) {
 
 int TableView::topInset() const {
   if (refreshControl_ == nullptr) return 0;
-  if (refreshControl_->isRefreshing()) return std::max(RefreshControl::kHeight, static_cast<int>(refreshControl_->pullDistance()));
+  if (refreshControl_->isRefreshing())
+    return std::max(RefreshControl::kHeight, static_cast<int>(refreshControl_->pullDistance()));
   return static_cast<int>(refreshControl_->pullDistance());
 }
 
@@ -476,7 +479,8 @@ void TableView::layoutCells() {
   for (int pass = 0; pass < 64 && !placeVisibleRows(); ++pass) {
   }
   if (header_) header_->setGeometry(0, inset - verticalScrollBar()->value(), width, headerHeight_);
-  if (refreshControl_ != nullptr) refreshControl_->setGeometry(0, -verticalScrollBar()->value(), width, std::max(inset, 1));
+  if (refreshControl_ != nullptr)
+    refreshControl_->setGeometry(0, -verticalScrollBar()->value(), width, std::max(inset, 1));
   inLayout_ = false;
   viewport()->update();
 }

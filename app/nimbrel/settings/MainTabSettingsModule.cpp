@@ -68,7 +68,6 @@ platform::DropDown* MainTabSettingsView::chooseLiveRefreshInterval() {
 }
 
 void MainTabSettingsView::viewDidLoad() {
-
   setAccessibilityIdentifier(QStringLiteral("MainTabSettingsView"));
   currentThemeProvider()->addObserver(*this);
   themeSwitcher->setOn(tolvane::platform::PreferencesStore::standard()->boolForKey(kAppDarkModeKey).value_or(false));
@@ -91,7 +90,8 @@ void MainTabSettingsView::viewDidLoad() {
     if (auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock())) screen->onThemeChanged();
   });
   QObject::connect(liveRefreshButton, &QAbstractButton::clicked, liveRefreshButton, [weakSelf] {
-    if (auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock())) screen->chooseLiveRefreshInterval();
+    if (auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock()))
+      screen->chooseLiveRefreshInterval();
   });
   // Any rating leads to the store page.
   ratingStars->setDidTouchHandler([weakSelf](double) {

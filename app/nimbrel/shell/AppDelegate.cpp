@@ -10,8 +10,9 @@
 namespace nimbrel {
 
 AppDelegate::AppDelegate(OutsideServices services) : services_(std::move(services)) {
-  assembler = std::make_shared<Assembler>(std::vector<std::shared_ptr<Assembly>>{std::make_shared<RootRouterAssembly>()},
-                                          Container::make(ObjectScope::graph));
+  assembler =
+      std::make_shared<Assembler>(std::vector<std::shared_ptr<Assembly>>{std::make_shared<RootRouterAssembly>()},
+                                  Container::make(ObjectScope::graph));
 }
 
 bool AppDelegate::didFinishLaunching() {

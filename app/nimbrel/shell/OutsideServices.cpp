@@ -47,8 +47,8 @@ void AdvertisingSdk::setPublishesVendorIdentifier(bool allowed) {
 }
 
 void AdvertisingSdk::start(const std::string& applicationId) {
-  const bool valid = applicationId.size() == 24 &&
-                     std::all_of(applicationId.begin(), applicationId.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+  const bool valid = applicationId.size() == 24 && std::all_of(applicationId.begin(), applicationId.end(),
+                                                               [](unsigned char c) { return std::isxdigit(c) != 0; });
   if (!valid) {
     log_->record("advertising.startFailed");
     throw std::invalid_argument("advertising application id must be 24 hexadecimal digits");

@@ -11,13 +11,15 @@ namespace nimbrel {
 
 std::shared_ptr<platform::Window> RootRouter::start() {
   container = Container::make(ObjectScope::container);
-  if (registerTabShell) registerTabShell(container);
-  else MainTabConfigurator().registerModule(container);
+  if (registerTabShell)
+    registerTabShell(container);
+  else
+    MainTabConfigurator().registerModule(container);
 
   container->registerService<tolvane::ServerTypeDataProvider>([](Resolver&) {
     using tolvane::ServerType;
-    return std::make_shared<tolvane::ServerTypeDataProvider>(
-        std::vector<ServerType>{ServerType::receiveSms, ServerType::onlineSim, ServerType::smsOnline, ServerType::sim7});
+    return std::make_shared<tolvane::ServerTypeDataProvider>(std::vector<ServerType>{
+        ServerType::receiveSms, ServerType::onlineSim, ServerType::smsOnline, ServerType::sim7});
   });
   // The settings screen reaches this router through the container; the registration holds it.
   std::shared_ptr<RootRouter> self = shared_from_this();
@@ -38,7 +40,8 @@ std::shared_ptr<platform::Window> RootRouter::start() {
 
 void RootRouter::applyDarkMode(bool isDark) {
   if (platform::systemVersion() >= 13) {
-    if (window) window->setOverrideUserInterfaceStyle(isDark ? platform::Appearance::dark : platform::Appearance::light);
+    if (window)
+      window->setOverrideUserInterfaceStyle(isDark ? platform::Appearance::dark : platform::Appearance::light);
     return;
   }
   if (!container || !container->resolve<MainTabViewProtocol>()) return;

@@ -17,7 +17,7 @@ struct AddressSetting {
   std::string key;       // its name in the settings file ("mail")
   std::string variable;  // the environment variable that sets it ("NIMBREL_MAIL_URL")
   std::string value;
-  std::string origin;    // "compiled in", "FILE line N" or "environment VARIABLE"
+  std::string origin;  // "compiled in", "FILE line N" or "environment VARIABLE"
 };
 
 // A setting that cannot be used; the message names the key and where it was set ("FILE line 3:

@@ -4,11 +4,16 @@ namespace tolvane {
 
 const char* kindName(LoadErrorKind kind) {
   switch (kind) {
-    case LoadErrorKind::transport: return "transport";
-    case LoadErrorKind::status: return "status";
-    case LoadErrorKind::undecodable: return "undecodable";
-    case LoadErrorKind::empty: return "empty";
-    case LoadErrorKind::timeout: return "timeout";
+    case LoadErrorKind::transport:
+      return "transport";
+    case LoadErrorKind::status:
+      return "status";
+    case LoadErrorKind::undecodable:
+      return "undecodable";
+    case LoadErrorKind::empty:
+      return "empty";
+    case LoadErrorKind::timeout:
+      return "timeout";
   }
   return "transport";
 }

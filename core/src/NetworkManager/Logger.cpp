@@ -43,9 +43,12 @@ std::string fileLabel(const std::string& fileName) {
 
 std::string Logger::rawValue(LogType type) {
   switch (type) {
-    case LogType::info: return "info";
-    case LogType::debug: return "debug";
-    case LogType::error: return "error";
+    case LogType::info:
+      return "info";
+    case LogType::debug:
+      return "debug";
+    case LogType::error:
+      return "error";
   }
   return "info";
 }
@@ -75,8 +78,8 @@ std::optional<std::string> Logger::formatLine(LogType type, const std::string& m
   return fill(logFormat, {{rawValue(type)}, {tag}, {message}});
 }
 
-void Logger::log(LogType type, const std::string& message, const std::string& fileName,
-                 const std::string& functionName, int functionLine) const {
+void Logger::log(LogType type, const std::string& message, const std::string& fileName, const std::string& functionName,
+                 int functionLine) const {
   auto line = formatLine(type, message, fileName, functionName, functionLine);
   if (!line) return;
   line->push_back('\n');

@@ -98,7 +98,8 @@ bool NetworkManagerProtocol::failed(const std::optional<platform::HttpResponse>&
 // RFC 3986: every byte but the unreserved characters travels as %XX.
 std::string percentEncode(const std::string& text) {
   if (text.empty()) return {};
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw std::length_error("query text too long");
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw std::length_error("query text too long");
   char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
   if (!escaped) throw std::bad_alloc();
   std::string out(escaped);
@@ -119,8 +120,7 @@ const Logger& NetworkManager::log() {
   return *logger;
 }
 
-void NetworkManager::logLine(Logger::LogType type, const std::string& message, const std::string& function,
-                             int line) {
+void NetworkManager::logLine(Logger::LogType type, const std::string& message, const std::string& function, int line) {
   log().log(type, message, kFile, function, line);
 }
 

@@ -4,9 +4,12 @@ namespace tolvane {
 
 std::optional<Request::RestType> Request::restTypeFromRawValue(int rawValue) {
   switch (rawValue) {
-    case 0: return RestType::get;
-    case 1: return RestType::post;
-    default: return std::nullopt;
+    case 0:
+      return RestType::get;
+    case 1:
+      return RestType::post;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -404,10 +404,8 @@ constexpr CodeWord kWords[] = {
 };
 
 constexpr CodeShape kShapes[] = {
-    {ShapeKind::Digits, 4, 8, 6, 6},
-    {ShapeKind::GroupedDigits, 4, 8, 6, 4},
-    {ShapeKind::PrefixedDigits, 4, 8, 6, 4},
-    {ShapeKind::Alphanumeric, 4, 10, 3, 0},
+    {ShapeKind::Digits, 4, 8, 6, 6},         {ShapeKind::GroupedDigits, 4, 8, 6, 4},
+    {ShapeKind::PrefixedDigits, 4, 8, 6, 4}, {ShapeKind::Alphanumeric, 4, 10, 3, 0},
     {ShapeKind::Letters, 4, 8, 0, 0},
 };
 

@@ -33,11 +33,11 @@ struct CodeWord {
 
 // The shapes a code may take and how close a word of role Code (or Hint) must be.
 enum class ShapeKind {
-  Digits,         // "482913"
-  GroupedDigits,  // "482-913", "48 29 13": equal groups of digits, returned joined
-  PrefixedDigits, // "G-482913": one to three capitals and a hyphen, the digits returned
-  Alphanumeric,   // "K7Q2XP": letters and digits, only next to a word of role Code
-  Letters,        // "KXQPT": capitals only, only right after a word of role Code
+  Digits,          // "482913"
+  GroupedDigits,   // "482-913", "48 29 13": equal groups of digits, returned joined
+  PrefixedDigits,  // "G-482913": one to three capitals and a hyphen, the digits returned
+  Alphanumeric,    // "K7Q2XP": letters and digits, only next to a word of role Code
+  Letters,         // "KXQPT": capitals only, only right after a word of role Code
 };
 
 struct CodeShape {

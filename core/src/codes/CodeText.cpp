@@ -51,9 +51,29 @@ bool isLinkChar(char32_t c) {
   if (c >= 0x80 || c <= ' ') return false;
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
-    case '-': case '.': case '_': case '~': case ':': case '/': case '?': case '#': case '[': case ']':
-    case '@': case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',':
-    case ';': case '=': case '%':
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case ':':
+    case '/':
+    case '?':
+    case '#':
+    case '[':
+    case ']':
+    case '@':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case '%':
       return true;
     default:
       return false;
@@ -132,13 +152,14 @@ void CodeText::cutTokens() {
     Token token{i, i, TokenKind::Digits};
     bool letters = false;
     bool beyondAscii = false;
-    while (i < chars_.size() && classes_[i] != CharClass::Other && (classes_[i] == CharClass::Ideograph) == ideographs) {
+    while (i < chars_.size() && classes_[i] != CharClass::Other &&
+           (classes_[i] == CharClass::Ideograph) == ideographs) {
       letters = letters || classes_[i] != CharClass::Digit;
       beyondAscii = beyondAscii || classes_[i] == CharClass::Letter;
       ++i;
     }
     token.end = i;
-    token.kind = ideographs ? TokenKind::Ideographs
+    token.kind = ideographs    ? TokenKind::Ideographs
                  : beyondAscii ? TokenKind::Word
                  : letters     ? TokenKind::Alnum
                                : TokenKind::Digits;
@@ -158,8 +179,8 @@ void CodeText::cutTokens() {
     const bool gluedBefore = token.begin > before && isGlue(chars_[token.begin - 1]);
     const bool gluedAfter = token.end < after && isGlue(chars_[token.end]);
     // "acme.com", "x.test/v": a single dot between two ASCII names joins them into a host name.
-    const bool dottedBefore = t > 0 && token.begin - before == 1 && chars_[before] == '.' &&
-                              tokens_[t - 1].kind == TokenKind::Alnum;
+    const bool dottedBefore =
+        t > 0 && token.begin - before == 1 && chars_[before] == '.' && tokens_[t - 1].kind == TokenKind::Alnum;
     const bool dottedAfter = t + 1 < tokens_.size() && after - token.end == 1 && chars_[token.end] == '.' &&
                              tokens_[t + 1].kind == TokenKind::Alnum;
     if (gluedBefore || gluedAfter || dottedBefore || dottedAfter) token.inLink = true;

@@ -59,8 +59,8 @@ class Extractor {
       const int before = distanceBefore(group, candidate.firstToken);
       const int after = candidate.kind == ShapeKind::Letters ? kFar : distanceAfter(group, candidate.lastToken);
       const int near = std::min(before, after);
-      const int other = std::min(distanceBefore(OtherNumber, candidate.firstToken),
-                                 distanceAfter(OtherNumber, candidate.lastToken));
+      const int other =
+          std::min(distanceBefore(OtherNumber, candidate.firstToken), distanceAfter(OtherNumber, candidate.lastToken));
       if (other < kFar && other <= near) continue;  // the order, card or tracking number is closer
       ++clean;
       onlyClean = &candidate;
@@ -121,7 +121,8 @@ class Extractor {
     for (int g = 0; g < 3; ++g) {
       lastEnd_[g].assign(n, -1);
       nextStart_[g].assign(n, -1);
-      for (std::size_t t = 1; t < n; ++t) lastEnd_[g][t] = ends[g][t - 1] ? static_cast<int>(t - 1) : lastEnd_[g][t - 1];
+      for (std::size_t t = 1; t < n; ++t)
+        lastEnd_[g][t] = ends[g][t - 1] ? static_cast<int>(t - 1) : lastEnd_[g][t - 1];
       for (std::size_t t = n; t-- > 1;) nextStart_[g][t - 1] = starts[g][t] ? static_cast<int>(t) : nextStart_[g][t];
     }
   }
@@ -214,7 +215,8 @@ class Extractor {
         const std::size_t gap = tokens[first].begin - prefix.end;
         const std::size_t prefixLength = prefix.end - prefix.begin;
         bool capitals = prefix.kind == TokenKind::Alnum && prefixLength <= 3;
-        for (std::size_t i = prefix.begin; i < prefix.end && capitals; ++i) capitals = text_.at(i) >= 'A' && text_.at(i) <= 'Z';
+        for (std::size_t i = prefix.begin; i < prefix.end && capitals; ++i)
+          capitals = text_.at(i) >= 'A' && text_.at(i) <= 'Z';
         const std::size_t prefixGap = prefix.begin - text_.gapBegin(first - 1);
         const bool prefixFree = first - 1 == 0 || prefixGap == 0 || !joined(text_.at(prefix.begin - 1));
         if (capitals && gap == 1 && text_.at(prefix.end) == '-' && prefixFree) {
@@ -222,7 +224,8 @@ class Extractor {
           const CodeShape& shape = shapeOf(ShapeKind::PrefixedDigits);
           const auto length = static_cast<int>(digits.size());
           if (length >= shape.minLength && length <= shape.maxLength) {
-            candidates_.push_back({first - 1, first, prefix.begin, tokens[first].end, ShapeKind::PrefixedDigits, digits});
+            candidates_.push_back(
+                {first - 1, first, prefix.begin, tokens[first].end, ShapeKind::PrefixedDigits, digits});
           }
           return;
         }
@@ -244,7 +247,8 @@ class Extractor {
     const auto total = static_cast<int>(joinedDigits.size());
     if (equalGroups && !hasYear && groupLength >= 2 && groupLength <= 4 && total >= shape.minLength &&
         total <= shape.maxLength) {
-      candidates_.push_back({first, last, tokens[first].begin, tokens[last].end, ShapeKind::GroupedDigits, joinedDigits});
+      candidates_.push_back(
+          {first, last, tokens[first].begin, tokens[last].end, ShapeKind::GroupedDigits, joinedDigits});
       return;
     }
     // "482913 5 min": separate numbers side by side, each may be one; a long run is a phone or

@@ -141,7 +141,7 @@ void EmailLoader::getRandomEmails(EmailsCompletion completion, LoadErrorHandler 
   BodyRequest<RandomEmailsBody> request(Request::RestType::get, "", Request::Headers{}, RandomEmailsBody{});
   auto task = networkManager->createTask<std::vector<std::string>>(
       request, [weak = weak_from_this(), completion, failure](std::optional<std::vector<std::string>> answer,
-                                                             std::optional<RequestError> error) {
+                                                              std::optional<RequestError> error) {
         if (weak.expired()) {
           completion({});
           return;
@@ -161,8 +161,7 @@ void EmailLoader::getRandomEmails(EmailsCompletion completion, LoadErrorHandler 
   completion({});
 }
 
-void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion completion,
-                                   LoadErrorHandler failure) {
+void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion completion, LoadErrorHandler failure) {
   auto address = splitAddress(email);
   if (!address) {
     if (failure) failure(LoadError{email, {}, kUnusableAddress});

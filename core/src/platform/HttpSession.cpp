@@ -19,8 +19,8 @@ namespace {
 std::atomic<std::size_t> gResponseSizeLimit{32u * 1024u * 1024u};
 
 // What the engine thread hands back when a transfer ends; runs on the engine thread.
-using TransferDone = std::function<void(std::optional<std::string>, std::optional<HttpResponse>,
-                                        std::optional<HttpError>)>;
+using TransferDone =
+    std::function<void(std::optional<std::string>, std::optional<HttpResponse>, std::optional<HttpError>)>;
 
 struct Transfer {
   HttpRequest request;
@@ -83,7 +83,8 @@ struct HttpEngine {
     if (line.starts_with("HTTP/")) {
       t->response.headers.clear();  // a new response after a redirect or 100-continue
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-      t->response.headers.emplace_back(std::string(ascii::trim(line.substr(0, colon))), std::string(ascii::trim(line.substr(colon + 1))));
+      t->response.headers.emplace_back(std::string(ascii::trim(line.substr(0, colon))),
+                                       std::string(ascii::trim(line.substr(colon + 1))));
     }
     return bytes;
   }
@@ -266,16 +267,16 @@ void DataTask::resume() {
   transfer->share = impl_->session->share_;
   // The engine keeps the task (and so its session and completion) alive until it has finished.
   transfer->done = [self = shared_from_this()](std::optional<std::string> body, std::optional<HttpResponse> response,
-                                              std::optional<HttpError> error) mutable {
+                                               std::optional<HttpError> error) mutable {
     auto& queue = self->impl_->session->queue();
-    queue.async([self = std::move(self), body = std::move(body), response = std::move(response),
-                 error = std::move(error)]() mutable {
-      self->finish(std::move(body), std::move(response), std::move(error));
-    });
+    queue.async(
+        [self = std::move(self), body = std::move(body), response = std::move(response),
+         error = std::move(error)]() mutable { self->finish(std::move(body), std::move(response), std::move(error)); });
   };
   if (!isValidUrl(impl_->request.url)) {
     // Report an unusable URL through the same path as any other failure, never on the caller.
-    transfer->done(std::nullopt, std::nullopt, HttpError{HttpError::Kind::invalidUrl, "invalid URL: " + impl_->request.url});
+    transfer->done(std::nullopt, std::nullopt,
+                   HttpError{HttpError::Kind::invalidUrl, "invalid URL: " + impl_->request.url});
     return;
   }
   impl_->transferId = HttpEngine::shared().submit(std::move(transfer));

@@ -99,8 +99,8 @@ std::optional<ParsedPhoneNumber> PhoneNumbers::parse(std::string_view text, cons
     PhoneNumber international;
     const bool internationalParsed =
         util().Parse("+" + input, "ZZ", &international) == PhoneNumberUtil::NO_PARSING_ERROR;
-    const bool writtenNationally = nationalValid && !startsWithCallingCodeOf(text, defaultRegion) &&
-                                   nationalDigits(national) == text;
+    const bool writtenNationally =
+        nationalValid && !startsWithCallingCodeOf(text, defaultRegion) && nationalDigits(national) == text;
     if (!writtenNationally) {
       if (internationalParsed && isValid(international)) return toParsed(international);
       if (!nationalValid && ignoreType && internationalParsed && util().IsPossibleNumber(international)) {

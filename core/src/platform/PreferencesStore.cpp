@@ -30,8 +30,8 @@ constexpr int kBusyAttempts = 4;
 std::string fileNameForSuite(const std::string& suite) {
   std::string name;
   for (char c : suite) {
-    const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                      c == '-' || c == '_';
+    const bool safe =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
     name += safe ? c : '_';
   }
   if (name.empty() || name[0] == '.') name.insert(name.begin(), '_');
@@ -306,7 +306,8 @@ std::optional<std::filesystem::path> PreferencesStore::directory() {
 std::filesystem::path PreferencesStore::path() const { return impl_->path; }
 
 PreferenceRead<bool> PreferencesStore::readBool(const std::string& key) const {
-  return impl_->read<bool>(key, kBool, [](sqlite3_stmt* s) -> std::optional<bool> { return sqlite3_column_int64(s, 1) != 0; });
+  return impl_->read<bool>(key, kBool,
+                           [](sqlite3_stmt* s) -> std::optional<bool> { return sqlite3_column_int64(s, 1) != 0; });
 }
 
 PreferenceRead<std::int64_t> PreferencesStore::readInteger(const std::string& key) const {
@@ -322,24 +323,27 @@ PreferenceRead<std::string> PreferencesStore::readString(const std::string& key)
 }
 
 PreferenceRead<std::vector<std::string>> PreferencesStore::readStringList(const std::string& key) const {
-  return impl_->read<std::vector<std::string>>(key, kTextList, [](sqlite3_stmt* s) -> std::optional<std::vector<std::string>> {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    auto json = nlohmann::json::parse(text ? text : "", nullptr, false);
-    if (!json.is_array()) return std::nullopt;
-    std::vector<std::string> list;
-    for (const auto& item : json) {
-      if (!item.is_string()) return std::nullopt;
-      list.push_back(item.get<std::string>());
-    }
-    return list;
-  });
+  return impl_->read<std::vector<std::string>>(
+      key, kTextList, [](sqlite3_stmt* s) -> std::optional<std::vector<std::string>> {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        auto json = nlohmann::json::parse(text ? text : "", nullptr, false);
+        if (!json.is_array()) return std::nullopt;
+        std::vector<std::string> list;
+        for (const auto& item : json) {
+          if (!item.is_string()) return std::nullopt;
+          list.push_back(item.get<std::string>());
+        }
+        return list;
+      });
 }
 
 std::optional<bool> PreferencesStore::boolForKey(const std::string& key) const { return readBool(key).value; }
 std::optional<std::int64_t> PreferencesStore::integerForKey(const std::string& key) const {
   return readInteger(key).value;
 }
-std::optional<std::string> PreferencesStore::stringForKey(const std::string& key) const { return readString(key).value; }
+std::optional<std::string> PreferencesStore::stringForKey(const std::string& key) const {
+  return readString(key).value;
+}
 std::optional<std::vector<std::string>> PreferencesStore::stringListForKey(const std::string& key) const {
   return readStringList(key).value;
 }

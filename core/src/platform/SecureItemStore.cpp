@@ -95,7 +95,9 @@ Match matchAttributes(const SecQuery& query, Attributes& out) {
 }
 
 OSStatus lookupStatus(Match match) {
-  return match == Match::missingClass ? errSecParam : match == Match::unusableValue ? errSecItemNotFound : errSecSuccess;
+  return match == Match::missingClass    ? errSecParam
+         : match == Match::unusableValue ? errSecItemNotFound
+                                         : errSecSuccess;
 }
 
 bool flag(const SecQuery& query, const char* key) {

@@ -19,10 +19,14 @@ std::shared_ptr<HTMLConverter> HTMLConverter::create(ServiceAddresses addresses)
 
 std::shared_ptr<ParcerProtocol> HTMLConverter::makeParcer(ServerType serverType, const ServiceAddresses& addresses) {
   switch (serverType) {
-    case ServerType::sim7: return std::make_shared<Sim7Parcer>(addresses.sim7Site);
-    case ServerType::onlineSim: return std::make_shared<OnlineSimParcer>(addresses.onlineSim);
-    case ServerType::smsOnline: return std::make_shared<SmsOnlineParcer>(addresses.smsOnline);
-    case ServerType::receiveSms: return std::make_shared<ReceiveSmsParcer>(addresses.receiveSms);
+    case ServerType::sim7:
+      return std::make_shared<Sim7Parcer>(addresses.sim7Site);
+    case ServerType::onlineSim:
+      return std::make_shared<OnlineSimParcer>(addresses.onlineSim);
+    case ServerType::smsOnline:
+      return std::make_shared<SmsOnlineParcer>(addresses.smsOnline);
+    case ServerType::receiveSms:
+      return std::make_shared<ReceiveSmsParcer>(addresses.receiveSms);
   }
   return std::make_shared<Sim7Parcer>(addresses.sim7Site);
 }
@@ -42,24 +46,24 @@ void HTMLConverter::requestTelefonData(ServerType serverType, TelefonDataComplet
                                        LoadErrorHandler failure) {
   networkManager->setEndpoint(baseUrl(serverType, addresses));
   std::weak_ptr<HTMLConverter> weakSelf = weak_from_this();
-  platform::Dispatch::global().async([weakSelf, serverType, addresses = addresses, completion = std::move(completion),
-                                      failure = std::move(failure)] {
-    if (!weakSelf.lock()) {
-      completion({});
-      return;
-    }
-    if (serverType == ServerType::onlineSim) {
-      OnlineSimParcer(addresses.onlineSim).parce("", completion, failure);
-      return;
-    }
-    ResponseFailure problem;
-    auto page = downloadPage(baseUrl(serverType, addresses), problem);
-    if (!page) {
-      deliverFailure(failure, completion, loadError(caseName(serverType), {}, RequestError{std::move(problem)}));
-      return;
-    }
-    makeParcer(serverType, addresses)->parce(*page, completion);
-  });
+  platform::Dispatch::global().async(
+      [weakSelf, serverType, addresses = addresses, completion = std::move(completion), failure = std::move(failure)] {
+        if (!weakSelf.lock()) {
+          completion({});
+          return;
+        }
+        if (serverType == ServerType::onlineSim) {
+          OnlineSimParcer(addresses.onlineSim).parce("", completion, failure);
+          return;
+        }
+        ResponseFailure problem;
+        auto page = downloadPage(baseUrl(serverType, addresses), problem);
+        if (!page) {
+          deliverFailure(failure, completion, loadError(caseName(serverType), {}, RequestError{std::move(problem)}));
+          return;
+        }
+        makeParcer(serverType, addresses)->parce(*page, completion);
+      });
 }
 
 void HTMLConverter::requestSmsData(ServerType serverType, const std::string& url, SmsDataCompletion completion,

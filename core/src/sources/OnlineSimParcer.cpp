@@ -83,8 +83,8 @@ TelefonDataList OnlineSimParcer::telefonData(const TelefonListResponse& answer) 
   TelefonDataList out;
   out.reserve(answer.numbers.size());
   for (const auto& entry : answer.numbers) {
-    out.push_back(TelefonData::make(entry.fullNumber, std::to_string(entry.country), entry.number, {},
-                                    ServerType::onlineSim));
+    out.push_back(
+        TelefonData::make(entry.fullNumber, std::to_string(entry.country), entry.number, {}, ServerType::onlineSim));
   }
   return out;
 }

@@ -73,7 +73,7 @@ std::string removeTags(std::string_view text) {
     if (open == std::string_view::npos) break;
     const std::size_t close = text.find('>', open + 1);
     if (close == std::string_view::npos) break;  // no later "<" can match either
-    if (close == open + 1) {                      // "<>" is not a tag
+    if (close == open + 1) {                     // "<>" is not a tag
       out.append(text.substr(i, open + 1 - i));
       i = open + 1;
       continue;

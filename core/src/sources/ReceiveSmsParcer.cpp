@@ -20,8 +20,8 @@ void ReceiveSmsParcer::parce(const std::string&, TelefonDataCompletion completio
   numbers.reserve(kReceiveSmsNumbers.size());
   for (const auto& entry : kReceiveSmsNumbers) {
     const std::string digits(entry.digits);
-    numbers.push_back(TelefonData::make(digits, std::string(entry.country), base + "sms/" + digits, {},
-                                        ServerType::receiveSms));
+    numbers.push_back(
+        TelefonData::make(digits, std::string(entry.country), base + "sms/" + digits, {}, ServerType::receiveSms));
   }
   completion(std::move(numbers));
 }

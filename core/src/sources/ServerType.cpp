@@ -6,20 +6,28 @@ namespace tolvane {
 
 std::string rawValue(ServerType type) {
   switch (type) {
-    case ServerType::sim7: return config::kSim7Url;
-    case ServerType::onlineSim: return config::kOnlineSimUrl;
-    case ServerType::smsOnline: return config::kSmsOnlineUrl;
-    case ServerType::receiveSms: return config::kReceiveSmsUrl;
+    case ServerType::sim7:
+      return config::kSim7Url;
+    case ServerType::onlineSim:
+      return config::kOnlineSimUrl;
+    case ServerType::smsOnline:
+      return config::kSmsOnlineUrl;
+    case ServerType::receiveSms:
+      return config::kReceiveSmsUrl;
   }
   return config::kSim7Url;
 }
 
 std::string baseUrl(ServerType type, const ServiceAddresses& addresses) {
   switch (type) {
-    case ServerType::sim7: return addresses.sim7;
-    case ServerType::onlineSim: return addresses.onlineSim;
-    case ServerType::smsOnline: return addresses.smsOnline;
-    case ServerType::receiveSms: return addresses.receiveSms;
+    case ServerType::sim7:
+      return addresses.sim7;
+    case ServerType::onlineSim:
+      return addresses.onlineSim;
+    case ServerType::smsOnline:
+      return addresses.smsOnline;
+    case ServerType::receiveSms:
+      return addresses.receiveSms;
   }
   return addresses.sim7;
 }
@@ -33,10 +41,14 @@ std::optional<ServerType> serverTypeFromRawValue(std::string_view text) {
 
 std::string caseName(ServerType type) {
   switch (type) {
-    case ServerType::sim7: return "sim7";
-    case ServerType::onlineSim: return "onlineSim";
-    case ServerType::smsOnline: return "smsOnline";
-    case ServerType::receiveSms: return "receiveSms";
+    case ServerType::sim7:
+      return "sim7";
+    case ServerType::onlineSim:
+      return "onlineSim";
+    case ServerType::smsOnline:
+      return "smsOnline";
+    case ServerType::receiveSms:
+      return "receiveSms";
   }
   return "sim7";
 }

@@ -89,8 +89,7 @@ void SourceLoadProbe::record(std::optional<std::size_t> numbers) const {
     state_->recorded = true;
     failure = state_->failure;
   }
-  const auto duration =
-      std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - state_->started);
+  const auto duration = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - state_->started);
   auto& store = *state_->store;
   if (failure) {
     store.recordFailure(state_->source, kindName(failure->kind), failure->cause, duration);

@@ -165,8 +165,9 @@ constexpr NamedColor kNamedColors[] = {
 }  // namespace
 
 std::optional<std::uint32_t> namedColor(std::string_view lowerCaseName) {
-  const auto* found = std::lower_bound(std::begin(kNamedColors), std::end(kNamedColors), lowerCaseName,
-                                       [](const NamedColor& entry, std::string_view name) { return entry.name < name; });
+  const auto* found =
+      std::lower_bound(std::begin(kNamedColors), std::end(kNamedColors), lowerCaseName,
+                       [](const NamedColor& entry, std::string_view name) { return entry.name < name; });
   if (found == std::end(kNamedColors) || found->name != lowerCaseName) return std::nullopt;
   return found->rgb;
 }

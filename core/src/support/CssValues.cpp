@@ -69,9 +69,9 @@ std::optional<TextAlignment> parseAlignment(std::string_view value) {
 }
 
 std::optional<double> parseFontSize(std::string_view value) {
-  static constexpr std::pair<const char*, double> kKeywords[] = {
-      {"xx-small", 9}, {"x-small", 10}, {"small", 13},   {"medium", 16},
-      {"large", 18},   {"x-large", 24}, {"xx-large", 32}, {"xxx-large", 48}};
+  static constexpr std::pair<const char*, double> kKeywords[] = {{"xx-small", 9},  {"x-small", 10},  {"small", 13},
+                                                                 {"medium", 16},   {"large", 18},    {"x-large", 24},
+                                                                 {"xx-large", 32}, {"xxx-large", 48}};
   const std::string v = lower(trim(value));
   for (const auto& [name, px] : kKeywords) {
     if (v == name) return px;

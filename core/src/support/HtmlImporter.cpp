@@ -31,8 +31,7 @@ std::optional<StyledText> HtmlImporter::import(std::string_view html, std::strin
   options.max_errors = 0;  // the error list is not used; keep no record of it
   const std::optional<std::string> limited = MarkupLimiter::limit(html);
   const std::string_view source = limited ? std::string_view(*limited) : html;
-  std::unique_ptr<GumboOutput, OutputDeleter> output(
-      gumbo_parse_with_options(&options, source.data(), source.size()));
+  std::unique_ptr<GumboOutput, OutputDeleter> output(gumbo_parse_with_options(&options, source.data(), source.size()));
   if (!output) {
     if (error) *error = "The text could not be read as HTML.";
     return std::nullopt;

@@ -56,8 +56,7 @@ void KeychainService::deleteValue(const std::string& forkey) {
 
 void KeychainService::clearAll() {
   const std::string classes[] = {kSecClassGenericPasswordValue, platform::kSecClassCertificate,
-                                 platform::kSecClassIdentity, kSecClassInternetPasswordValue,
-                                 platform::kSecClassKey};
+                                 platform::kSecClassIdentity, kSecClassInternetPasswordValue, platform::kSecClassKey};
   for (const auto& itemClass : classes) {
     const auto status = SecureItemStore::remove({{kSecClassValue, itemClass}});
     if (status != errSecSuccess && status != errSecItemNotFound) {

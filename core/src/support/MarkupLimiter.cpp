@@ -13,12 +13,12 @@ bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool isTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
 bool notCounted(std::string_view name) {
-  static constexpr std::string_view kNames[] = {
-      "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
-      "wbr", "keygen", "basefont", "bgsound", "frame", "image",
-      // closed implicitly by their siblings
-      "p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup", "thead", "tbody", "tfoot", "rb", "rt", "rp",
-      "colgroup", "caption"};
+  static constexpr std::string_view kNames[] = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+                                                "meta", "param", "source", "track", "wbr", "keygen", "basefont",
+                                                "bgsound", "frame", "image",
+                                                // closed implicitly by their siblings
+                                                "p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup", "thead",
+                                                "tbody", "tfoot", "rb", "rt", "rp", "colgroup", "caption"};
   for (auto n : kNames) {
     if (n == name) return true;
   }

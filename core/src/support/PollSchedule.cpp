@@ -11,7 +11,9 @@ constexpr std::chrono::seconds kLongestRetryAfter = std::chrono::hours(24);
 }
 
 PollSchedule::PollSchedule(Duration interval, Duration longest)
-    : interval_(std::max(interval, Duration(1))), longest_(std::max(longest, interval_)), delay_(interval_),
+    : interval_(std::max(interval, Duration(1))),
+      longest_(std::max(longest, interval_)),
+      delay_(interval_),
       backoff_(interval_) {}
 
 void PollSchedule::succeeded() {

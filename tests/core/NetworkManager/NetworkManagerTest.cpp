@@ -73,9 +73,8 @@ class NetworkManagerTest : public testing::Test {
     server.server().Get("/html", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>not json</html>", "text/html");
     });
-    server.server().Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("caf\xE9", "text/plain");
-    });
+    server.server().Get(
+        "/latin1", [](const httplib::Request&, httplib::Response& res) { res.set_content("caf\xE9", "text/plain"); });
     server.server().Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(seenMutex);
       seenTarget = req.target;
@@ -251,8 +250,9 @@ TEST_F(NetworkManagerTest, EveryStatusOutside2xxFailsBothKindsOfTaskWithItsStatu
     Result<std::string> text;
     captureStdout([&] {
       manager->createTask<Answer>(Request(Request::RestType::get, method, std::nullopt), decoded.completion()).run();
-      manager->createStringTask(BodyRequest<json>(Request::RestType::get, method, std::nullopt, json::object()),
-                                text.completion())
+      manager
+          ->createStringTask(BodyRequest<json>(Request::RestType::get, method, std::nullopt, json::object()),
+                             text.completion())
           .run();
       ASSERT_TRUE(waitUntil([&] { return decoded.arrived() && text.arrived(); }));
     });
@@ -268,9 +268,8 @@ TEST_F(NetworkManagerTest, EveryStatusOutside2xxFailsBothKindsOfTaskWithItsStatu
 TEST_F(NetworkManagerTest, TransportFailuresOversizedAndNonUtf8AnswersGiveResponseDataIsNilWithTheirCause) {
   auto manager = NetworkManager::create();
   Result<Answer> refused;
-  captureStdout([&] {
-    manager->setEndpoint("http://127.0.0.1:" + std::to_string(nimbrel::test::unusedLoopbackPort()) + "/");
-  });
+  captureStdout(
+      [&] { manager->setEndpoint("http://127.0.0.1:" + std::to_string(nimbrel::test::unusedLoopbackPort()) + "/"); });
   manager->createTask<Answer>(Request(Request::RestType::get, "ok", std::nullopt), refused.completion()).run();
   ASSERT_TRUE(waitUntil([&] { return refused.arrived(); }));
   EXPECT_TRUE(isResponseDataIsNil(refused.error));
@@ -278,11 +277,13 @@ TEST_F(NetworkManagerTest, TransportFailuresOversizedAndNonUtf8AnswersGiveRespon
 
   captureStdout([&] { manager->setEndpoint(server.url("/")); });
   Result<std::string> latin1, text;
-  manager->createStringTask(BodyRequest<json>(Request::RestType::get, "latin1", std::nullopt, json::object()),
-                            latin1.completion())
+  manager
+      ->createStringTask(BodyRequest<json>(Request::RestType::get, "latin1", std::nullopt, json::object()),
+                         latin1.completion())
       .run();
-  manager->createStringTask(BodyRequest<json>(Request::RestType::get, "ok", std::nullopt, json::object()),
-                            text.completion())
+  manager
+      ->createStringTask(BodyRequest<json>(Request::RestType::get, "ok", std::nullopt, json::object()),
+                         text.completion())
       .run();
   ASSERT_TRUE(waitUntil([&] { return latin1.arrived() && text.arrived(); }));
   EXPECT_TRUE(isResponseDataIsNil(latin1.error));
@@ -306,8 +307,8 @@ TEST_F(NetworkManagerTest, ManagerLivesUntilItsAnswersAreHandledAndNoLonger) {
     auto manager = NetworkManager::create();
     weak = manager;
     captureStdout([&] { manager->setEndpoint(server.url("/")); });
-    EXPECT_TRUE(manager->createTask<Answer>(Request(Request::RestType::get, "ok", std::nullopt), result.completion())
-                    .run());
+    EXPECT_TRUE(
+        manager->createTask<Answer>(Request(Request::RestType::get, "ok", std::nullopt), result.completion()).run());
   }  // the owner lets go right after starting
   ASSERT_TRUE(waitUntil([&] { return result.arrived(); }));
   EXPECT_EQ(result.value->value, "fine");

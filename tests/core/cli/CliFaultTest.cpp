@@ -31,7 +31,8 @@ Run runCli(const nimbrel::test::SimProcess& sim, const std::string& args) {
   static int counter = 0;
   const auto errFile = std::filesystem::temp_directory_path() /
                        ("tolvane-cli-err-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  const auto result = nimbrel::test::runCommand(nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " " + args + " 2>'" + errFile.string() + "'");
+  const auto result = nimbrel::test::runCommand(nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " " +
+                                                args + " 2>'" + errFile.string() + "'");
   std::ifstream in(errFile);
   std::stringstream err;
   err << in.rdbuf();

@@ -43,8 +43,9 @@ TEST(Cli, ConfigPrintsTheCompiledInAddresses) {
 }
 
 TEST(Cli, ConfigPrintsTheAddressesTheEnvironmentSets) {
-  const auto run = runCli("config", {"NIMBREL_MAIL_URL=http://127.0.0.1:9/mail/", "NIMBREL_SIM7_SITE_ADDRESS=",
-                                     "NIMBREL_ONLINESIM_URL=https://numbers.example.test/api/"});
+  const auto run =
+      runCli("config", {"NIMBREL_MAIL_URL=http://127.0.0.1:9/mail/",
+                        "NIMBREL_SIM7_SITE_ADDRESS=", "NIMBREL_ONLINESIM_URL=https://numbers.example.test/api/"});
   ASSERT_EQ(run.status, 0);
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json.at("mail"), "http://127.0.0.1:9/mail/");
@@ -58,7 +59,8 @@ TEST(Cli, UnusableAddressesInTheEnvironmentAreUsageErrors) {
   for (const char* setting : {"NIMBREL_MAIL_URL=http://127.0.0.1:9/mail", "NIMBREL_SIM7_URL=ftp://127.0.0.1/",
                               "NIMBREL_RECEIVESMS_URL=127.0.0.1:47804/", "NIMBREL_SMSONLINE_URL=http:///"}) {
     const std::string variable = std::string(setting).substr(0, std::string(setting).find('='));
-    const auto run = nimbrel::test::runCommand(nimbrel::test::withEnvironment({setting}) + TOLVANE_CLI + " config 2>&1");
+    const auto run =
+        nimbrel::test::runCommand(nimbrel::test::withEnvironment({setting}) + TOLVANE_CLI + " config 2>&1");
     EXPECT_EQ(run.status, 2) << setting;
     EXPECT_NE(run.out.find("tolvane: " + variable), std::string::npos) << run.out;
   }
@@ -119,7 +121,8 @@ TEST(Cli, VersionAndHelpGoToStandardOutput) {
       {"-h", {"Usage: tolvane", "parse"}},
       {"--help-all", {"Usage: tolvane", "SOURCE KIND [FILE]", "SOURCE SMSURL", "ID ADDRESS"}},
       {"config --help", {"Usage: tolvane config"}},
-      {"parse --help", {"Usage: tolvane parse [OPTIONS] SOURCE KIND [FILE]", "sim7, onlineSim, smsOnline or receiveSms"}},
+      {"parse --help",
+       {"Usage: tolvane parse [OPTIONS] SOURCE KIND [FILE]", "sim7, onlineSim, smsOnline or receiveSms"}},
       {"numbers --help", {"Usage: tolvane numbers [OPTIONS] [SOURCE...]"}},
       {"messages --help", {"Usage: tolvane messages [OPTIONS] SOURCE SMSURL"}},
       {"mail --help", {"Usage: tolvane mail [OPTIONS] SUBCOMMAND", "new", "list", "read"}},

@@ -14,11 +14,11 @@ namespace {
 
 // Runs `tolvane code` with `input` on standard input; standard error is dropped.
 nimbrel::test::CommandResult runCode(const std::string& input, const std::string& args = "") {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("tolvane-code-" + std::to_string(::getpid()) + "-" + std::to_string(std::hash<std::string>{}(input)));
+  const auto path = std::filesystem::temp_directory_path() / ("tolvane-code-" + std::to_string(::getpid()) + "-" +
+                                                              std::to_string(std::hash<std::string>{}(input)));
   std::ofstream(path, std::ios::binary) << input;
-  auto result = nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " code " + args + " < '" + path.string() +
-                                          "' 2>/dev/null");
+  auto result =
+      nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " code " + args + " < '" + path.string() + "' 2>/dev/null");
   std::filesystem::remove(path);
   return result;
 }
@@ -43,8 +43,8 @@ TEST(CodeCli, NoInputGivesAnEmptyArray) {
 }
 
 TEST(CodeCli, ALineThatIsNoJsonStringFailsWithNothingPrinted) {
-  for (const std::string input : {"Your code is 1234\n", "\"ok 1234\"\n{\"text\": \"1234\"}\n", "\"unterminated\n",
-                                  "42\n", "\"\xFF\xFE\"\n"}) {
+  for (const std::string input :
+       {"Your code is 1234\n", "\"ok 1234\"\n{\"text\": \"1234\"}\n", "\"unterminated\n", "42\n", "\"\xFF\xFE\"\n"}) {
     const auto run = runCode(input);
     EXPECT_EQ(run.status, 2) << input;
     EXPECT_TRUE(run.out.empty()) << input;

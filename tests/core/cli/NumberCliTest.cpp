@@ -26,8 +26,8 @@ nimbrel::test::CommandResult runCli(const std::string& args, const std::vector<s
 class TempFile {
  public:
   explicit TempFile(const std::string& content)
-      : path_(std::filesystem::temp_directory_path() / ("tolvane-cli-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(counter_++))) {
+      : path_(std::filesystem::temp_directory_path() /
+              ("tolvane-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
     std::ofstream(path_, std::ios::binary) << content;
   }
   ~TempFile() { std::filesystem::remove(path_); }

@@ -35,39 +35,42 @@ TEST(VerificationCode, ShapesAndTheirSurroundings) {
     const char* code;
   } cases[] = {
       {"code 1234", "1234"},
-      {"code 123", nullptr},                 // too short
-      {"code 123456789", nullptr},           // too long: a phone or account number
-      {"code 12 34 56", "123456"},           // equal groups
-      {"code 12-34-567", nullptr},           // unequal hyphen groups: a phone number
-      {"code: 2019", "2019"},                // a year-like code right after its keyword
+      {"code 123", nullptr},        // too short
+      {"code 123456789", nullptr},  // too long: a phone or account number
+      {"code 12 34 56", "123456"},  // equal groups
+      {"code 12-34-567", nullptr},  // unequal hyphen groups: a phone number
+      {"code: 2019", "2019"},       // a year-like code right after its keyword
       {"In 2019 we sent you a code", nullptr},
-      {"code 10:45", nullptr},               // a time
-      {"code 12.05.2024", nullptr},          // a date
-      {"code $4500", nullptr},               // an amount
+      {"code 10:45", nullptr},       // a time
+      {"code 12.05.2024", nullptr},  // a date
+      {"code $4500", nullptr},       // an amount
       {"code 4500 €", nullptr},
       {"code 4500%", nullptr},
-      {"code +49301234", nullptr},           // a phone number
-      {"code #45001", nullptr},              // a reference
+      {"code +49301234", nullptr},  // a phone number
+      {"code #45001", nullptr},     // a reference
       {"code ID-45001", nullptr},
-      {"AB-1234-CD code", nullptr},          // part of a longer identifier
+      {"AB-1234-CD code", nullptr},  // part of a longer identifier
       {"code https://x.test/verify/482913", nullptr},
       {"code http://x.test/?c=482913&u=1", nullptr},
       {"code for user482913@mail.test", nullptr},
       {"code at www.x482913.test", nullptr},
       {"code x.test/482913", nullptr},
-      {"code: ready", nullptr},              // a lower-case word is no code
-      {"code: READY", "READY"},              // capitals right after the keyword are
+      {"code: ready", nullptr},  // a lower-case word is no code
+      {"code: READY", "READY"},  // capitals right after the keyword are
       {"your code is READY now", nullptr},
-      {"code 128GB", nullptr},               // a quantity
-      {"promo code 482913", nullptr},        // a longer word hides "code"
+      {"code 128GB", nullptr},         // a quantity
+      {"promo code 482913", nullptr},  // a longer word hides "code"
       {"barcode 48291377", nullptr},
-      {"order 4821, code 7713", "7713"},     // the nearest word decides
+      {"order 4821, code 7713", "7713"},  // the nearest word decides
       {"code 7713, order 4821", "7713"},
       {"Код 4821", "4821"},
-      {"ＣＯＤＥ：４８２１", "4821"},         // full-width forms
-      {"verification\xC2\xA0" "code\xC2\xA0" "4821", "4821"},  // no-break spaces
+      {"ＣＯＤＥ：４８２１", "4821"},  // full-width forms
+      {"verification\xC2\xA0"
+       "code\xC2\xA0"
+       "4821",
+       "4821"},  // no-break spaces
       {"", nullptr},
-      {"\xFF\xFE code 4821 \xC3", "4821"},   // invalid UTF-8 around it
+      {"\xFF\xFE code 4821 \xC3", "4821"},  // invalid UTF-8 around it
   };
   for (const auto& c : cases) {
     const auto expected = c.code ? std::optional<std::string>(c.code) : std::nullopt;

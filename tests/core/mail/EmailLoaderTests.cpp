@@ -262,7 +262,8 @@ TEST(EmailLoader, ARequestThatCannotBeFormedIsAnsweredAtOnce) {
 }
 
 TEST(EmailLoader, EmptyOrBrokenListingGivesNoMessages) {
-  for (const char* listing : {"[]", R"({"error":"bad mailbox"})", R"([{"id":"1","from":"x","subject":"s","date":"d"}])"}) {
+  for (const char* listing :
+       {"[]", R"({"error":"bad mailbox"})", R"([{"id":"1","from":"x","subject":"s","date":"d"}])"}) {
     MailServer server;
     server.listing = listing;
     auto loader = EmailLoader::create(server.url());

@@ -10,9 +10,9 @@
 
 #include "support/TestEnvironment.h"
 
+using nimbrel::test::waitUntil;
 using tolvane::platform::Dispatch;
 using tolvane::platform::SerialQueue;
-using nimbrel::test::waitUntil;
 
 namespace {
 

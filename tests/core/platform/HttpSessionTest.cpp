@@ -227,9 +227,8 @@ TEST(DownloadString, DecodesUtf8AndRejectsOtherText) {
   server.server().Get("/utf8", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "text/html");
   });
-  server.server().Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("caf\xE9", "text/html");
-  });
+  server.server().Get("/latin1",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("caf\xE9", "text/html"); });
   server.start();
   auto ok = downloadString(server.url("/utf8"));
   ASSERT_TRUE(ok);

@@ -24,8 +24,8 @@ TEST(LocaleText, RegionNamesInTheUsersLanguage) {
       {"de_DE", "AT", "\xC3\x96sterreich"},
       {"ru_RU", "DE", "\xD0\x93\xD0\xB5\xD1\x80\xD0\xBC\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x8F"},
       {"en_US", "419", "Latin America"},
-      {"en_US", "ZZ", ""},   // unknown region
-      {"en_US", "QQ", ""},   // no name: ICU would echo the code
+      {"en_US", "ZZ", ""},  // unknown region
+      {"en_US", "QQ", ""},  // no name: ICU would echo the code
       {"en_US", "", ""},
       {"en_US", "G\xFF", ""},
       {"en_US", "GBR", ""},
@@ -43,11 +43,11 @@ TEST(LocaleText, CollationFollowsTheLanguage) {
     std::vector<std::string> sorted;
   } cases[] = {
       // German sorts umlauts with their base letter; code units would put them after "Z".
-      {"de_DE", {"\xC3\x84gypten", "Deutschland", "\xC3\x96sterreich", "Schweden", "Vereinigtes K\xC3\xB6nigreich",
-                 "Zypern"}},
+      {"de_DE",
+       {"\xC3\x84gypten", "Deutschland", "\xC3\x96sterreich", "Schweden", "Vereinigtes K\xC3\xB6nigreich", "Zypern"}},
       // Swedish sorts them after "Z".
-      {"sv_SE", {"Deutschland", "Schweden", "Vereinigtes K\xC3\xB6nigreich", "Zypern", "\xC3\x84gypten",
-                 "\xC3\x96sterreich"}},
+      {"sv_SE",
+       {"Deutschland", "Schweden", "Vereinigtes K\xC3\xB6nigreich", "Zypern", "\xC3\x84gypten", "\xC3\x96sterreich"}},
       // Case and accents differ only after the letters do.
       {"en_US", {"cote", "C\xC3\xB4te", "Cuba", "\xC3\xA9tat", "Zambia"}},
   };
@@ -56,7 +56,8 @@ TEST(LocaleText, CollationFollowsTheLanguage) {
     const Collation collation;
     std::vector<std::string> texts = c.sorted;
     std::reverse(texts.begin(), texts.end());
-    std::sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) { return collation.less(a, b); });
+    std::sort(texts.begin(), texts.end(),
+              [&](const std::string& a, const std::string& b) { return collation.less(a, b); });
     EXPECT_EQ(texts, c.sorted) << c.locale;
     EXPECT_EQ(collation.compare("Zypern", "Zypern"), 0);
   }

@@ -281,8 +281,7 @@ TEST(OnlineSimParcer, DeliversAnEmptyListFirstThenTheAnswer) {
       res.set_content("ERROR_WRONG_PHONE", "text/plain");  // the service's error text, not JSON
       return;
     }
-    res.set_content(R"({"response":1,"messages":{"data":[{"text":"Code 1","in_number":"Bank"}]}})",
-                    "application/json");
+    res.set_content(R"({"response":1,"messages":{"data":[{"text":"Code 1","in_number":"Bank"}]}})", "application/json");
   });
   server.start();
   const std::string base = server.url("/api/");

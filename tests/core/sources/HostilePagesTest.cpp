@@ -15,7 +15,8 @@
 namespace tolvane {
 namespace {
 
-const std::string kSim7Link = "<a class=\"npn nol\" href=\"" + std::string(config::kSim7SiteAddress) + "free-phone-number";
+const std::string kSim7Link =
+    "<a class=\"npn nol\" href=\"" + std::string(config::kSim7SiteAddress) + "free-phone-number";
 const std::string kSim7Time = "<span class=\"t-m-r\" data-time=";
 const std::string kNavigation = "<a class=\"numbersNavigation\" href=\"";
 const std::string kReceiveRow = "<ul class=\"body_sms_row \"";
@@ -62,7 +63,8 @@ TEST(HostilePages, EveryScraperIsLinearInThePage) {
        [](std::size_t n) { return repeated("<tbody>", "<td>", n, "</tbody>"); }},
       {"cells closed once at the end", messages<Sim7Parcer>(),
        [](std::size_t n) { return repeated("<tbody>", "<td><b>", n, "</td></tbody>"); }},
-      {"a table that never ends", messages<Sim7Parcer>(), [](std::size_t n) { return repeated("<tbody>", "<td>x</td>", n); }},
+      {"a table that never ends", messages<Sim7Parcer>(),
+       [](std::size_t n) { return repeated("<tbody>", "<td>x</td>", n); }},
       {"number links without ends", numbers<Sim7Parcer>(),
        [&](std::size_t n) { return repeated(kSim7Time + hours, kSim7Link, n); }},
       {"number links sharing one text", numbers<Sim7Parcer>(),
@@ -89,11 +91,14 @@ TEST(HostilePages, EveryScraperIsLinearInThePage) {
        [&](std::size_t n) {
          return repeated("", kNavigation + config::kSmsOnlineUrl + std::string(config::kSmsOnlineUrl), n, "\">");
        }},
-      {"rows without labels", messages<ReceiveSmsParcer>(), [&](std::size_t n) { return repeated("", kReceiveRow, n); }},
+      {"rows without labels", messages<ReceiveSmsParcer>(),
+       [&](std::size_t n) { return repeated("", kReceiveRow, n); }},
       {"rows without ends", messages<ReceiveSmsParcer>(),
        [&](std::size_t n) { return repeated("", kReceiveRow + kReceiveSender + kReceiveText, n); }},
       {"one row of unclosed tags", messages<ReceiveSmsParcer>(),
-       [&](std::size_t n) { return repeated(kReceiveRow + kReceiveSender + "<", "<<", n, "</li>" + kReceiveText + "x</span></li>"); }},
+       [&](std::size_t n) {
+         return repeated(kReceiveRow + kReceiveSender + "<", "<<", n, "</li>" + kReceiveText + "x</span></li>");
+       }},
       {"items without ends", messages<SmsOnlineParcer>(),
        [&](std::size_t n) { return repeated("", kOnlineItem + kOnlineTitle + kOnlineContent, n); }},
       {"one item without ends", messages<SmsOnlineParcer>(),
@@ -148,7 +153,8 @@ std::vector<std::string> plainSim7Numbers(std::string_view page) {
     }
     // An address that runs into the next number link makes no record.
     const bool runsOn = k + 1 < links.size() && links[k + 1] < links[k] + pieces[0].size();
-    if (words.size() >= 2 && words[1] == "hours" && !runsOn && phones.parse(pieces[1], platform::PhoneNumbers::currentRegion())) {
+    if (words.size() >= 2 && words[1] == "hours" && !runsOn &&
+        phones.parse(pieces[1], platform::PhoneNumbers::currentRegion())) {
       out.push_back(std::string(pieces[1]) + " " + page_text::removeAll(pieces[0], "<a class=\"npn nol\" href=\""));
     }
     ++nextTime;
@@ -201,9 +207,9 @@ TEST(HostilePages, ResultsAreThoseOfThePlainReadingOnEveryPage) {
   // indications and cells are unclosed, nested, shared and repeated in every order.
   const std::string site = config::kSmsOnlineUrl;
   const std::vector<std::string> parts = {
-      kSim7Link, kSim7Link + "/1", "\">", "</a>", kSim7Time, "\"1\">", "2 hours ago", "1 hour ago", " hours",
-      "</span>", "+447400123456", "+4915123456789", "79161234567", "<tbody>", "</tbody>", "<td>", "</td>", "<b>",
-      "</b>", "&lt;#&gt;", "x", " ", "<", ">", kNavigation, site, site + "447400123456", "\"", "<a",
+      kSim7Link, kSim7Link + "/1", "\">", "</a>", kSim7Time, "\"1\">", "2 hours ago", "1 hour ago", " hours", "</span>",
+      "+447400123456", "+4915123456789", "79161234567", "<tbody>", "</tbody>", "<td>", "</td>", "<b>", "</b>",
+      "&lt;#&gt;", "x", " ", "<", ">", kNavigation, site, site + "447400123456", "\"", "<a",
       // and whole pieces, so that records come out too
       kSim7Link + "/2\">+4915123456789</a>", kSim7Time + "\"1\">3 hours ago</span>", "<td>a</td>",
       kNavigation + site + "+12015550123\">x</a>"};
@@ -261,17 +267,10 @@ TEST(PageCutting, RemovalWithinALimitStopsWhenTheResultIsTooLong) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"u1u2u", "u", 5, "12"},
-      {"uuuuuuuuuu12", "u", 2, "12"},
-      {"123", "u", 2, std::nullopt},
-      {"12u3", "u", 3, "123"},
-      {"12u3", "u", 2, std::nullopt},
-      {"", "u", 0, ""},
-      {"uuuu", "uu", 0, ""},
-      {"uuu", "uu", 0, std::nullopt},
-      {"ab12ab", "ab", 2, "12"},
-      {"1ab", "ab", 1, "1"},
-      {"1a", "ab", 1, std::nullopt},
+      {"u1u2u", "u", 5, "12"}, {"uuuuuuuuuu12", "u", 2, "12"}, {"123", "u", 2, std::nullopt},
+      {"12u3", "u", 3, "123"}, {"12u3", "u", 2, std::nullopt}, {"", "u", 0, ""},
+      {"uuuu", "uu", 0, ""},   {"uuu", "uu", 0, std::nullopt}, {"ab12ab", "ab", 2, "12"},
+      {"1ab", "ab", 1, "1"},   {"1a", "ab", 1, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(page_text::removeAllWithin(c.text, c.what, c.limit), c.expected) << c.text << " without " << c.what;

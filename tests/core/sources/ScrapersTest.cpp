@@ -80,8 +80,9 @@ TEST(ReceiveSmsParcer, NumbersAreTheFixedListWhateverThePage) {
   const auto numbers = numbersOf<ReceiveSmsParcer>("");
   ASSERT_EQ(numbers.size(), 24u);
   const auto again = numbersOf<ReceiveSmsParcer>("<html>anything</html>");
-  const int lengths[] = {11, 11, 13, 13, 11, 11, 11, 11, 12, 12, 12, 11, 11, 12, 12, 13, 13, 11, 12, 12, 12, 11, 11, 11};
-  const char* codes[] = {"7", "7", "49", "49", "1", "1", "1", "1", "44", "44", "44", "48",
+  const int lengths[] = {11, 11, 13, 13, 11, 11, 11, 11, 12, 12, 12, 11,
+                         11, 12, 12, 13, 13, 11, 12, 12, 12, 11, 11, 11};
+  const char* codes[] = {"7",  "7",   "49",  "49", "1",  "1", "1",   "1",  "44", "44", "44", "48",
                          "48", "380", "380", "43", "43", "1", "972", "91", "91", "31", "31", "33"};
   platform::PhoneNumbers phones;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -182,15 +183,16 @@ TEST(Sim7Parcer, LinksArePairedWithTimeIndicationsByOrder) {
            sim7Time("1 hour ago") + sim7Link("/3", "+12015550123") + sim7Time("5 minutes ago"),
        {"+447400123456"}},
       {"a nested tag skips the link; the next is judged by the time it would have used",
-       sim7Link("/1", "<span class=\"cc\">+447400123456</span>") + sim7Time("3 hours ago") + sim7Link("/2", "+4915123456789") +
-           sim7Time("1 minute ago"),
+       sim7Link("/1", "<span class=\"cc\">+447400123456</span>") + sim7Time("3 hours ago") +
+           sim7Link("/2", "+4915123456789") + sim7Time("1 minute ago"),
        {"+4915123456789"}},
       {"an invalid number uses up its time",
        sim7Link("/1", "Coming soon") + sim7Time("4 hours ago") + sim7Link("/2", "+12015550123") +
            sim7Time("7 hours ago"),
        {"+12015550123"}},
       {"runs of spaces separate words", sim7Link("/1", "+12015550123") + sim7Time("  9   hours ago"), {"+12015550123"}},
-      {"more links than times", sim7Link("/1", "+12015550123") + sim7Time("2 hours") + sim7Link("/2", "+447400123456"),
+      {"more links than times",
+       sim7Link("/1", "+12015550123") + sim7Time("2 hours") + sim7Link("/2", "+447400123456"),
        {"+12015550123"}},
       {"link without end", sim7Time("2 hours") + sim7Link("/1", "+12015550123").substr(0, 40), {}},
       {"other links of the class", "<a class=\"npn nol\" href=\"/blog\">+12015550123</a>" + sim7Time("2 hours"), {}},
@@ -224,7 +226,8 @@ TEST(Sim7Parcer, MessageCellsAreTakenTwoAtATime) {
   const Case cases[] = {
       {"forty cells, sixteen messages", "<tbody>" + cells(40) + "</tbody>", 16, "c31", "c32"},
       {"odd last cell", "<tbody>" + cells(3) + "</tbody>", 2, "c3", ""},
-      {"tags and marker", "<tbody><td><b>Bank</b></td><td>&lt;#&gt; code <i>12</i></td></tbody>", 1, "Bank", " code 12"},
+      {"tags and marker", "<tbody><td><b>Bank</b></td><td>&lt;#&gt; code <i>12</i></td></tbody>", 1, "Bank",
+       " code 12"},
       {"no table", cells(4), 0, "", ""},
       {"end before start", "</tbody><tbody>" + cells(2), 0, "", ""},
       {"no cells", "<tbody><tr></tr></tbody>", 0, "", ""},

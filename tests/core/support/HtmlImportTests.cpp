@@ -46,11 +46,11 @@ void expectConsistent(const StyledText& t) {
 }
 
 TEST(HtmlImport, ParagraphsLineBreaksAndWhitespace) {
-  const auto t = import("<p>First   paragraph\n spread\tout</p><p>Second<br>line two<br/>line three</p><div>Third</div>");
-  EXPECT_EQ(paragraphTexts(t), (std::vector<std::string>{"First paragraph spread out",
-                                                          "Second" + kLineSeparator + "line two" + kLineSeparator +
-                                                              "line three",
-                                                          "Third"}));
+  const auto t =
+      import("<p>First   paragraph\n spread\tout</p><p>Second<br>line two<br/>line three</p><div>Third</div>");
+  EXPECT_EQ(paragraphTexts(t), (std::vector<std::string>{
+                                   "First paragraph spread out",
+                                   "Second" + kLineSeparator + "line two" + kLineSeparator + "line three", "Third"}));
   EXPECT_EQ(t.plainText(), "First paragraph spread out\nSecond\nline two\nline three\nThird");
   expectConsistent(t);
 
@@ -75,9 +75,8 @@ TEST(HtmlImport, HeadingsAndLists) {
     bool ordered;
     std::int64_t ordinal;
   };
-  const Item items[] = {{"one", 1, false, 0},  {"two", 1, false, 0},   {"four", 2, true, 4},
-                        {"five", 2, true, 5},  {"first", 1, true, 1},  {"tenth", 1, true, 10},
-                        {"eleventh", 1, true, 11}};
+  const Item items[] = {{"one", 1, false, 0},  {"two", 1, false, 0},   {"four", 2, true, 4},     {"five", 2, true, 5},
+                        {"first", 1, true, 1}, {"tenth", 1, true, 10}, {"eleventh", 1, true, 11}};
   for (std::size_t i = 0; i < std::size(items); ++i) {
     const auto& p = t.paragraphs[i + 2];
     EXPECT_EQ(t.paragraphText(i + 2), items[i].text);
@@ -140,17 +139,25 @@ TEST(HtmlImport, HiddenAndActiveContentNeverReachesTheText) {
 
 TEST(HtmlImport, NothingIsEverFetched) {
   nimbrel::test::LoopbackServer server;
-  server.server().Get(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  server.server().Get(".*",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
   server.start();
   const std::string base = server.url("/");
-  const std::string html =
-      "<html><head><link rel=\"stylesheet\" href=\"" + base + "style.css\"><script src=\"" + base +
-      "script.js\"></script><style>@import url(" + base + "import.css); body{background:url(" + base +
-      "bg.png)}</style><base href=\"" + base + "\"></head><body background=\"" + base + "body.png\">"
-      "<img src=\"" + base + "pixel.gif\" alt=\"Tracking pixel\"> <img srcset=\"" + base + "a.png 2x\">"
-      " <picture><source srcset=\"" + base + "b.webp\"><img src=\"" + base + "b.png\" alt=\"pic\"></picture>"
-      "<iframe src=\"" + base + "frame\"></iframe><video poster=\"" + base + "poster.png\"></video>"
-      "<object data=\"" + base + "obj\"></object> <a href=\"" + base + "link\">link</a></body></html>";
+  const std::string html = "<html><head><link rel=\"stylesheet\" href=\"" + base + "style.css\"><script src=\"" + base +
+                           "script.js\"></script><style>@import url(" + base + "import.css); body{background:url(" +
+                           base + "bg.png)}</style><base href=\"" + base + "\"></head><body background=\"" + base +
+                           "body.png\">"
+                           "<img src=\"" +
+                           base + "pixel.gif\" alt=\"Tracking pixel\"> <img srcset=\"" + base +
+                           "a.png 2x\">"
+                           " <picture><source srcset=\"" +
+                           base + "b.webp\"><img src=\"" + base +
+                           "b.png\" alt=\"pic\"></picture>"
+                           "<iframe src=\"" +
+                           base + "frame\"></iframe><video poster=\"" + base +
+                           "poster.png\"></video>"
+                           "<object data=\"" +
+                           base + "obj\"></object> <a href=\"" + base + "link\">link</a></body></html>";
   const auto t = import(html);
   EXPECT_EQ(t.plainText(), "Tracking pixel pic link");
   ASSERT_EQ(t.runs.size(), 1u);
@@ -208,9 +215,9 @@ TEST(HtmlImport, ManyAttributesAreCappedNotFatal) {
   // Each attribute used to be compared with all before it: 200,000 took minutes.
   std::string attributes;
   for (int i = 0; i < 200000; ++i) attributes += " data-x" + std::to_string(i) + "=\"v\"";
-  const auto t = import("<p>top</p><p><b style=\"font-style: italic\"" + attributes +
-                        " href=\"https://late.test/\">bold</b> <a href=\"https://shop.test/\"" + attributes +
-                        ">link</a></p>");
+  const auto t =
+      import("<p>top</p><p><b style=\"font-style: italic\"" + attributes +
+             " href=\"https://late.test/\">bold</b> <a href=\"https://shop.test/\"" + attributes + ">link</a></p>");
   EXPECT_EQ(t.plainText(), "top\nbold link");
   ASSERT_EQ(t.runs.size(), 2u);
   EXPECT_TRUE(t.runs[0].bold);
@@ -270,16 +277,26 @@ TEST(HtmlImport, CssConversionPrefixesTheBodyRule) {
 
 TEST(HtmlImport, CssColours) {
   const std::pair<const char*, std::optional<TextColor>> cases[] = {
-      {"#abc", TextColor{0xaa, 0xbb, 0xcc, 1}},     {"#A0B0C0", TextColor{0xa0, 0xb0, 0xc0, 1}},
-      {"rgb(1, 2, 3)", TextColor{1, 2, 3, 1}},     {"rgba(1,2,3,0.5)", TextColor{1, 2, 3, 0.5}},
-      {"rgb(300 -5 100%)", TextColor{255, 0, 255, 1}}, {"Grey", TextColor{128, 128, 128, 1}},
-      {"#12", std::nullopt},                        {"rgb(1,2)", std::nullopt},
-      {"notacolour", std::nullopt},                 {"#ggg", std::nullopt},
-      {"rgb(1,2,3", std::nullopt},                  {"", std::nullopt},
-      {"rebeccapurple", TextColor{0x66, 0x33, 0x99, 1}}, {"LightGoldenrodYellow", TextColor{0xfa, 0xfa, 0xd2, 1}},
-      {"aliceblue", TextColor{0xf0, 0xf8, 0xff, 1}},  {"yellowgreen", TextColor{0x9a, 0xcd, 0x32, 1}},
-      {"papayawhip", TextColor{0xff, 0xef, 0xd5, 1}}, {"darkslategrey", TextColor{0x2f, 0x4f, 0x4f, 1}},
-      {"transparent", TextColor{0, 0, 0, 0}},        {"grey50", std::nullopt},
+      {"#abc", TextColor{0xaa, 0xbb, 0xcc, 1}},
+      {"#A0B0C0", TextColor{0xa0, 0xb0, 0xc0, 1}},
+      {"rgb(1, 2, 3)", TextColor{1, 2, 3, 1}},
+      {"rgba(1,2,3,0.5)", TextColor{1, 2, 3, 0.5}},
+      {"rgb(300 -5 100%)", TextColor{255, 0, 255, 1}},
+      {"Grey", TextColor{128, 128, 128, 1}},
+      {"#12", std::nullopt},
+      {"rgb(1,2)", std::nullopt},
+      {"notacolour", std::nullopt},
+      {"#ggg", std::nullopt},
+      {"rgb(1,2,3", std::nullopt},
+      {"", std::nullopt},
+      {"rebeccapurple", TextColor{0x66, 0x33, 0x99, 1}},
+      {"LightGoldenrodYellow", TextColor{0xfa, 0xfa, 0xd2, 1}},
+      {"aliceblue", TextColor{0xf0, 0xf8, 0xff, 1}},
+      {"yellowgreen", TextColor{0x9a, 0xcd, 0x32, 1}},
+      {"papayawhip", TextColor{0xff, 0xef, 0xd5, 1}},
+      {"darkslategrey", TextColor{0x2f, 0x4f, 0x4f, 1}},
+      {"transparent", TextColor{0, 0, 0, 0}},
+      {"grey50", std::nullopt},
   };
   for (const auto& [text, colour] : cases) EXPECT_EQ(css::parseColor(text), colour) << text;
 }

@@ -172,8 +172,8 @@ TEST(KeychainLockedKeyring, SavingIntoALockedKeyringFails) {
   ASSERT_EQ(locked.status, 0) << locked.out;
 
   // The look-up still finds the item; replacing its value is refused, and so is a new item.
-  EXPECT_EQ(p::SecureItemStore::copyMatching({{p::kSecClass, std::string(p::kSecClassGenericPassword)},
-                                              {p::kSecAttrAccount, std::string("token")}}),
+  EXPECT_EQ(p::SecureItemStore::copyMatching(
+                {{p::kSecClass, std::string(p::kSecClassGenericPassword)}, {p::kSecAttrAccount, std::string("token")}}),
             p::errSecSuccess);
   for (const char* key : {"token", "new-key"}) {
     try {

@@ -9,9 +9,9 @@
 namespace {
 
 using namespace tolvane;
+using nimbrel::test::ScopedLocale;
 using std::chrono::seconds;
 using std::chrono::system_clock;
-using nimbrel::test::ScopedLocale;
 
 std::int64_t epochSeconds(TimePoint t) { return std::chrono::duration_cast<seconds>(t.time_since_epoch()).count(); }
 
@@ -25,8 +25,8 @@ TEST(FormatDate, ParsesOnlyTheWholeServicePattern) {
       {"1999-12-31 23:59:59", 946684799},
       {"2024-02-29 12:00:00", 1709208000},  // leap day
       {"", std::nullopt},
-      {"2021-03-04", std::nullopt},           // date without time
-      {"2021-03-04T05:06:07", std::nullopt},  // "T" between date and time
+      {"2021-03-04", std::nullopt},            // date without time
+      {"2021-03-04T05:06:07", std::nullopt},   // "T" between date and time
       {"2021-03-04 05:06:07Z", std::nullopt},  // trailing text
       {"2021-03-04 05:06", std::nullopt},
       {" 2021-03-04 05:06:07", std::nullopt},
@@ -97,7 +97,7 @@ TEST(FormattedPhoneNumber, FillsTheMaskWithDigits) {
       {"7 916", U'7', "+X (XXX) XXX-XX-XX", "+7 (916"},  // digits end before the bracket
       {"+7 (916) 123-45-67", U'7', "+X (XXX) XXX-XX-XX", "+7 (916) 123-45-67"},
       {"79161234567999", U'7', "+X (XXX) XXX-XX-XX", "+7 (916) 123-45-67"},  // extra digits dropped
-      {"no digits", U'7', "+X (XXX) XXX-XX-XX", "no digits"},             // unchanged
+      {"no digits", U'7', "+X (XXX) XXX-XX-XX", "no digits"},                // unchanged
       {"", U'7', "+X (XXX)", ""},
       {"123", U'7', "", ""},
       {"\xD9\xA9\xD9\xA1", U'7', "XXX", "7\xD9\xA9\xD9\xA1"},  // Arabic-Indic digits count as digits
@@ -131,9 +131,13 @@ TEST(FormatCurrency, GroupsWithSpacesInTheLocalesStyle) {
 
 TEST(FormatMetersValue, DropsOnlyAZeroFraction) {
   const std::pair<const char*, const char*> cases[] = {
-      {"12.0", "12"},   {"12.00", "12"},  {"007.0", "7"},     {"-3.0", "-3"},   {"12.0.5", "12"},
-      {"12.5", "12.5"}, {"12", "12"},     {"a.0", "a.0"},     {"12.", "12."},   {".0", ".0"},
-      {"", ""},         {"12.0x", "12.0x"}, {"1 2.0", "1 2.0"}, {"99999999999999999999.0", "99999999999999999999.0"},
+      {"12.0", "12"},     {"12.00", "12"},
+      {"007.0", "7"},     {"-3.0", "-3"},
+      {"12.0.5", "12"},   {"12.5", "12.5"},
+      {"12", "12"},       {"a.0", "a.0"},
+      {"12.", "12."},     {".0", ".0"},
+      {"", ""},           {"12.0x", "12.0x"},
+      {"1 2.0", "1 2.0"}, {"99999999999999999999.0", "99999999999999999999.0"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(formatMetersValue(text), expected) << text;
 }
@@ -145,15 +149,16 @@ TEST(UnitTexts, AreTheCyrillicMeterWithSuperscripts) {
 
 TEST(Validators, PasswordAndLoginNumber) {
   const std::pair<const char*, bool> passwords[] = {
-      {"abc123", true},  {"a1b2c3d4", true}, {"ABC123", false},   {"abcdef", false}, {"123456", false},
-      {"ab12c", false},  {"", false},        {"abc\n123", false}, {"Ab1 xyz", true}, {"пароль1a", true},
+      {"abc123", true}, {"a1b2c3d4", true}, {"ABC123", false},   {"abcdef", false}, {"123456", false},
+      {"ab12c", false}, {"", false},        {"abc\n123", false}, {"Ab1 xyz", true}, {"пароль1a", true},
   };
   for (const auto& [text, valid] : passwords) EXPECT_EQ(validatePassword(text), valid) << text;
 
   const std::pair<const char*, bool> numbers[] = {
-      {"79161234567", true},        {"+7 (916) 123-45-67", true}, {"8-916-123-45-67", true},
-      {"7916123456", false},        {"791612345678", false},      {"", false},
-      {"no digits", false},         {"phone: 7 916 123 45 67 !", true},
+      {"79161234567", true},     {"+7 (916) 123-45-67", true},
+      {"8-916-123-45-67", true}, {"7916123456", false},
+      {"791612345678", false},   {"", false},
+      {"no digits", false},      {"phone: 7 916 123 45 67 !", true},
   };
   for (const auto& [text, valid] : numbers) EXPECT_EQ(validateLoginPhoneNumber(text), valid) << text;
 

@@ -22,7 +22,8 @@ class MainTabPresenterFromInteractorProtocol {
 };
 
 // The presenter's registration key: both of its interfaces in one.
-class MainTabPresenterProtocol : public MainTabPresenterFromViewProtocol, public MainTabPresenterFromInteractorProtocol {};
+class MainTabPresenterProtocol : public MainTabPresenterFromViewProtocol,
+                                 public MainTabPresenterFromInteractorProtocol {};
 
 class MainTabInteractorProtocol {
  public:

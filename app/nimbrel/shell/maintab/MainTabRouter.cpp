@@ -23,7 +23,8 @@ std::vector<std::shared_ptr<platform::ScreenController>> MainTabRouter::makeTabs
 
   auto numbers = std::dynamic_pointer_cast<platform::ScreenController>(container->resolve<MainNumbersViewProtocol>());
   auto emails = std::dynamic_pointer_cast<platform::ScreenController>(container->resolve<MainEmailsViewProtocol>());
-  auto settings = std::dynamic_pointer_cast<platform::ScreenController>(container->resolve<MainTabSettingsViewProtocol>());
+  auto settings =
+      std::dynamic_pointer_cast<platform::ScreenController>(container->resolve<MainTabSettingsViewProtocol>());
   if (!numbers || !emails || !settings) return {};
   return {platform::NavigationController::withRoot(numbers), platform::NavigationController::withRoot(emails),
           platform::NavigationController::withRoot(settings)};

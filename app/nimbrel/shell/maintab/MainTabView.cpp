@@ -14,9 +14,8 @@ struct TabRow {
   const char* iconName;
 };
 // Numbers, mailboxes, settings; later positions take the settings row.
-constexpr std::array<TabRow, 3> kTabs = {{{"sms_caption", "sms_tab_icon"},
-                                          {"email_caption", "email_tab_icon"},
-                                          {"settings_caption", "settings_tab_icon"}}};
+constexpr std::array<TabRow, 3> kTabs = {
+    {{"sms_caption", "sms_tab_icon"}, {"email_caption", "email_tab_icon"}, {"settings_caption", "settings_tab_icon"}}};
 }  // namespace
 
 MainTabView::MainTabView() : TabBarController("MainTabView") {}

@@ -100,8 +100,7 @@ class NetworkManagerProtocol {
   // for it; nullptr when no request can be built (already logged).
   virtual std::shared_ptr<platform::DataTask> makeTask(const Request& request, const nlohmann::json* body,
                                                        RawAnswer answer) = 0;
-  virtual void logLine(Logger::LogType type, const std::string& message, const std::string& function,
-                       int line) = 0;
+  virtual void logLine(Logger::LogType type, const std::string& message, const std::string& function, int line) = 0;
 
  private:
   template <class T>
@@ -158,8 +157,9 @@ NetworkManagerProtocol::RawAnswer NetworkManagerProtocol::decodingAnswer(Request
                                                     std::optional<platform::HttpResponse> response,
                                                     std::optional<platform::HttpError> error) {
     // An error page is a failed request, however well its body decodes.
-    if (failed(response, error, [&](RequestError e) { completion(std::nullopt, std::move(e)); },
-               "createTask(request:completion:)")) {
+    if (failed(
+            response, error, [&](RequestError e) { completion(std::nullopt, std::move(e)); },
+            "createTask(request:completion:)")) {
       return;
     }
     if (!body) {
@@ -216,8 +216,9 @@ RequestTask<std::string> NetworkManagerProtocol::createStringTask(const BodyRequ
   RawAnswer answer = [this, completion = std::move(completion)](std::optional<std::string> body,
                                                                 std::optional<platform::HttpResponse> response,
                                                                 std::optional<platform::HttpError> error) {
-    if (failed(response, error, [&](RequestError e) { completion(std::nullopt, std::move(e)); },
-               "createStringTask(request:completion:)")) {
+    if (failed(
+            response, error, [&](RequestError e) { completion(std::nullopt, std::move(e)); },
+            "createStringTask(request:completion:)")) {
       return;
     }
     if (!body || !platform::isValidUtf8(*body)) {

@@ -28,7 +28,7 @@ class Dispatch {
   Dispatch(const Dispatch&) = delete;
   Dispatch& operator=(const Dispatch&) = delete;
 
- struct State;  // shared with the worker threads
+  struct State;  // shared with the worker threads
 
  private:
   Dispatch();

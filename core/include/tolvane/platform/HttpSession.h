@@ -41,8 +41,7 @@ struct HttpError {
   std::string message;
 };
 
-using DataTaskCompletion = std::function<void(std::optional<std::string> body,
-                                              std::optional<HttpResponse> response,
+using DataTaskCompletion = std::function<void(std::optional<std::string> body, std::optional<HttpResponse> response,
                                               std::optional<HttpError> error)>;
 
 class HttpSession;
@@ -63,8 +62,7 @@ class DataTask : public std::enable_shared_from_this<DataTask> {
   friend class HttpSession;
   friend struct HttpEngine;
   DataTask(std::shared_ptr<HttpSession> session, HttpRequest request, DataTaskCompletion completion);
-  void finish(std::optional<std::string> body, std::optional<HttpResponse> response,
-              std::optional<HttpError> error);
+  void finish(std::optional<std::string> body, std::optional<HttpResponse> response, std::optional<HttpError> error);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -22,8 +22,7 @@ class HTMLConverter : public std::enable_shared_from_this<HTMLConverter> {
   // Asks the sources at `addresses` (the compiled-in ones unless given).
   static std::shared_ptr<HTMLConverter> create(ServiceAddresses addresses = {});
 
-  void requestTelefonData(ServerType serverType, TelefonDataCompletion completion,
-                          LoadErrorHandler failure = nullptr);
+  void requestTelefonData(ServerType serverType, TelefonDataCompletion completion, LoadErrorHandler failure = nullptr);
   void requestSmsData(ServerType serverType, const std::string& url, SmsDataCompletion completion,
                       LoadErrorHandler failure = nullptr);
 

@@ -26,8 +26,8 @@ class TelefonData {
 
   static std::shared_ptr<TelefonData> make(std::string number, std::string country, std::string smsUrl,
                                            std::vector<SmsData> smsList, ServerType serverType) {
-    return std::make_shared<TelefonData>(std::move(number), std::move(country), std::move(smsUrl),
-                                         std::move(smsList), serverType);
+    return std::make_shared<TelefonData>(std::move(number), std::move(country), std::move(smsUrl), std::move(smsList),
+                                         serverType);
   }
 
   // The one saved (favourite) number, in the app-group preferences suite.

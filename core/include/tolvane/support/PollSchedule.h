@@ -28,7 +28,6 @@ class PollSchedule {
 
 // The delay of a Retry-After header: whole seconds ("120"), or an HTTP date after `now`. No value
 // for anything else or for a past date; values beyond a day are taken as a day.
-std::optional<std::chrono::seconds> parseRetryAfter(std::string_view value,
-                                                    std::chrono::system_clock::time_point now);
+std::optional<std::chrono::seconds> parseRetryAfter(std::string_view value, std::chrono::system_clock::time_point now);
 
 }  // namespace tolvane

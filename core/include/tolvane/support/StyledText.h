@@ -21,10 +21,10 @@ enum class TextAlignment { natural, left, right, center, justified };
 // The document's base font and paragraph settings, from the body rule of a leading style
 // element. Absent fields mean "the renderer's default".
 struct BaseStyle {
-  std::optional<std::string> fontFamily;   // first family of the rule, quotes removed
-  std::optional<double> fontSize;          // in CSS pixels (one pixel per point)
+  std::optional<std::string> fontFamily;  // first family of the rule, quotes removed
+  std::optional<double> fontSize;         // in CSS pixels (one pixel per point)
   std::optional<TextColor> color;
-  std::optional<double> lineHeight;        // in CSS pixels
+  std::optional<double> lineHeight;          // in CSS pixels
   std::optional<double> lineHeightMultiple;  // unitless or percentage line heights
   std::optional<TextAlignment> alignment;
   friend bool operator==(const BaseStyle&, const BaseStyle&) = default;
@@ -54,10 +54,10 @@ struct StyledText {
     std::size_t start = 0;
     std::size_t length = 0;
     ParagraphKind kind = ParagraphKind::paragraph;
-    int headingLevel = 0;          // 1 to 6 for headings
-    int listDepth = 0;             // number of enclosing lists; continuation paragraphs keep it
-    bool ordered = false;          // list items: numbered rather than bulleted
-    std::int64_t ordinal = 0;      // list items of numbered lists: their number
+    int headingLevel = 0;                    // 1 to 6 for headings
+    int listDepth = 0;                       // number of enclosing lists; continuation paragraphs keep it
+    bool ordered = false;                    // list items: numbered rather than bulleted
+    std::int64_t ordinal = 0;                // list items of numbered lists: their number
     std::optional<TextAlignment> alignment;  // from the paragraph's own markup
     friend bool operator==(const Paragraph&, const Paragraph&) = default;
   };
