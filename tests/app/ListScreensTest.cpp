@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QtTest/QTest>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
@@ -505,6 +507,145 @@ TEST(ListFailures, AFailedRefreshKeepsTheMessagesAndSaysWhatFailed) {
     messages.reset();
     shown.reset();
     EXPECT_TRUE(test::releasedWithWhatItMade(closed, made));
+  }
+}
+
+// The mail service for a mailbox's messages whose answers a test changes between loads: the
+// listing's status, and the messages whose reads fail.
+class ChangingMailServer {
+ public:
+  ChangingMailServer() {
+    server_.server().Get("/api/", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      nlohmann::json answer = nlohmann::json::array();
+      if (req.get_param_value("action") == "getMessages") {
+        res.status = listingStatus_;
+        for (const auto& m : messages_) {
+          answer.push_back({{"id", m["id"]}, {"from", m["from"]}, {"subject", m["subject"]}, {"date", m["date"]}});
+        }
+      } else {
+        for (const auto& m : messages_) {
+          const int id = m["id"].get<int>();
+          if (std::to_string(id) != req.get_param_value("id")) continue;
+          answer = m;
+          if (failingReads_.contains(id)) res.status = 500;
+        }
+      }
+      res.set_content(answer.dump(), "application/json");
+    });
+    server_.start();
+  }
+  ~ChangingMailServer() { server_.stop(); }
+
+  void serve(int listingStatus, std::vector<nlohmann::json> messages, std::set<int> failingReads) {
+    std::lock_guard lock(mutex_);
+    listingStatus_ = listingStatus;
+    messages_ = std::move(messages);
+    failingReads_ = std::move(failingReads);
+  }
+  std::string url() const { return server_.url("/api/"); }
+
+ private:
+  test::LoopbackServer server_;
+  std::mutex mutex_;
+  int listingStatus_ = 200;
+  std::vector<nlohmann::json> messages_;
+  std::set<int> failingReads_;
+};
+
+TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetries) {
+  ChangingMailServer server;
+  const std::string deadService = "http://127.0.0.1:" + std::to_string(test::unusedLoopbackPort()) + "/api/";
+  const std::vector<EmailsData::EmailData> two = {{1, "shop@store.test", {}, "s", "FIRST"},
+                                                  {2, "news@store.test", {}, "s", "SECOND"}};
+  const auto line = [](const QString& headline, const QString& cause) {
+    return (headline.isEmpty() ? QString() : headline + QLatin1Char('\n')) + cause + QLatin1Char('\n') +
+           platform::localized("pullToRetry");
+  };
+  const struct {
+    const char* name;
+    std::string service;
+    int listingStatus;
+    std::set<int> failingReads;
+    std::vector<EmailsData::EmailData> before;
+    QString says;
+  } cases[] = {
+      {"unreachable", deadService, 200, {}, two, line({}, platform::localized("failureUnreachable"))},
+      {"listing answers 503", server.url(), 503, {}, two, line({}, platform::localized("failureStatus").arg(503))},
+      {"one message cannot be read",
+       server.url(),
+       200,
+       {2},
+       two,
+       line(platform::localized("messagesPartlyUnavailable"), platform::localized("failureStatus").arg(500))},
+      {"listing answers 404, nothing shown before",
+       server.url(),
+       404,
+       {},
+       {},
+       line({}, platform::localized("failureStatus").arg(404))},
+  };
+  const auto rowTexts = [](EmailsListView& view) {
+    QStringList texts;
+    for (const auto& row : visibleRowsOf(view.tableView)) texts << row.text;
+    return texts.join(QLatin1Char('|'));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.serve(c.listingStatus, {listed(1, "shop@store.test", "FIRST"), listed(2, "news@store.test", "SECOND")},
+                 c.failingReads);
+    auto addresses = remoteAddresses();
+    addresses.mail = c.service;
+    test::ScopedRemoteAddresses servedThere(addresses);
+    Shown shown;
+    EmailsListConfigurator().registerModule(shown.container);
+    const EmailsData mailbox("box@mail.test", c.before);
+    shown.container->registerService<EmailsData>(
+        [mailbox](Resolver&) { return std::make_shared<EmailsData>(mailbox); });
+    auto view = std::dynamic_pointer_cast<EmailsListView>(shown.container->resolve<EmailsListViewProtocol>());
+    shown.show(std::make_shared<platform::ScreenController>(), platform::Appearance::light);
+    shown.navigation->pushViewController(view, false);
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] { return view->tableView->visibleRows().size() == c.before.size() && view->view()->isVisible(); }));
+
+    view->refreshControl->triggerByUser();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !view->refreshControl->isRefreshing(); }, 20s));
+    if (!c.before.empty()) {
+      // Both messages are still there, and the line above them says why.
+      EXPECT_EQ(view->tableView->numberOfRows(), 2);
+      ASSERT_TRUE(test::processEventsUntil([&] { return view->tableView->visibleRows().size() == 2; }));
+      EXPECT_TRUE(rowTexts(*view).contains(QStringLiteral("FIRST")));
+      EXPECT_TRUE(rowTexts(*view).contains(QStringLiteral("SECOND")));
+      EXPECT_EQ(view->tableView->backgroundView(), nullptr);
+      ASSERT_NE(view->unreachableLine(), nullptr);
+      EXPECT_TRUE(view->unreachableLine()->isVisible());
+      EXPECT_EQ(view->unreachableLine()->text(), c.says);
+      EXPECT_LE(view->unreachableLine()->geometry().bottom(), view->tableView->rectForRow(0).top());
+      if (std::string(c.name) == "unreachable") {
+        test::grabWidget(shown.window.widget(), QStringLiteral("mailbox-messages-unreachable"));
+      }
+    } else {
+      auto* empty = qobject_cast<QLabel*>(view->tableView->backgroundView());
+      ASSERT_NE(empty, nullptr);
+      EXPECT_EQ(empty->text(), c.says);
+      EXPECT_NE(empty->text(), platform::localized("emptyEmailMessageCaption"));
+    }
+
+    // The service answers again: a refresh loads what it lists, and the line goes.
+    auto reachable = remoteAddresses();
+    reachable.mail = server.url();
+    test::ScopedRemoteAddresses servedHere(reachable);
+    server.serve(200, {listed(3, "new@store.test", "THIRD")}, {});
+    if (c.service != server.url()) continue;  // the screen's client keeps the address it was made with
+    view->refreshControl->triggerByUser();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !view->refreshControl->isRefreshing(); }, 20s));
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      const QString texts = rowTexts(*view);
+      return view->tableView->numberOfRows() == 1 && texts.contains(QStringLiteral("THIRD")) &&
+             !texts.contains(QStringLiteral("FIRST"));
+    })) << rowTexts(*view).toStdString();
+    EXPECT_TRUE(view->unreachableLine() == nullptr || !view->unreachableLine()->isVisible());
+    EXPECT_EQ(view->tableView->backgroundView(), nullptr);
   }
 }
 

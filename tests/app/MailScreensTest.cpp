@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QLabel>
+#include <QStringList>
 #include <tuple>
 #include <QTextDocument>
 #include <QThread>
@@ -242,6 +244,12 @@ TEST(Mailboxes, ASavedListThatCannotBeReadIsNeverReplacedByNewMailboxes) {
     ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->refreshControl->isRefreshing(); }));
     EXPECT_TRUE(screen.rows().empty());
     EXPECT_EQ(service.count("genRandomMailbox"), 0u);
+    // The list says what happened: this device's saved data, not the server.
+    auto* empty = qobject_cast<QLabel*>(screen.view->tableView->backgroundView());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), QStringList({platform::localized("mailboxesUnavailable"),
+                                          platform::localized("failureStorage"), platform::localized("pullToRetry")})
+                                 .join(QLatin1Char('\n')));
   }
   EXPECT_TRUE(std::filesystem::is_directory(file));  // nothing was written in its place
   std::filesystem::remove(file);

@@ -17,6 +17,8 @@ QString loadFailureCause(const tolvane::LoadError& error) {
     case tolvane::LoadErrorKind::undecodable:
     case tolvane::LoadErrorKind::empty:
       return platform::localized("failureUnreadable");
+    case tolvane::LoadErrorKind::storage:
+      return platform::localized("failureStorage");
   }
   return platform::localized("failureUnreachable");
 }

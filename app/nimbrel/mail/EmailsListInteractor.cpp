@@ -1,11 +1,26 @@
 #include "nimbrel/mail/EmailsListInteractor.h"
 
-#include "nimbrel/common/LoadFailureReport.h"
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/mail/MailService.h"
 #include "nimbrel/platform/MainQueue.h"
 
 namespace nimbrel {
+
+namespace {
+
+// The failures of one load. Reads of single messages may fail on the client's queue while one
+// that cannot be formed fails at once on the calling thread, so they gather under a mutex; the
+// client reports each before the delivery of the load.
+struct LoadFailures {
+  std::mutex mutex;
+  std::vector<tolvane::LoadError> list;
+};
+
+}  // namespace
 
 void EmailsListInteractor::loadMessages() {
   if (!emails_) {
@@ -14,18 +29,50 @@ void EmailsListInteractor::loadMessages() {
   }
   if (!emailsLoader) emailsLoader = makeEmailLoader();
   std::weak_ptr<EmailsListInteractor> weakSelf = weak_from_this();
+  auto failures = std::make_shared<LoadFailures>();
   emailsLoader->getEmailMessages(
       emails_->emailAdress,
-      [weakSelf](std::vector<EmailsData::EmailData> messages) {
+      [weakSelf, failures](std::vector<EmailsData::EmailData> messages) {
         MessageCodes::prime(messages);  // here, off the main thread
-        platform::MainQueue::async([weakSelf, messages = std::move(messages)]() mutable {
-          auto self = weakSelf.lock();
-          if (!self) return;  // the screen was closed meanwhile
-          if (self->emails_) self->emails_->emails = std::move(messages);
-          if (auto p = self->presenter.lock()) p->updateMessages();
+        std::vector<tolvane::LoadError> failed;
+        {
+          std::lock_guard lock(failures->mutex);
+          failed = std::move(failures->list);
+        }
+        platform::MainQueue::async([weakSelf, messages = std::move(messages), failed = std::move(failed)]() mutable {
+          // The screen may have been closed meanwhile.
+          if (auto self = weakSelf.lock()) self->deliver(std::move(messages), std::move(failed));
         });
       },
-      reportToPresenter(presenter));
+      [failures](const tolvane::LoadError& error) {
+        std::lock_guard lock(failures->mutex);
+        failures->list.push_back(error);
+      });
+}
+
+void EmailsListInteractor::deliver(std::vector<EmailsData::EmailData> messages,
+                                   std::vector<tolvane::LoadError> failures) {
+  auto p = presenter.lock();
+  if (p) {
+    for (const auto& failure : failures) p->loadDidFail(failure);
+  }
+  // A failure without an item is the mailbox's listing itself: nothing is known about its
+  // messages, so the ones shown stay.
+  const bool listed = std::none_of(failures.begin(), failures.end(),
+                                   [](const tolvane::LoadError& failure) { return failure.item.empty(); });
+  if (emails_ && listed) {
+    if (!failures.empty()) {
+      // Some messages could not be read: the ones shown before that are missing now stay, after
+      // the ones read.
+      std::unordered_set<std::int64_t> read;
+      for (const auto& message : messages) read.insert(message.id);
+      for (auto& before : emails_->emails) {
+        if (!read.contains(before.id)) messages.push_back(std::move(before));
+      }
+    }
+    emails_->emails = std::move(messages);
+  }
+  if (p) p->updateMessages();
 }
 
 }  // namespace nimbrel

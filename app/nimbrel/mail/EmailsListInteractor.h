@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "tolvane/mail/EmailLoader.h"
 #include "nimbrel/mail/EmailsListProtocols.h"
@@ -9,7 +10,9 @@
 namespace nimbrel {
 
 // Holds its own copy of the mailbox handed over by the mailboxes screen and reloads it on
-// request. The copy changes only on the main queue.
+// request. The copy changes only on the main queue. A failed load never empties it: when the
+// mailbox could not be listed the messages stay as they were, and a message shown before that
+// could not be read this time stays too.
 class EmailsListInteractor : public EmailsListInteractorProtocol,
                              public std::enable_shared_from_this<EmailsListInteractor> {
  public:
@@ -22,6 +25,9 @@ class EmailsListInteractor : public EmailsListInteractorProtocol,
   void loadMessages() override;
 
  private:
+  // Main queue: the answer of one load and what failed in it, in the order it failed.
+  void deliver(std::vector<EmailsData::EmailData> messages, std::vector<tolvane::LoadError> failures);
+
   std::optional<EmailsData> emails_;
 };
 

@@ -18,10 +18,14 @@ const std::optional<EmailsData>& EmailsListPresenter::emails() const {
 void EmailsListPresenter::loadMessages() {
   if (!interactor) std::abort();
   if (!live_->begin()) return;
+  failures_.clear();
   interactor->loadMessages();
 }
 
-void EmailsListPresenter::loadDidFail(const tolvane::LoadError& error) { live_->failed(error); }
+void EmailsListPresenter::loadDidFail(const tolvane::LoadError& error) {
+  failures_.push_back(error);
+  live_->failed(error);
+}
 
 void EmailsListPresenter::openMessage(int row) {
   if (!interactor || !router) std::abort();

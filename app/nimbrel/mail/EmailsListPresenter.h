@@ -15,6 +15,7 @@ class EmailsListPresenter : public EmailsListPresenterProtocol {
   EmailsListPresenter();
 
   const std::optional<EmailsData>& emails() const override;
+  const std::vector<tolvane::LoadError>& loadFailures() const override { return failures_; }
   void loadMessages() override;
   void openMessage(int row) override;
   LiveRefresh& liveRefresh() override { return *live_; }
@@ -22,6 +23,7 @@ class EmailsListPresenter : public EmailsListPresenterProtocol {
   void loadDidFail(const tolvane::LoadError& error) override;
 
  private:
+  std::vector<tolvane::LoadError> failures_;  // of the load under way, or else of the last one
   std::shared_ptr<LiveRefresh> live_;
 };
 

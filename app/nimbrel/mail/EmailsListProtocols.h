@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "nimbrel/common/LiveRefresh.h"
 #include "tolvane/NetworkManager/LoadError.h"
@@ -16,7 +17,8 @@ using tolvane::EmailsData;
 class EmailsListViewProtocol {
  public:
   virtual ~EmailsListViewProtocol() = default;
-  // Main queue: shows the messages anew and stops the refresh indicator.
+  // Main queue: shows the messages anew and stops the refresh indicator; if the load failed, says
+  // why above the messages kept from before (or, without any, instead of them).
   virtual void updateMessages() = 0;
 };
 
@@ -25,6 +27,8 @@ class EmailsListPresenterFromViewProtocol {
   virtual ~EmailsListPresenterFromViewProtocol() = default;
   // The mailbox shown; main thread only.
   virtual const std::optional<EmailsData>& emails() const = 0;
+  // Why the last load failed, in whole or for some messages; empty when it did not.
+  virtual const std::vector<tolvane::LoadError>& loadFailures() const = 0;
   // Reloads unless a reload is already under way (that one's answer then ends the pull).
   virtual void loadMessages() = 0;
   virtual void openMessage(int row) = 0;
@@ -37,8 +41,8 @@ class EmailsListPresenterFromInteractorProtocol {
   virtual ~EmailsListPresenterFromInteractorProtocol() = default;
   // Posts to the main queue: reload the list, stop the refresh indicator.
   virtual void updateMessages() = 0;
-  // Main queue: something asked for could not be loaded, and why (the list shows what did
-  // load). Comes before the update of the same load. The words on screen are the view's.
+  // Main queue: something asked for could not be loaded, and why (the mailbox keeps what it
+  // showed for it). Comes before the update of the same load. The words on screen are the view's.
   virtual void loadDidFail(const tolvane::LoadError& error) {}
 };
 

@@ -2,12 +2,14 @@
 
 #include <QFont>
 #include <QLabel>
+#include <algorithm>
 #include <cstdlib>
 
 #include "nimbrel/common/CopyNotice.h"
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/NewCodeNotification.h"
 #include "nimbrel/common/EmptyState.h"
+#include "nimbrel/common/LoadFailureText.h"
 #include "nimbrel/mail/EmailDataCell.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/Localization.h"
@@ -138,15 +140,31 @@ void EmailsListView::updateMessages() {
       }
     }
   }
+  failureLine_.setText(failureText(requirePresenter().loadFailures()));
   // The rows are built during the reload: they read the new keys.
   const auto before = std::exchange(shownKeys_, std::move(keys));
   if (tableView) reloadKeepingReadingPosition(*tableView, before, shownKeys_);
   if (refreshControl) refreshControl->endRefreshing();
 }
 
-void EmailsListView::showEmptyState() {
-  if (tableView) nimbrel::showEmptyState(*tableView, platform::localized("emptyEmailMessageCaption"));
+QString EmailsListView::failureText(const std::vector<tolvane::LoadError>& failures) {
+  if (failures.empty()) return {};
+  const bool listed = std::none_of(failures.begin(), failures.end(),
+                                   [](const tolvane::LoadError& failure) { return failure.item.empty(); });
+  // Only some messages could not be read: the headline says so, the others are shown.
+  return loadFailureText(listed ? platform::localized("messagesPartlyUnavailable") : QString(), failures);
 }
+
+void EmailsListView::showEmptyState() {
+  if (tableView) {
+    nimbrel::showEmptyState(
+        *tableView, failureLine_.failed() ? failureLine_.text() : platform::localized("emptyEmailMessageCaption"));
+  }
+}
+
+QWidget* EmailsListView::viewForHeader(platform::TableView& table) { return failureLine_.header(table, view()); }
+
+double EmailsListView::heightForHeader(platform::TableView& table) { return failureLine_.headerHeight(table, view()); }
 
 void EmailsListView::apply(const Theme& theme) {
   platform::setBackgroundColor(view(), theme.backgroundColor);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/common/LoadFailureLine.h"
 #include "nimbrel/common/NewMessageMarks.h"
 #include "nimbrel/mail/EmailsListProtocols.h"
 #include "nimbrel/platform/AlertController.h"
@@ -32,8 +33,11 @@ class EmailsListView : public platform::ScreenController,
   QPointer<platform::Button> titleButton;
 
   // Shows the messages anew; messages that were not there before are marked new, and the row
-  // the user reads stays in place.
+  // the user reads stays in place. After a failed load the line above the messages kept from
+  // before (or the empty state) says why.
   void updateMessages() override;
+  // The line above the messages after a failed load; none or hidden otherwise.
+  QLabel* unreachableLine() const { return failureLine_.label(); }
   // Click on a message's code chip: the code is on the clipboard; a short notice says so.
   void codeCopied(QWidget* chip);
   bool isNewMessage(int row) const;
@@ -48,6 +52,8 @@ class EmailsListView : public platform::ScreenController,
   int numberOfRows(platform::TableView& table) override;
   platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
   void didSelectRow(platform::TableView& table, int row) override;
+  QWidget* viewForHeader(platform::TableView& table) override;
+  double heightForHeader(platform::TableView& table) override;
 
  protected:
   void loadView() override;
@@ -58,8 +64,11 @@ class EmailsListView : public platform::ScreenController,
  private:
   EmailsListPresenterFromViewProtocol& requirePresenter() const;
   QString addressOrCaption() const;
+  // What the line says after a load with these failures (empty without any).
+  static QString failureText(const std::vector<tolvane::LoadError>& failures);
   std::vector<std::string> messageKeys() const;
   std::weak_ptr<platform::AlertController> copiedAlert_;
+  LoadFailureLine failureLine_;  // says why while the last load failed
   NewMessageMarks marks_;
   std::vector<std::string> shownKeys_;  // the rows the table shows, as NewMessageMarks keys
 };

@@ -50,7 +50,8 @@ void MainEmailsInteractor::loadEmails() {
   const auto saved = tolvane::platform::PreferencesStore::standard()->readStringList(kSavedEmailsKey);
   if (saved.failed) {
     // Nothing is known about the saved mailboxes: new ones must not be written over them.
-    failure(tolvane::LoadError{"saved mailboxes", {}, "the preferences could not be read"});
+    failure(tolvane::LoadError{
+        "saved mailboxes", {}, "the preferences could not be read", tolvane::LoadErrorKind::storage});
     platform::MainQueue::async([weakSelf, load] {
       if (auto self = weakSelf.lock()) self->finish(load, {});
     });

@@ -24,11 +24,8 @@ namespace nimbrel {
 
 SMSListView::SMSListView() : platform::ScreenController("SMSListView") {}
 
-SMSListView::~SMSListView() {
-  // The table hands the line it shows back without a parent when it goes with the screen's
-  // view, so the screen deletes it itself, before its view, wherever the line is.
-  delete unreachableLine_.data();
-}
+// The failure line goes before the view (it is a member), wherever the table left it.
+SMSListView::~SMSListView() = default;
 
 SMSListPresenterFromViewProtocol& SMSListView::presenterRef() const {
   if (!presenter) std::abort();  // the wiring always sets it
@@ -118,7 +115,7 @@ void SMSListView::viewWillDisappear(bool) {
 }
 
 void SMSListView::reloadMessages() {
-  messagesUnreachable_ = false;
+  failureLine_.setText({});
   auto keys = messageKeys();
   const auto added = marks_.update(keys);
   if (!added.empty()) {
@@ -141,39 +138,21 @@ void SMSListView::reloadMessages() {
 }
 
 void SMSListView::showMessagesUnreachable(const std::optional<tolvane::LoadError>& cause) {
-  messagesUnreachable_ = true;
   // Without a cause the page answered but listed none of the messages it listed before.
-  failureText_ = loadFailureText({}, {cause.value_or(tolvane::LoadError{{}, {}, {}, tolvane::LoadErrorKind::empty})});
+  failureLine_.setText(
+      loadFailureText({}, {cause.value_or(tolvane::LoadError{{}, {}, {}, tolvane::LoadErrorKind::empty})}));
   if (tableView) tableView->reloadData();
   if (refreshControl != nullptr) refreshControl->endRefreshing();
 }
 
-QWidget* SMSListView::viewForHeader(platform::TableView&) {
-  if (!unreachableLine_) {
-    unreachableLine_ = new QLabel(view());
-    unreachableLine_->setObjectName(QStringLiteral("unreachableLine"));
-    unreachableLine_->setTextFormat(Qt::PlainText);
-    unreachableLine_->setWordWrap(true);
-    unreachableLine_->setAlignment(Qt::AlignCenter);
-    unreachableLine_->setContentsMargins(16, 8, 16, 0);
-    unreachableLine_->hide();
-  }
-  unreachableLine_->setText(failureText_);
-  platform::setTextColor(unreachableLine_, currentThemeProvider()->theme().fontColor);
-  // Without rows the empty state says it instead.
-  const bool shown = messagesUnreachable_ && tableView && tableView->backgroundView() == nullptr;
-  return shown ? unreachableLine_.data() : nullptr;
-}
+QWidget* SMSListView::viewForHeader(platform::TableView& table) { return failureLine_.header(table, view()); }
 
-double SMSListView::heightForHeader(platform::TableView& table) {
-  if (viewForHeader(table) == nullptr) return 0;
-  return unreachableLine_->heightForWidth(table.viewport()->width());
-}
+double SMSListView::heightForHeader(platform::TableView& table) { return failureLine_.headerHeight(table, view()); }
 
 void SMSListView::showEmptyState() {
   if (tableView) {
     nimbrel::showEmptyState(*tableView,
-                            messagesUnreachable_ ? failureText_ : platform::localized("emptyMessageCaption"));
+                            failureLine_.failed() ? failureLine_.text() : platform::localized("emptyMessageCaption"));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/common/LoadFailureLine.h"
 #include "nimbrel/common/NewMessageMarks.h"
 #include "nimbrel/numbers/SMSListProtocols.h"
 #include "nimbrel/platform/AlertController.h"
@@ -35,7 +36,7 @@ class SMSListView : public platform::ScreenController,
   void reloadMessages() override;
   void showMessagesUnreachable(const std::optional<tolvane::LoadError>& cause) override;
   // The line above the messages after a failed refresh; hidden otherwise.
-  QLabel* unreachableLine() const { return unreachableLine_; }
+  QLabel* unreachableLine() const { return failureLine_.label(); }
   // Click on a message's code chip: the code is on the clipboard; a short notice says so.
   void codeCopied(QWidget* chip);
   bool isNewMessage(int row) const;
@@ -62,9 +63,7 @@ class SMSListView : public platform::ScreenController,
   SMSListPresenterFromViewProtocol& presenterRef() const;
   void showEmptyState();
 
-  bool messagesUnreachable_ = false;
-  QString failureText_;  // why, while messagesUnreachable_
-  QPointer<QLabel> unreachableLine_;
+  LoadFailureLine failureLine_;  // says why while the last refresh failed
   std::vector<std::string> messageKeys() const;
 
   NewMessageMarks marks_;

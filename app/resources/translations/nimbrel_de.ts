@@ -155,6 +155,14 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>The server did not answer in time.</source>
         <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
     </message>
+    <message id="failureStorage">
+        <source>What is saved on this device could not be read.</source>
+        <translation>Die auf diesem Gerät gespeicherten Daten konnten nicht gelesen werden.</translation>
+    </message>
+    <message id="messagesPartlyUnavailable">
+        <source>Some messages could not be loaded.</source>
+        <translation>Einige Nachrichten konnten nicht geladen werden.</translation>
+    </message>
     <message id="codeCopied">
         <source>Code copied</source>
         <translation>Code kopiert</translation>

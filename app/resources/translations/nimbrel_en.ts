@@ -155,6 +155,14 @@ Pull down to check again.</translation>
         <source>The server did not answer in time.</source>
         <translation>The server did not answer in time.</translation>
     </message>
+    <message id="failureStorage">
+        <source>What is saved on this device could not be read.</source>
+        <translation>What is saved on this device could not be read.</translation>
+    </message>
+    <message id="messagesPartlyUnavailable">
+        <source>Some messages could not be loaded.</source>
+        <translation>Some messages could not be loaded.</translation>
+    </message>
     <message id="codeCopied">
         <source>Code copied</source>
         <translation>Code copied</translation>

@@ -14,6 +14,8 @@ const char* kindName(LoadErrorKind kind) {
       return "empty";
     case LoadErrorKind::timeout:
       return "timeout";
+    case LoadErrorKind::storage:
+      return "storage";
   }
   return "transport";
 }

@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* kUnusableAddress = "not a mailbox address";
 
-// What one read ends in: the message, or the cause it could not be read.
-using ReadDone = std::function<void(std::optional<EmailsData::EmailData>, std::string cause)>;
+// What one read ends in: the message, or why it could not be read (source and item left to the caller).
+using ReadDone = std::function<void(std::optional<EmailsData::EmailData>, LoadError failure)>;
 
 std::string messageItem(std::int64_t id) { return "message " + std::to_string(id); }
 
@@ -33,7 +33,7 @@ void readMessage(const std::shared_ptr<NetworkManager>& manager, std::int64_t id
   auto task = manager->createTask<ReadMessageResponse>(
       request, [done](std::optional<ReadMessageResponse> answer, std::optional<RequestError> error) {
         if (!answer) {
-          done(std::nullopt, error ? describe(*error) : "no answer");
+          done(std::nullopt, loadError({}, {}, error));
           return;
         }
         // No screen shows the date; a message whose date does not parse is kept and dated
@@ -44,7 +44,7 @@ void readMessage(const std::shared_ptr<NetworkManager>& manager, std::int64_t id
              {});
       });
   // A request that cannot be formed is answered at once instead of never.
-  if (!task.run()) done(std::nullopt, "the request cannot be formed");
+  if (!task.run()) done(std::nullopt, LoadError{{}, {}, "the request cannot be formed"});
 }
 
 // The reads of one listing: at most kConcurrentReads in flight, each finished read starting the
@@ -74,8 +74,8 @@ class ListingReads : public std::enable_shared_from_this<ListingReads> {
       ++inFlight_;
       lock.unlock();
       readMessage(manager_, id, login_, domain_,
-                  [self = shared_from_this(), id](std::optional<EmailsData::EmailData> message, std::string cause) {
-                    self->finished(id, std::move(message), std::move(cause));
+                  [self = shared_from_this(), id](std::optional<EmailsData::EmailData> message, LoadError failure) {
+                    self->finished(id, std::move(message), std::move(failure));
                   });
       lock.lock();
     }
@@ -83,7 +83,7 @@ class ListingReads : public std::enable_shared_from_this<ListingReads> {
   }
 
  private:
-  void finished(std::int64_t id, std::optional<EmailsData::EmailData> message, std::string cause) {
+  void finished(std::int64_t id, std::optional<EmailsData::EmailData> message, LoadError failure) {
     bool last = false;
     {
       std::lock_guard lock(mutex_);
@@ -91,7 +91,11 @@ class ListingReads : public std::enable_shared_from_this<ListingReads> {
       if (message) messages_.push_back(std::move(*message));
       last = ++finished_ == ids_.size();
     }
-    if (!message && failure_) failure_(LoadError{email_, messageItem(id), std::move(cause)});
+    if (!message && failure_) {
+      failure.source = email_;
+      failure.item = messageItem(id);
+      failure_(failure);
+    }
     if (last) {
       completion_(std::move(messages_));
       return;
@@ -203,8 +207,12 @@ void EmailLoader::readEmailMessage(std::int64_t id, const std::string& email, Me
     return;
   }
   readMessage(networkManager, id, address->first, address->second,
-              [completion, failure, email, id](std::optional<EmailsData::EmailData> message, std::string cause) {
-                if (!message && failure) failure(LoadError{email, messageItem(id), std::move(cause)});
+              [completion, failure, email, id](std::optional<EmailsData::EmailData> message, LoadError failed) {
+                if (!message && failure) {
+                  failed.source = email;
+                  failed.item = messageItem(id);
+                  failure(failed);
+                }
                 completion(std::move(message));
               });
 }

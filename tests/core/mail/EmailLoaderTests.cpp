@@ -407,6 +407,9 @@ TEST(EmailLoader, AListingIsReadAFewMessagesAtATimeAndEveryFailureIsNamed) {
   for (const auto& error : failures.errors()) {
     EXPECT_EQ(error.source, "box@mail.invalid");
     EXPECT_EQ(error.cause, "HTTP status 502");
+    // A message read fails with the kind and status of its answer, as the listing does.
+    EXPECT_EQ(error.kind, LoadErrorKind::status);
+    EXPECT_EQ(error.statusCode, 502);
     named.insert(error.item);
   }
   EXPECT_EQ(named, (std::set<std::string>{"message 5", "message 17", "message 40"}));

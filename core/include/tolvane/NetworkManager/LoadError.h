@@ -8,10 +8,11 @@
 namespace tolvane {
 
 // What kind of failure a load met: no answer at all, an answer outside 2xx, an answer or page
-// that cannot be read, a page that holds nothing although it is not empty, or no answer in time.
-enum class LoadErrorKind { transport, status, undecodable, empty, timeout };
+// that cannot be read, a page that holds nothing although it is not empty, no answer in time, or
+// what this device has stored (the list of saved mailboxes) could not be read, before any request.
+enum class LoadErrorKind { transport, status, undecodable, empty, timeout, storage };
 
-// "transport", "status", "undecodable", "empty", "timeout".
+// "transport", "status", "undecodable", "empty", "timeout", "storage".
 const char* kindName(LoadErrorKind kind);
 
 // Why something a caller asked for could not be read. Handed to a LoadErrorHandler before the
