@@ -362,8 +362,16 @@ TEST(NumberScreensPictures, LightAndDark) {
     ASSERT_TRUE(test::processEventsUntil([&] { return screen.cell(0) && screen.cell(1) && screen.cell(2); }));
     EXPECT_EQ(test::shadeOf(test::grabWidget(screen.window.widget(), QStringLiteral("numbers-") + suffix)), shade);
     screen.view->presenter->didSelectTelefon(1);
-    ASSERT_TRUE(test::processEventsUntil(
-        [&] { return std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController()) != nullptr; }));
+    // The picture waits until the pushed screen has come to rest with every message on a row.
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      auto messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
+      if (!messages || !messages->tableView) return false;
+      const auto shown = messages->presenter->interactor().telefonData();
+      const auto rows = messages->tableView->visibleRows();
+      return shown && shown->smsCount() > 0 && rows.size() == shown->smsCount() &&
+             messages->tableView->cellForRow(rows.back()) != nullptr &&
+             messages->view()->mapTo(screen.window.widget(), QPoint(0, 0)).x() == 0;
+    }));
     EXPECT_EQ(test::shadeOf(test::grabWidget(screen.window.widget(), QStringLiteral("messages-") + suffix)), shade);
   }
   clearFavourite();
