@@ -7,6 +7,7 @@
 #include "AppTestSupport.h"
 #include "nimbrel/numbers/MainNumbersInteractor.h"
 #include "support/SimProcess.h"
+#include "tolvane/sources/SourceStatus.h"
 
 namespace nimbrel {
 namespace {
@@ -50,6 +51,15 @@ TEST(NumbersLoad, MergesEverySourceWithEachRecordOnce) {
   for (const auto& r : list) EXPECT_TRUE(seen.insert(r.get()).second);
   EXPECT_GE(presenter->changes, 4);
   EXPECT_FALSE(interactor->countriesList().empty());
+
+  // Each source is recorded as working, for Settings and `tolvane status`; onlineSim by its
+  // second delivery (its first, empty one would read as a source without numbers).
+  const tolvane::SourceStatusStore store;
+  for (auto source : tolvane::ServerTypeDataProvider::standard().serverTypes) {
+    const auto status = store.status(source);
+    EXPECT_FALSE(status.isDown()) << tolvane::caseName(source) << ": " << status.lastErrorKind;
+    EXPECT_TRUE(status.lastSuccess) << tolvane::caseName(source);
+  }
 }
 
 TEST(NumbersLoad, ARefreshWhileALoadIsAnsweringShowsEachNumberOnce) {
@@ -81,6 +91,12 @@ TEST(NumbersLoad, DeadSourcesLeaveAnEmptyListAndNothingRunning) {
   EXPECT_TRUE(interactor->countriesList().empty());
   ASSERT_FALSE(presenter->failures.empty());
   for (const auto& failure : presenter->failures) EXPECT_EQ(failure.kind, tolvane::LoadErrorKind::transport);
+  const tolvane::SourceStatusStore store;
+  for (auto source : tolvane::ServerTypeDataProvider::standard().serverTypes) {
+    const auto status = store.status(source);
+    EXPECT_TRUE(status.isDown()) << tolvane::caseName(source);
+    EXPECT_EQ(status.lastErrorKind, "transport") << tolvane::caseName(source);
+  }
   // Nothing still running delivers later: a refresh starts a load of its own.
   const auto failures = presenter->failures.size();
   interactor->refreshTelefons();

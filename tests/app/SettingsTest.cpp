@@ -19,7 +19,7 @@
 #include "nimbrel/platform/Window.h"
 #include "nimbrel/settings/MainTabSettingsModule.h"
 #include "nimbrel/common/LiveRefresh.h"
-#include "nimbrel/common/SourceStatuses.h"
+#include "tolvane/sources/SourceStatus.h"
 #include "nimbrel/platform/DropDown.h"
 #include <map>
 #include "nimbrel/shell/maintab/MainTabRouter.h"
@@ -184,7 +184,7 @@ TEST(Accessibility, TabsAreItemsOfTheirOwnAndControlsAreNamedInTheUsersLanguage)
 // Sources in each state, as the numbers list's loads record them.
 void recordSampleStatuses() {
   using namespace std::chrono;
-  auto store = sourceStatusStore();
+  auto store = std::make_shared<tolvane::SourceStatusStore>();
   const auto now = system_clock::now();
   store->recordSuccess(tolvane::ServerType::sim7, milliseconds(420), now - minutes(3));
   store->recordSuccess(tolvane::ServerType::receiveSms, milliseconds(300), now - hours(5));

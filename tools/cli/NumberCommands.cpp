@@ -129,7 +129,7 @@ template <class T>
 class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
  public:
   // Deliveries expected for a request of `source`: the API source delivers twice.
-  static int expected(ServerType source) { return source == ServerType::onlineSim ? 2 : 1; }
+  static int expected(ServerType source) { return deliveriesPerRequest(source); }
 
   std::size_t add(int expectedCount) {
     std::lock_guard lock(mutex_);

@@ -47,7 +47,7 @@ int statusCommand(const std::vector<ServerType>& sources, bool load) {
     std::vector<std::pair<std::shared_ptr<OneLoad<TelefonDataList>>, SourceLoadProbe>> loads;
     const auto deadline = Clock::now() + kLoadLimit;
     for (auto source : sources) {
-      auto load = std::make_shared<OneLoad<TelefonDataList>>(source == ServerType::onlineSim ? 2 : 1);
+      auto load = std::make_shared<OneLoad<TelefonDataList>>(deliveriesPerRequest(source));
       SourceLoadProbe probe(store, source);
       converter->requestTelefonData(source, load->completion(), probe.handler(load->failure()));
       loads.emplace_back(std::move(load), std::move(probe));

@@ -120,7 +120,7 @@ int waitFor(const std::function<Look(Clock::time_point)>& look, const WaitOption
 
 Look lookAtNumber(const std::shared_ptr<HTMLConverter>& converter, ServerType source, const std::string& url,
                   Clock::time_point deadline) {
-  auto load = std::make_shared<OneLoad<std::vector<SmsData>>>(source == ServerType::onlineSim ? 2 : 1);
+  auto load = std::make_shared<OneLoad<std::vector<SmsData>>>(deliveriesPerRequest(source));
   converter->requestSmsData(source, url, load->completion(), load->failure());
   return load->finish<std::vector<Arrival>>(deadline, [](const std::vector<SmsData>& list) {
     std::vector<Arrival> out;

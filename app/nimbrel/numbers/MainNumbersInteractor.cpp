@@ -8,7 +8,6 @@
 
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/LoadFailureReport.h"
-#include "nimbrel/numbers/SourceLoadRecorder.h"
 #include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/LocaleText.h"
@@ -33,22 +32,19 @@ void MainNumbersInteractor::loadTelefons() {
   }
   std::weak_ptr<MainNumbersInteractor> weakSelf = weak_from_this();
   for (ServerType serverType : serverTypeDataProvider->serverTypes) {
-    auto recorder = std::make_shared<SourceLoadRecorder>(serverType, sourceStatus_);
-    const auto report = failureReport(generation);
+    // Records how this request went, once its last delivery is in, for Settings and `tolvane status`.
+    const tolvane::SourceLoadProbe probe(sourceStatus_, serverType);
     converter_->requestTelefonData(
         serverType,
-        [weakSelf, serverType, generation, recorder](tolvane::TelefonDataList list) {
-          recorder->delivered(list.size());
+        [weakSelf, serverType, generation, probe](tolvane::TelefonDataList list) {
+          probe.delivered(list.size());
           if (weakSelf.expired()) return;
           // Sources may answer with an empty list first and the numbers later: each delivery on its own.
           platform::MainQueue::async([weakSelf, serverType, generation, list = std::move(list)] {
             if (auto self = weakSelf.lock()) self->requestMessages(serverType, list, generation);
           });
         },
-        [recorder, report](const tolvane::LoadError& error) {
-          recorder->failed(error);
-          report(error);
-        });
+        probe.handler(failureReport(generation)));
   }
 }
 

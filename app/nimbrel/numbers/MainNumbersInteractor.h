@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "nimbrel/common/SourceStatuses.h"
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/ServerType.h"
+#include "tolvane/sources/SourceStatus.h"
 
 namespace nimbrel {
 
@@ -61,7 +61,7 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
 
   std::shared_ptr<tolvane::HTMLConverter> converter_;
   // Each source's last success and failure, for the settings' Sources and `tolvane status`.
-  std::shared_ptr<tolvane::SourceStatusStore> sourceStatus_ = sourceStatusStore();
+  std::shared_ptr<tolvane::SourceStatusStore> sourceStatus_ = std::make_shared<tolvane::SourceStatusStore>();
   std::vector<TelefonDataPtr> telefonsData_;
   std::vector<TelefonDataPtr> loadedTelefonsData_;
   std::vector<CountryEntry> countriesList_;

@@ -4,7 +4,6 @@
 
 #include "nimbrel/AppConfiguration.h"
 #include "nimbrel/common/LiveRefresh.h"
-#include "nimbrel/common/SourceStatuses.h"
 #include "tolvane/Configuration.h"
 #include "nimbrel/common/ModuleConfigurator.h"
 #include "nimbrel/platform/Form.h"
@@ -78,10 +77,10 @@ void MainTabSettingsView::viewDidLoad() {
   liveRefreshButton->setTitle(intervalTitle(LiveRefresh::interval()) + QStringLiteral("  \u25BE"));
   liveRefreshButton->setAccessibleName(QStringLiteral("liveRefreshButton"));
   sourcesLabel->setText(platform::localized("sources_caption"));
-  // As the loads of the numbers list recorded them.
+  // As the loads of the numbers list and of `tolvane numbers` or `tolvane status` recorded them.
   std::vector<tolvane::SourceStatus> statuses;
-  const auto store = sourceStatusStore();
-  for (auto source : tolvane::ServerTypeDataProvider::standard().serverTypes) statuses.push_back(store->status(source));
+  const tolvane::SourceStatusStore store;
+  for (auto source : tolvane::ServerTypeDataProvider::standard().serverTypes) statuses.push_back(store.status(source));
   sourcesStatusView->setStatuses(statuses);
 
   std::weak_ptr<platform::ScreenController> weakSelf = shared_from_this();

@@ -60,6 +60,8 @@ std::optional<ServerType> serverTypeFromCaseName(std::string_view name) {
   return std::nullopt;
 }
 
+int deliveriesPerRequest(ServerType type) { return type == ServerType::onlineSim ? 2 : 1; }
+
 ServerTypeDataProvider ServerTypeDataProvider::standard() {
   return ServerTypeDataProvider(
       {ServerType::receiveSms, ServerType::onlineSim, ServerType::smsOnline, ServerType::sim7});

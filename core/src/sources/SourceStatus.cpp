@@ -59,6 +59,7 @@ struct SourceLoadProbe::State {
   std::mutex mutex;
   std::optional<LoadError> failure;
   bool recorded = false;
+  int deliveries = 0;
 };
 
 SourceLoadProbe::SourceLoadProbe(std::shared_ptr<SourceStatusStore> store, ServerType source)
@@ -78,6 +79,14 @@ LoadErrorHandler SourceLoadProbe::handler(LoadErrorHandler next) const {
 }
 
 void SourceLoadProbe::finished(std::size_t numbers) const { record(numbers); }
+
+void SourceLoadProbe::delivered(std::size_t numbers) const {
+  {
+    std::lock_guard lock(state_->mutex);
+    if (++state_->deliveries < deliveriesPerRequest(state_->source)) return;
+  }
+  record(numbers);
+}
 
 void SourceLoadProbe::timedOut() const { record(std::nullopt); }
 

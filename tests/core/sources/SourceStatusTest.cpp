@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/TestEnvironment.h"
@@ -72,6 +73,29 @@ TEST(SourceLoadProbe, RecordsTheOutcomeOfOneLoadOnce) {
     EXPECT_EQ(status.lastErrorKind, c.kind) << c.name;
     EXPECT_EQ(status.lastError, c.message) << c.name;
     EXPECT_TRUE(status.lastDuration) << c.name;
+  }
+}
+
+TEST(SourceLoadProbe, RecordsOnTheSourcesLastDeliveryOfTheRequest) {
+  struct Case {
+    ServerType source;
+    std::vector<std::size_t> deliveries;  // numbers in each list delivered
+    bool recorded;
+    bool down;
+  } cases[] = {
+      {ServerType::sim7, {8}, true, false},         {ServerType::sim7, {0}, true, true},
+      {ServerType::onlineSim, {0}, false, false},  // its first, always empty delivery is not its answer
+      {ServerType::onlineSim, {0, 6}, true, false}, {ServerType::onlineSim, {0, 0}, true, true},
+  };
+  for (const auto& c : cases) {
+    nimbrel::test::ScopedConfigHome home;
+    auto freshStore = std::make_shared<SourceStatusStore>();
+    const SourceLoadProbe probe(freshStore, c.source);
+    for (auto numbers : c.deliveries) probe.delivered(numbers);
+    const auto status = freshStore->status(c.source);
+    const std::string name = caseName(c.source) + " after " + std::to_string(c.deliveries.size()) + " deliveries";
+    EXPECT_EQ(status.lastDuration.has_value(), c.recorded) << name;
+    EXPECT_EQ(status.isDown(), c.down) << name;
   }
 }
 

@@ -26,6 +26,9 @@ std::string baseUrl(ServerType type, const ServiceAddresses& addresses);
 // The case name ("sim7", "onlineSim", ...), for tools and logs.
 std::string caseName(ServerType type);
 std::optional<ServerType> serverTypeFromCaseName(std::string_view name);
+// How often one request for a source's numbers or messages calls its completion: onlineSim
+// answers at once with an empty list and again with the result, the others once.
+int deliveriesPerRequest(ServerType type);
 
 // The configured list of sources the numbers list asks.
 struct ServerTypeDataProvider {

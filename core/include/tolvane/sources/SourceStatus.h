@@ -63,6 +63,10 @@ class SourceLoadProbe {
   LoadErrorHandler handler(LoadErrorHandler next = nullptr) const;
   // The load delivered its last list, of `numbers` numbers: records the outcome.
   void finished(std::size_t numbers) const;
+  // The load delivered a list of `numbers` numbers; the source's last delivery of the request
+  // (deliveriesPerRequest: onlineSim's first, always empty one is not its answer) records the
+  // outcome. Any thread.
+  void delivered(std::size_t numbers) const;
   // No last list came in time: records a "timeout" unless a failure was reported.
   void timedOut() const;
 
