@@ -11,19 +11,9 @@ namespace {
 
 using nimbrel::test::SimProcess;
 
-// A client for the host and port of one of the simulator's addresses ("receiveSms", "mail").
-httplib::Client client(const SimProcess& sim, const std::string& service) {
-  const std::string url = sim.url(service);
-  const auto hostEnd = url.find('/', url.find("//") + 2);
-  httplib::Client c(url.substr(0, hostEnd));
-  c.set_connection_timeout(5);
-  c.set_read_timeout(10);
-  return c;
-}
-
 TEST(SimulatorInbox, SentMessagesArriveAtOnce) {
   SimProcess sim;
-  auto sms = client(sim, "receiveSms");
+  auto sms = sim.client("receiveSms");
   auto sent = sms.Post("/sim/sms", httplib::Params{{"source", "receiveSms"},
                                                    {"number", "79161234567"},
                                                    {"from", "Wavelet"},
@@ -36,7 +26,7 @@ TEST(SimulatorInbox, SentMessagesArriveAtOnce) {
   EXPECT_NE(at, std::string::npos) << "escaped like every message";
   EXPECT_LT(at, page->body.find("</ul>")) << "the newest message comes first";
 
-  auto mail = client(sim, "mail");
+  auto mail = sim.client("mail");
   sent = mail.Post(
       "/sim/mail",
       httplib::Params{{"address", "Box1@inbox.sim.test"}, {"subject", "Your code 661204"}, {"text", "Hello"}});
@@ -49,7 +39,7 @@ TEST(SimulatorInbox, SentMessagesArriveAtOnce) {
 
 TEST(SimulatorInbox, BadRequestsAreRefused) {
   SimProcess sim;
-  auto c = client(sim, "receiveSms");
+  auto c = sim.client("receiveSms");
   const httplib::Params bad[] = {
       {{"source", "nowhere"}, {"number", "1234567"}, {"text", "x"}},
       {{"source", "sim7"}, {"number", "12ab"}, {"text", "x"}},
@@ -67,7 +57,7 @@ TEST(SimulatorInbox, BadRequestsAreRefused) {
 
 TEST(SimulatorInbox, ThrottledAnswersCarryRetryAfter) {
   SimProcess sim;
-  auto c = client(sim, "receiveSms");
+  auto c = sim.client("receiveSms");
   auto set = c.Post("/sim/throttle", httplib::Params{{"count", "2"}, {"retry-after", "7"}, {"status", "503"}});
   ASSERT_TRUE(set);
   ASSERT_EQ(set->status, 200);
@@ -80,6 +70,16 @@ TEST(SimulatorInbox, ThrottledAnswersCarryRetryAfter) {
   auto res = c.Get("/sms/79161234567");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200) << "only as many answers as asked are held back";
+
+  // Every request to a service counts, held back or not; the /sim/ routes do not.
+  ASSERT_TRUE(c.Get("/"));
+  const std::pair<const char*, const char*> counts[] = {
+      {"", "4\n"}, {"/sms/", "3\n"}, {"/sms/79161234567", "3\n"}, {"/sms/7916123456799", "0\n"}, {"/nothing", "0\n"}};
+  for (const auto& [path, expected] : counts) {
+    auto counted = c.Get(std::string("/sim/requests") + (*path ? std::string("?path=") + path : ""));
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->body, expected) << path;
+  }
 }
 
 }  // namespace

@@ -57,9 +57,7 @@ class WaitRun {
 
 // Posts to the host and port of one of the simulator's services ("receiveSms", "mail").
 void post(const SimProcess& sim, const std::string& service, const char* path, const httplib::Params& params) {
-  const std::string url = sim.url(service);
-  httplib::Client client(url.substr(0, url.find('/', url.find("//") + 2)));
-  auto res = client.Post(path, params);
+  auto res = sim.client(service).Post(path, params);
   ASSERT_TRUE(res);
   ASSERT_EQ(res->status, 200) << res->body;
 }

@@ -88,6 +88,15 @@ std::string SimProcess::url(const std::string& name) const {
   return it == urls_.end() ? std::string() : it->second;
 }
 
+httplib::Client SimProcess::client(const std::string& name) const {
+  const std::string address = url(name);
+  const auto hostEnd = address.find('/', address.find("//") + 2);
+  httplib::Client client(address.substr(0, hostEnd));
+  client.set_connection_timeout(5);
+  client.set_read_timeout(10);
+  return client;
+}
+
 std::vector<std::string> environmentFor(const tolvane::ServiceAddresses& addresses) {
   std::vector<std::string> settings;
   for (const auto& field : tolvane::ServiceAddresses::fields()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <httplib.h>
 #include <sys/types.h>
 
 #include <map>
@@ -32,6 +33,9 @@ class SimProcess {
   const tolvane::ServiceAddresses& addresses() const { return addresses_; }
   // One address from the ready line by its name ("store", "mail", ...); empty if unknown.
   std::string url(const std::string& name) const;
+  // A client of the host and port of one of its services ("receiveSms", "mail", ...); every port
+  // also serves the /sim/ routes that send a message now or hold answers back.
+  httplib::Client client(const std::string& name) const;
   // NAME=VALUE settings that point a launched program (nimbrel, tolvane) at this simulator.
   std::vector<std::string> environment() const { return environmentFor(addresses_); }
 

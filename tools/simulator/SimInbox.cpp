@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::size_t kMaxSentPerKey = 200;
 constexpr std::size_t kMaxText = 64 * 1024;
+// Paths counted one by one; requests to further paths count in the total only.
+constexpr std::size_t kMaxCountedPaths = 4096;
 
 std::string lower(std::string text) {
   for (char& c : text) {
@@ -89,6 +91,27 @@ void SimInbox::registerRoutes(httplib::Server& server) {
     throttle_ = Throttle{*count, *retryAfter, *status};
     res.set_content("throttling " + std::to_string(*count) + "\n", "text/plain");
   });
+  server.Get("/sim/requests", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string prefix = req.get_param_value("path");
+    std::lock_guard lock(mutex_);
+    std::uint64_t counted = requests_;
+    if (!prefix.empty()) {
+      counted = 0;
+      // The paths starting with the prefix sort right after it.
+      for (auto it = requestsByPath_.lower_bound(prefix);
+           it != requestsByPath_.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        counted += it->second;
+      }
+    }
+    res.set_content(std::to_string(counted) + "\n", "text/plain");
+  });
+}
+
+void SimInbox::count(const httplib::Request& req) {
+  if (req.path.rfind("/sim/", 0) == 0) return;
+  std::lock_guard lock(mutex_);
+  ++requests_;
+  if (requestsByPath_.size() < kMaxCountedPaths || requestsByPath_.count(req.path) != 0) ++requestsByPath_[req.path];
 }
 
 bool SimInbox::holdBack(const httplib::Request& req, httplib::Response& res) {

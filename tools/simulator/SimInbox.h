@@ -16,6 +16,7 @@ namespace nimbrel::sim {
 //   POST /sim/sms?source=receiveSms&number=79161234567&from=Acme&text=...   an SMS arrives now
 //   POST /sim/mail?address=a@inbox.sim.test&from=...&subject=...&text=...   a mail arrives now
 //   POST /sim/throttle?count=2&retry-after=1[&status=429|503]               the next answers refuse
+//   GET  /sim/requests[?path=/sms/]   how many requests (to paths starting so) came in so far
 // Parameters may come in the query or as a form body. Every listener serves these routes.
 class SimInbox {
  public:
@@ -34,6 +35,8 @@ class SimInbox {
   // Answers a request with the held-back status when a throttle is pending; true when it did.
   // The simulator's own /sim/ routes are never held back.
   bool holdBack(const httplib::Request& req, httplib::Response& res);
+  // Counts a request to the simulated services (the /sim/ routes are not counted).
+  void count(const httplib::Request& req);
 
  private:
   struct Throttle {
@@ -46,6 +49,8 @@ class SimInbox {
   std::map<std::string, std::vector<Sent>> sent_;
   std::uint64_t serial_ = 0;
   Throttle throttle_;
+  std::map<std::string, std::uint64_t> requestsByPath_;
+  std::uint64_t requests_ = 0;
 };
 
 }  // namespace nimbrel::sim

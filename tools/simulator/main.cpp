@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
                 it->second = it->second.find("gzip") != std::string::npos ? "gzip" : "identity";
               }
             }
+            context.inbox().count(req);
             if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
             if (context.inbox().holdBack(req, res)) return httplib::Server::HandlerResponse::Handled;
             return httplib::Server::HandlerResponse::Unhandled;

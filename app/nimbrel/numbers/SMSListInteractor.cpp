@@ -1,5 +1,6 @@
 #include "nimbrel/numbers/SMSListInteractor.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -13,10 +14,13 @@ bool SMSListInteractor::refreshMessages() {
   if (!serverType || !record || !converter) return false;
   std::weak_ptr<SMSListInteractor> weakSelf = weak_from_this();
   auto telefon = record;
+  // Only the request's last delivery is its answer: onlineSim first delivers an empty list at
+  // once, which would read as a failed reload and end it while the real answer is still coming.
+  auto deliveriesLeft = std::make_shared<std::atomic<int>>(tolvane::deliveriesPerRequest(*serverType));
   converter->requestSmsData(
       *serverType, telefon->smsUrl,
-      [weakSelf, telefon](std::vector<tolvane::SmsData> messages) {
-        if (weakSelf.expired()) return;
+      [weakSelf, telefon, deliveriesLeft](std::vector<tolvane::SmsData> messages) {
+        if (--*deliveriesLeft > 0 || weakSelf.expired()) return;
         MessageCodes::prime(messages);  // here, off the main thread
         platform::MainQueue::async([weakSelf, telefon, messages = std::move(messages)]() mutable {
           auto self = weakSelf.lock();
