@@ -554,6 +554,21 @@ TEST(Reader, ShowsTheCodeOfTheMessageAsAChipThatCopiesIt) {
   reader->onPressedClose();
 }
 
+TEST(Reader, ShowsACodeThatIsOnlyInTheSubjectAsTheMailboxRowDoes) {
+  MessagesScreen screen(EmailsData(
+      "box@mail.test", {{1, "no-reply@shop.test", {}, "Your code 661204", "<p>Welcome aboard, see you soon</p>"}}));
+  auto* row = qobject_cast<EmailDataCell*>(screen.view->tableView->cellForRow(0));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->codeChip->code(), QStringLiteral("661204"));
+  screen.view->presenter->openMessage(0);
+  auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(screen.view->presentedViewController());
+  ASSERT_TRUE(reader);
+  ASSERT_TRUE(test::processEventsUntil([&] { return !reader->codeChip->code().isEmpty(); }));
+  EXPECT_EQ(reader->codeChip->code(), QStringLiteral("661204"));
+  EXPECT_TRUE(reader->codeChip->isVisibleTo(reader->view()));
+  reader->onPressedClose();
+}
+
 // A mail body larger than the importer takes at once: many paragraphs and a last word to find.
 std::string longBody(const std::string& last) {
   std::string body;

@@ -10,6 +10,7 @@ namespace nimbrel {
 struct EmailReadMessageData {
   std::string sender;
   std::string message;  // markup
+  std::string subject;  // not shown; a code in it is the message's code, as in the mailbox's row
 };
 
 class EmailReadMessageViewProtocol {

@@ -60,7 +60,7 @@ void EmailReadMessageView::viewDidLoad() {
   std::weak_ptr<platform::ScreenController> weakScreen = shared_from_this();
   if (data) {
     tolvane::platform::Dispatch::global().async(
-        [weakScreen, mail = tolvane::EmailsData::EmailData(0, data->sender, {}, std::string(), data->message)] {
+        [weakScreen, mail = tolvane::EmailsData::EmailData(0, data->sender, {}, data->subject, data->message)] {
           const auto code = MessageCodes::of(mail);
           if (!code) return;
           platform::MainQueue::async([weakScreen, code = QString::fromStdString(*code)] {

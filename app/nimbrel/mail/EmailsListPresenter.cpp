@@ -32,7 +32,7 @@ void EmailsListPresenter::openMessage(int row) {
   const auto& mailbox = interactor->emails();
   if (!mailbox || row < 0 || static_cast<std::size_t>(row) >= mailbox->emails.size()) return;
   const auto& message = mailbox->emails[static_cast<std::size_t>(row)];
-  router->openMessage(message.sender, message.message);
+  router->openMessage(message);
 }
 
 void EmailsListPresenter::updateMessages() {

@@ -59,7 +59,8 @@ class EmailsListInteractorProtocol {
 class EmailsListRouterProtocol {
  public:
   virtual ~EmailsListRouterProtocol() = default;
-  virtual void openMessage(const std::string& sender, const std::string& message) = 0;
+  // Opens the reader on one of the mailbox's messages.
+  virtual void openMessage(const EmailsData::EmailData& message) = 0;
 };
 
 }  // namespace nimbrel

@@ -12,10 +12,10 @@
 
 namespace nimbrel {
 
-void EmailsListRouter::openMessage(const std::string& sender, const std::string& message) {
+void EmailsListRouter::openMessage(const EmailsData::EmailData& message) {
   if (!container) std::abort();  // the wiring always sets it
   EmailReadMessageConfigurator().registerModule(container);
-  const EmailReadMessageData data{sender, message};
+  const EmailReadMessageData data{message.sender, message.message, message.subject};
   container->registerService<EmailReadMessageData>(
       [data](Resolver&) { return std::make_shared<EmailReadMessageData>(data); });
   auto reader =

@@ -12,7 +12,7 @@ class EmailsListRouter : public EmailsListRouterProtocol {
   std::shared_ptr<Container> container;
 
   // Presents a fresh reader for the message over the messages screen.
-  void openMessage(const std::string& sender, const std::string& message) override;
+  void openMessage(const EmailsData::EmailData& message) override;
 };
 
 class EmailsListConfigurator {
