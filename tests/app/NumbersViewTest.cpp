@@ -377,5 +377,44 @@ TEST(NumberScreensPictures, LightAndDark) {
   clearFavourite();
 }
 
+// A message that came in while a number's messages were open: at the top, marked new, with its
+// code; pictures in light and dark.
+TEST(NumberScreensPictures, ANewMessageMarkedInLightAndDark) {
+  confirmNotice(true);
+  clearFavourite();
+  for (auto [appearance, shade, suffix] : {std::tuple{platform::Appearance::light, test::Shade::light, "light"},
+                                           std::tuple{platform::Appearance::dark, test::Shade::dark, "dark"}}) {
+    NumbersScreen screen(appearance);
+    const auto numbers = sampleNumbers();
+    screen.interactor->mergeTelefons(numbers);
+    ASSERT_TRUE(test::processEventsUntil([&] { return screen.cell(0) && screen.cell(1) && screen.cell(2); }));
+    int row = -1;
+    const auto& list = screen.interactor->telefonsData();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i]->number == "+447400123456") row = static_cast<int>(i);
+    }
+    ASSERT_GE(row, 0);
+    screen.view->presenter->didSelectTelefon(row);
+    std::shared_ptr<SMSListView> messages;
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
+      return messages && messages->tableView->visibleRows().size() == 2 &&
+             messages->view()->mapTo(screen.window.widget(), QPoint(0, 0)).x() == 0;
+    }));
+    const auto record = list[static_cast<std::size_t>(row)];
+    auto arrived = record->smsList();
+    arrived.insert(arrived.begin(),
+                   SmsData{"ACME", "G-771204 is your ACME verification code. It expires in 10 minutes."});
+    record->setSmsList(arrived);
+    messages->reloadMessages();
+    ASSERT_TRUE(test::processEventsUntil([&] { return messages->tableView->visibleRows().size() == 3; }));
+    auto* fresh = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(0));
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->newMark->isVisibleTo(fresh));
+    EXPECT_EQ(test::shadeOf(test::grabWidget(screen.window.widget(), QStringLiteral("messages-new-") + suffix)), shade);
+  }
+  clearFavourite();
+}
+
 }  // namespace
 }  // namespace nimbrel
