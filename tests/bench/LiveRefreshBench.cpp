@@ -81,6 +81,8 @@ struct Screen {
   std::function<std::shared_ptr<nimbrel::platform::ScreenController>(const std::shared_ptr<nimbrel::Container>&)> open;
   // Whether the screen's top row shows the message of this text.
   std::function<bool(nimbrel::platform::ScreenController&, const QString& text)> showsAtTop;
+  // What the top row shows, for the report of a message that did not show.
+  std::function<QString(nimbrel::platform::ScreenController&)> top;
   std::function<bool(httplib::Client&, const std::string& text)> send;
 };
 
@@ -120,11 +122,18 @@ int main(int argc, char** argv) {
              container->resolve<nimbrel::SMSListViewProtocol>());
        },
        [](nimbrel::platform::ScreenController& screen, const QString& text) {
-         auto* top = qobject_cast<nimbrel::SmsDataCell*>(static_cast<nimbrel::SMSListView&>(screen).tableView->cellForRow(0));
+         auto* top =
+             qobject_cast<nimbrel::SmsDataCell*>(static_cast<nimbrel::SMSListView&>(screen).tableView->cellForRow(0));
          return top != nullptr && top->messageLabel->text() == text;
        },
+       [](nimbrel::platform::ScreenController& screen) {
+         auto* top =
+             qobject_cast<nimbrel::SmsDataCell*>(static_cast<nimbrel::SMSListView&>(screen).tableView->cellForRow(0));
+         return top ? top->messageLabel->text() : QString();
+       },
        [&](httplib::Client& client, const std::string& text) {
-         auto sent = client.Post("/sim/sms", httplib::Params{{"source", "receiveSms"}, {"number", digits}, {"text", text}});
+         auto sent =
+             client.Post("/sim/sms", httplib::Params{{"source", "receiveSms"}, {"number", digits}, {"text", text}});
          return sent && sent->status == 200;
        }},
       {"mailbox",
@@ -137,9 +146,14 @@ int main(int argc, char** argv) {
              container->resolve<nimbrel::EmailsListViewProtocol>());
        },
        [](nimbrel::platform::ScreenController& screen, const QString& text) {
-         auto* top =
-             qobject_cast<nimbrel::EmailDataCell*>(static_cast<nimbrel::EmailsListView&>(screen).tableView->cellForRow(0));
+         auto* top = qobject_cast<nimbrel::EmailDataCell*>(
+             static_cast<nimbrel::EmailsListView&>(screen).tableView->cellForRow(0));
          return top != nullptr && top->messageLabel->plainText().contains(text);
+       },
+       [](nimbrel::platform::ScreenController& screen) {
+         auto* top = qobject_cast<nimbrel::EmailDataCell*>(
+             static_cast<nimbrel::EmailsListView&>(screen).tableView->cellForRow(0));
+         return top ? top->senderLabel->text() + QStringLiteral(": ") + top->messageLabel->plainText() : QString();
        },
        [&](httplib::Client& client, const std::string& text) {
          auto sent = client.Post("/sim/mail", httplib::Params{{"address", address}, {"text", text}});
@@ -149,7 +163,9 @@ int main(int argc, char** argv) {
 
   std::mt19937 random(7);
   std::printf("screen,interval_s,sample,ms\n");
+  const std::string only = std::getenv("BENCH_SCREEN") ? std::getenv("BENCH_SCREEN") : "";
   for (const Screen& screen : screens) {
+    if (!only.empty() && only != screen.name) continue;
     for (int interval : {10, 1}) {
       nimbrel::LiveRefresh::setInterval(interval);
       auto container = nimbrel::Container::make(nimbrel::ObjectScope::container);
@@ -178,7 +194,8 @@ int main(int argc, char** argv) {
         }
         if (runUntil([&] { return screen.showsAtTop(*view, QString::fromStdString(text)); }, interval * 3000 + 30000) <
             0) {
-          std::fprintf(stderr, "%s: the message did not show\n", screen.name);
+          std::fprintf(stderr, "%s: the message did not show; the top row shows \"%s\"\n", screen.name,
+                       screen.top(*view).toStdString().c_str());
           return 1;
         }
         times.push_back(clock.elapsed());
@@ -190,8 +207,8 @@ int main(int argc, char** argv) {
       for (auto t : times) sum += t;
       std::printf("# %s, interval %d s: median %lld ms, mean %lld ms, min %lld ms, max %lld ms over %d samples\n",
                   screen.name, interval, static_cast<long long>(times[times.size() / 2]),
-                  static_cast<long long>(sum / static_cast<qint64>(times.size())), static_cast<long long>(times.front()),
-                  static_cast<long long>(times.back()), samples);
+                  static_cast<long long>(sum / static_cast<qint64>(times.size())),
+                  static_cast<long long>(times.front()), static_cast<long long>(times.back()), samples);
       std::fflush(stdout);
       navigation.reset();
       view.reset();
