@@ -1,6 +1,7 @@
 #include "OnlineSimService.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "tolvane/Configuration.h"
 
@@ -11,12 +12,22 @@ constexpr std::size_t kFirst = 22;
 constexpr std::size_t kCount = 7;
 constexpr std::size_t kPerPage = 10;
 
-const SimNumber* findPhone(const std::string& phone) {
-  const auto& pool = numberPool();
-  for (std::size_t i = kFirst; i < kFirst + kCount && i < pool.size(); ++i) {
-    if (pool[i].digits.substr(std::to_string(pool[i].callingCode).size()) == phone) return &pool[i];
-  }
-  return nullptr;
+const std::vector<SimNumber>& listed(const SimContext& context) {
+  return context.siteNumbers("onlineSim", kFirst, kCount);
+}
+
+// The listed number with this national part; looked up by the message pages of every number.
+const SimNumber* findPhone(const SimContext& context, const std::string& phone) {
+  // The process has one context, so the index is made once.
+  static const auto byPhone = [&context] {
+    std::unordered_map<std::string, const SimNumber*> index;
+    for (const auto& number : listed(context)) {
+      index.emplace(number.digits.substr(std::to_string(number.callingCode).size()), &number);
+    }
+    return index;
+  }();
+  const auto it = byPhone.find(phone);
+  return it == byPhone.end() ? nullptr : it->second;
 }
 
 std::string stamp(int minutesAgo) {
@@ -33,17 +44,17 @@ std::string OnlineSimService::baseUrl() const { return tolvane::config::kOnlineS
 
 std::string OnlineSimService::phoneList(const SimContext& context) {
   nlohmann::ordered_json numbers = nlohmann::ordered_json::array();
-  const auto& pool = numberPool();
-  for (std::size_t i = kFirst; i < kFirst + kCount && i < pool.size(); ++i) {
-    const auto& number = pool[i];
+  const auto& listedNumbers = listed(context);
+  for (std::size_t i = 0; i < listedNumbers.size(); ++i) {
+    const auto& number = listedNumbers[i];
     const std::string key = "onlineSim/" + number.digits;
     const auto messages = context.messagesFor(key, 1);
     const int minutes = messages.empty() ? 0 : messages.front().minutesAgo;
     nlohmann::ordered_json entry;
     // Numbers that never received anything carry a null maxdate; some omit it.
-    if (i % 3 == 0) {
+    if ((kFirst + i) % 3 == 0) {
       entry["maxdate"] = nullptr;
-    } else if (i % 3 == 1) {
+    } else if ((kFirst + i) % 3 == 1) {
       entry["maxdate"] = stamp(minutes);
     }
     entry["number"] = number.digits.substr(std::to_string(number.callingCode).size());
@@ -60,7 +71,7 @@ std::string OnlineSimService::phoneList(const SimContext& context) {
 
 std::string OnlineSimService::messageList(const SimContext& context, const std::string& phone, long page,
                                           const std::string& api) {
-  const SimNumber* number = findPhone(phone);
+  const SimNumber* number = findPhone(context, phone);
   if (!number) return nlohmann::json({{"response", "ERROR_NO_NUMBER"}}).dump();
   const std::string key = "onlineSim/" + number->digits;
   const auto all = context.messagesFor(key, 200);

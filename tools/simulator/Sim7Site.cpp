@@ -33,9 +33,9 @@ std::string Sim7Site::listingPage(const SimContext& context, const std::string& 
   out += "<p class=\"intro\">Read the <a class=\"npn nol\" href=\"" + site +
          "blog/how-it-works\">guide</a> first &amp; pick a number below.</p>\n";
   out += "<div class=\"numbers\">\n";
-  const auto& pool = numberPool();
-  for (std::size_t i = kFirst; i < kFirst + kCount; ++i) {
-    const auto& number = pool[i];
+  const auto& numbers = context.siteNumbers("sim7", kFirst, kCount);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const auto& number = numbers[i];
     const std::string key = "sim7/" + number.digits;
     out += "  <div class=\"number-card\" data-cc=\"" + std::to_string(number.callingCode) + "\">" +
            context.whitespace(key, 1);

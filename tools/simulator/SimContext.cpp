@@ -1,6 +1,9 @@
 #include "SimContext.h"
 
+#include <algorithm>
 #include <array>
+
+#include "GeneratedNumbers.h"
 
 namespace nimbrel::sim {
 
@@ -47,7 +50,20 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
 
 }  // namespace
 
-SimContext::SimContext(std::uint64_t seed, std::chrono::steady_clock::time_point start) : seed_(seed), start_(start) {}
+SimContext::SimContext(std::uint64_t seed, std::chrono::steady_clock::time_point start, std::size_t numbersPerSource)
+    : seed_(seed), start_(start), numbersPerSource_(numbersPerSource) {}
+
+const std::vector<SimNumber>& SimContext::siteNumbers(std::string_view site, std::size_t first,
+                                                      std::size_t count) const {
+  std::lock_guard lock(numbersMutex_);
+  auto it = numbers_.find(site);
+  if (it != numbers_.end()) return it->second;
+  const auto& pool = numberPool();
+  const std::vector<SimNumber> slice(pool.begin() + static_cast<std::ptrdiff_t>(std::min(first, pool.size())),
+                                     pool.begin() + static_cast<std::ptrdiff_t>(std::min(first + count, pool.size())));
+  auto numbers = numbersPerSource_ == 0 ? slice : generatedNumbers(slice, numbersPerSource_, fnv1a(site));
+  return numbers_.emplace(std::string(site), std::move(numbers)).first->second;
+}
 
 double SimContext::secondsSinceStart() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +12,22 @@
 
 namespace nimbrel::sim {
 
+// One number shown by a simulated site.
+struct SimNumber {
+  std::string digits;   // calling code first, no "+"
+  std::string display;  // as shown in link texts
+  int callingCode = 0;
+  std::string countryName;
+};
+
 // Deterministic content source shared by every simulated site. Everything a page shows is a
 // function of the seed, a key naming the thing shown and the time since start, so two runs with
 // the same seed serve the same pages at the same moments and new messages keep arriving.
 class SimContext {
  public:
-  SimContext(std::uint64_t seed, std::chrono::steady_clock::time_point start);
+  // `numbersPerSource` 0: every site lists its slice of the hand-written pool (numberPool);
+  // otherwise that many generated numbers in the countries of its slice.
+  SimContext(std::uint64_t seed, std::chrono::steady_clock::time_point start, std::size_t numbersPerSource = 0);
 
   std::uint64_t seed() const { return seed_; }
   double secondsSinceStart() const;
@@ -36,6 +48,11 @@ class SimContext {
   // and those sent through the inbox come on top.
   std::vector<Message> messagesFor(std::string_view numberKey, std::size_t limit = 40) const;
 
+  // The numbers a site lists: the pool's numbers [first, first + count), or as many generated
+  // numbers as asked for at start in their countries. Made once per site; safe from any thread.
+  const std::vector<SimNumber>& siteNumbers(std::string_view site, std::size_t first, std::size_t count) const;
+  std::size_t numbersPerSource() const { return numbersPerSource_; }
+
   // Messages sent on request and answers held back (the /sim/ routes).
   SimInbox& inbox() const { return inbox_; }
 
@@ -53,15 +70,10 @@ class SimContext {
  private:
   std::uint64_t seed_;
   std::chrono::steady_clock::time_point start_;
+  std::size_t numbersPerSource_ = 0;
   mutable SimInbox inbox_;
-};
-
-// One number shown by a simulated site.
-struct SimNumber {
-  std::string digits;   // calling code first, no "+"
-  std::string display;  // as shown in link texts
-  int callingCode = 0;
-  std::string countryName;
+  mutable std::mutex numbersMutex_;
+  mutable std::map<std::string, std::vector<SimNumber>, std::less<>> numbers_;  // by site
 };
 
 // A pool of plausible, valid numbers in several countries; sites take slices of it.

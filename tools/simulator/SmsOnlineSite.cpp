@@ -18,14 +18,14 @@ std::string SmsOnlineSite::listingPage(const SimContext& context, const std::str
   out += "<aside class=\"numbers\">\n  <ul>\n";
   // The first entry leads back to the listing itself.
   out += "    <li><a class=\"numbersNavigation\" href=\"" + listing + "\">All numbers</a></li>\n";
-  const auto& pool = numberPool();
-  for (std::size_t i = kFirst; i < kFirst + kCount; ++i) {
-    const auto& number = pool[i];
+  const auto& numbers = context.siteNumbers("smsOnline", kFirst, kCount);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const auto& number = numbers[i];
     const std::string key = "smsOnline/" + number.digits;
-    out += "    <li" + std::string(i % 3 == 0 ? " class=\"new\"" : "") + "><a class=\"numbersNavigation\" href=\"" +
-           listing + number.digits + "\">" + context.whitespace(key, 1) + "<span class=\"country\">" +
-           SimContext::escapeHtml(number.countryName) + "</span> " + number.display + context.whitespace(key, 2) +
-           "</a></li>\n";
+    out += "    <li" + std::string((kFirst + i) % 3 == 0 ? " class=\"new\"" : "") +
+           "><a class=\"numbersNavigation\" href=\"" + listing + number.digits + "\">" + context.whitespace(key, 1) +
+           "<span class=\"country\">" + SimContext::escapeHtml(number.countryName) + "</span> " + number.display +
+           context.whitespace(key, 2) + "</a></li>\n";
   }
   out += "  </ul>\n</aside>\n<main><h1>Free numbers</h1><p>Pick a number on the left &rarr;</p></main>\n";
   out += context.footer(kSiteName);

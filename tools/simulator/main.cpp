@@ -54,12 +54,13 @@ struct Options {
   int latencyMs = 0;
   Fault fault = Fault::none;
   std::uint64_t seed = 1;
-  std::optional<int> port;  // the --port value; none: the compiled-in ports
+  std::optional<int> port;           // the --port value; none: the compiled-in ports
+  std::size_t numbersPerSource = 0;  // 0: each site's hand-written numbers
 };
 
 constexpr const char* kUsage =
     "usage: nimbrel-sim [--latency-ms N] [--fault none|refuse|reset|slow|garbage|huge|invalid-utf8] [--seed N]\n"
-    "                   [--port N]\n"
+    "                   [--port N] [--numbers-per-source N]\n"
     "\n"
     "  --latency-ms N  wait N milliseconds before every answer\n"
     "  --fault F       refuse: connections are refused; reset: connections are reset without an answer;\n"
@@ -68,6 +69,9 @@ constexpr const char* kUsage =
     "  --seed N        content seed (default 1)\n"
     "  --port N        0: every service on a free port of its own; otherwise the compiled-in ports\n"
     "                  moved so that the lowest is N (default: the compiled-in ports)\n"
+    "  --numbers-per-source N\n"
+    "                  every site with a listing lists N generated numbers (at most 100000), valid in\n"
+    "                  the countries of its usual numbers (default: its usual dozen)\n"
     "\n"
     "Once listening it prints \"ready NAME=URL...\" on standard output, one address per service.\n";
 
@@ -102,6 +106,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.seed = number;
     } else if (arg == "--port" && parseNumber(value, 65535, number)) {
       options.port = static_cast<int>(number);
+    } else if (arg == "--numbers-per-source" && parseNumber(value, 100000, number)) {
+      options.numbersPerSource = static_cast<std::size_t>(number);
     } else if (arg == "--fault" && kFaults.count(value)) {
       options.fault = kFaults.at(value);
     } else {
@@ -281,7 +287,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  SimContext context(options.seed, std::chrono::steady_clock::now());
+  SimContext context(options.seed, std::chrono::steady_clock::now(), options.numbersPerSource);
   auto services = makeServices();
 
   // Services that share an address share a server.

@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 
+#include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/HTMLConverter.h"
 #include "tolvane/sources/OnlineSimParcer.h"
 #include "support/LoopbackServer.h"
@@ -104,6 +106,46 @@ TEST(HTMLConverter, LoadsEverySourceAndItsMessagesFromTheSimulator) {
   }
   // Every simulated number has messages except the API's notices without a sender, rarely all.
   EXPECT_GE(withMessages, messages.size() - 2);
+}
+
+// --numbers-per-source: every site with a listing lists that many numbers, each one a valid
+// number of its country, all different, and each one's messages are found.
+TEST(HTMLConverter, TheSimulatorListsAsManyValidNumbersAsAskedOnEverySite) {
+  constexpr std::size_t kAsked = 60;
+  SimProcess sim({"--seed", "5", "--numbers-per-source", std::to_string(kAsked)});
+  auto converter = HTMLConverter::create(sim.addresses());
+  platform::PhoneNumbers library;
+  for (const ServerType type : {ServerType::onlineSim, ServerType::smsOnline, ServerType::sim7}) {
+    SCOPED_TRACE(caseName(type));
+    Recorder<TelefonDataList> list;
+    converter->requestTelefonData(type, list.completion());
+    ASSERT_TRUE(waitUntil([&] { return list.count() == deliveriesFor(type); }));
+    const auto numbers = list.last();
+    if (type == ServerType::sim7) {
+      // The link list shows every number; the source keeps those active hours ago.
+      EXPECT_GT(numbers.size(), kAsked / 2);
+      EXPECT_LE(numbers.size(), kAsked);
+    } else {
+      EXPECT_EQ(numbers.size(), kAsked);
+    }
+    std::set<std::string> distinct;
+    std::set<std::uint32_t> countries;
+    for (const auto& number : numbers) {
+      distinct.insert(number->number);
+      const auto parsed = library.parse(number->number, "ZZ");
+      ASSERT_TRUE(parsed) << number->number;
+      countries.insert(parsed->countryCode);
+    }
+    EXPECT_EQ(distinct.size(), numbers.size());
+    EXPECT_GT(countries.size(), 1u);
+    // The message pages of the first and the last number.
+    for (const auto& number : {numbers.front(), numbers.back()}) {
+      Recorder<std::vector<SmsData>> messages;
+      converter->requestSmsData(type, number->smsUrl, messages.completion());
+      ASSERT_TRUE(waitUntil([&] { return messages.count() == deliveriesFor(type); })) << number->smsUrl;
+      EXPECT_FALSE(messages.last().empty()) << number->smsUrl;
+    }
+  }
 }
 
 TEST(HTMLConverter, UnreachableSitesGiveEmptyListsAndNameTheirCause) {
