@@ -1,24 +1,32 @@
 // The numbers screen with 5,000 rows, offscreen: how long the main thread is held up by
-//   (a) a reload: the rows merged into the interactor, the table reloaded and painted, and
-//   (b) scrolling the list page by page from the top to the bottom, each step painted.
-// Each step is timed from the call to the end of its paint with the event queue drained, which is
-// the longest stall the user can see for that step. On a shared machine part of that is time the
-// thread sat runnable while other processes had the cores (the kernel's per-thread run delay);
-// both the raw time and the time without that wait are reported.
-// The records are generated here and handed to the interactor directly (no network).
-//   build/dev/tests/bench/bench_numbers_list [rows]
+//   (a) the load through the simulator: nimbrel-sim lists generated numbers (--numbers-per-source)
+//       on every site, the screen loads the listings and every number's messages, then a pull
+//       loads them all again; the longest main-thread stall of each load is reported,
+//   (b) a reload: the loaded rows merged into the interactor again, the table reloaded and
+//       painted, and
+//   (c) scrolling the list page by page from the top to the bottom and back, each step painted.
+// Each step of (b) and (c) is timed from the call to the end of its paint with the event queue
+// drained, which is the longest stall the user can see for that step. On a shared machine part of
+// that is time the thread sat runnable while other processes had the cores (the kernel's
+// per-thread run delay); both the raw time and the time without that wait are reported.
+// With --direct the rows are generated here and handed to the interactor (no network, no (a)).
+//   build/dev/tests/bench/bench_numbers_list [rows] [--direct]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "StallProbe.h"
 #include "nimbrel/common/Container.h"
+#include "nimbrel/common/LiveRefresh.h"
+#include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/numbers/MainNumbersInteractor.h"
 #include "nimbrel/numbers/MainNumbersRouter.h"
 #include "nimbrel/numbers/MainNumbersView.h"
@@ -26,8 +34,11 @@
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/platform/Window.h"
+#include "support/SimProcess.h"
 #include "support/TestEnvironment.h"
 #include "tolvane/platform/PreferencesStore.h"
+#include "tolvane/sources/ReceiveSmsNumbers.h"
+#include "tolvane/sources/ServerType.h"
 
 namespace {
 
@@ -36,13 +47,8 @@ using tolvane::ServerType;
 using tolvane::SmsData;
 using tolvane::TelefonData;
 
-// Nanoseconds this thread has waited for a core; 0 where the kernel does not say.
-long long runDelayNs() {
-  std::ifstream in("/proc/thread-self/schedstat");
-  long long running = 0, waiting = 0;
-  if (!(in >> running >> waiting)) return 0;
-  return waiting;
-}
+using nimbrel::bench::runDelayNs;
+using nimbrel::bench::StallProbe;
 
 struct Step {
   double wallMs;
@@ -106,18 +112,56 @@ std::vector<TelefonDataPtr> generatedNumbers(int count) {
   return numbers;
 }
 
+// Runs the event loop until `done` holds or `limitMs` passes; false on the limit.
+template <typename Condition>
+bool runUntil(Condition done, qint64 limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
+  int rows = 5000;
+  bool direct = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--direct") == 0) {
+      direct = true;
+    } else {
+      rows = std::max(1, std::atoi(argv[i]));
+    }
+  }
   nimbrel::test::ScopedConfigHome configHome;
   QApplication app(argc, argv);
   nimbrel::platform::Application::configure(app);
   // The one-time notice stays away; it would cover the list.
   tolvane::platform::PreferencesStore::standard()->setBool(nimbrel::MainNumbersView::kAttentionKey, true);
+  // No reload of its own in the middle of a measurement.
+  nimbrel::LiveRefresh::setInterval(0);
+
+  // The three sites with a listing share the rows; the fourth source lists its fixed numbers.
+  // Of the link list's numbers the source keeps those active hours ago, about 69 in 100, so the
+  // three sites list 2.7 rows for each number asked of each.
+  std::optional<nimbrel::test::SimProcess> sim;
+  if (!direct) {
+    const int perSource = std::max(1, (rows - static_cast<int>(tolvane::kReceiveSmsNumbers.size())) * 10 / 27 + 1);
+    sim.emplace(std::vector<std::string>{"--numbers-per-source", std::to_string(perSource)});
+    nimbrel::setRemoteAddresses(sim->addresses());
+  }
 
   auto container = nimbrel::Container::make(nimbrel::ObjectScope::container);
+  // Every source the application loads, as its shell registers them.
+  if (!direct) {
+    container->registerService<tolvane::ServerTypeDataProvider>([](nimbrel::Resolver&) {
+      return std::make_shared<tolvane::ServerTypeDataProvider>(tolvane::ServerTypeDataProvider::standard());
+    });
+  }
   nimbrel::MainNumbersConfigurator().registerModule(container);
   auto view =
       std::dynamic_pointer_cast<nimbrel::MainNumbersView>(container->resolve<nimbrel::MainNumbersViewProtocol>());
@@ -127,27 +171,46 @@ int main(int argc, char** argv) {
   nimbrel::platform::Window window{QRect(0, 0, 390, 760)};
   window.setRootViewController(navigation);
   window.makeKeyAndVisible();
-  // The screen's own first load (no sources answer here) settles within half a second.
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 700) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-
   nimbrel::platform::TableView* table = view->tableView;
   QWidget* viewport = table->viewport();
-  const auto numbers = generatedNumbers(rows);
+  std::vector<TelefonDataPtr> numbers;
+  if (direct) {
+    // The screen's own first load (no sources answer here) settles within half a second.
+    runUntil([] { return false; }, 700);
+    numbers = generatedNumbers(rows);
+  } else {
+    // (a) The screen's first load, then a pull: every listing and every number's messages.
+    for (const char* what : {"first load", "pull"}) {
+      if (std::strcmp(what, "pull") == 0) view->refreshControl->triggerByUser();
+      StallProbe probe;
+      QElapsedTimer clock;
+      clock.start();
+      // The first load starts half a second after the screen shows.
+      const bool loaded = runUntil([&] { return interactor->isLoading(); }, 10000) &&
+                          runUntil([&] { return !interactor->isLoading(); }, 600000);
+      std::printf(
+          "%-10s through the simulator: %d rows in %.1f s%s; longest main-thread stall %lld ms "
+          "(%lld ms with waiting for a core)\n",
+          what, table->numberOfRows(), clock.elapsed() / 1000.0, loaded ? "" : " (gave up waiting)",
+          static_cast<long long>(probe.largestStallMs()), static_cast<long long>(probe.largestGapMs()));
+      std::fflush(stdout);
+      if (!loaded) std::_Exit(1);
+    }
+    numbers = interactor->telefonsData();
+  }
 
-  // (a) Reloads: the first one fills the empty list; the others deliver the same rows again,
-  // as a refresh does, and the table reloads each time.
+  // (b) Reloads: with --direct the first one fills the empty list; the others deliver the same
+  // rows again, as a refresh does, and the table reloads each time.
   std::vector<Step> reloads;
   for (int i = 0; i < 11; ++i) {
     table->verticalScrollBar()->setValue(0);
     reloads.push_back(timed(viewport, [&] { interactor->mergeTelefons(numbers); }));
-    if (i == 0)
+    if (i == 0 && direct)
       std::printf("first reload (empty to %d rows): %.2f ms (%.2f ms without run delay)\n", table->numberOfRows(),
                   reloads[0].wallMs, reloads[0].ownMs);
   }
 
-  // (b) Page by page to the bottom, then back up: going down measures rows for the first time,
+  // (c) Page by page to the bottom, then back up: going down measures rows for the first time,
   // coming back up meets rows already measured.
   QScrollBar* bar = table->verticalScrollBar();
   std::vector<Step> down, up;
@@ -163,8 +226,9 @@ int main(int argc, char** argv) {
     if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = load[1] = load[2] = 0;
     std::fclose(f);
   }
-  std::printf("rows listed: %d, window 390x760, page %d px, list height %d px, load average %.2f %.2f %.2f\n",
-              table->numberOfRows(), bar->pageStep(), bar->maximum() + bar->pageStep(), load[0], load[1], load[2]);
+  std::printf("%s; rows listed: %d, window 390x760, page %d px, list height %d px, load average %.2f %.2f %.2f\n",
+              direct ? "rows handed in directly" : "rows loaded from nimbrel-sim", table->numberOfRows(),
+              bar->pageStep(), bar->maximum() + bar->pageStep(), load[0], load[1], load[2]);
   report("reload", reloads, 100);
   report("page down", down, 16);
   report("page up", up, 16);
