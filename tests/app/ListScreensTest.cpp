@@ -698,6 +698,33 @@ TEST(ListFailures, MailboxesWithoutTheMailServiceStopTheSpinnerAndSaySo) {
   tolvane::platform::PreferencesStore::standard()->removeKey(kSavedEmailsKey);
 }
 
+// A preview keeps its lines between size queries and paints, and lays them out again when its
+// text, font, width or line count changes.
+TEST(Preview, LinesFollowTheTextFontAndWidth) {
+  platform::ElidedLabel label;
+  label.setText(QStringLiteral("short"));
+  EXPECT_EQ(label.visibleLines(300), QStringList{QStringLiteral("short")});
+  const QString longText =
+      QStringLiteral("a preview long enough to wrap onto a second line and then some more words").repeated(3);
+  label.setText(longText);
+  const QStringList wide = label.visibleLines(300);
+  ASSERT_EQ(wide.size(), 2);
+  EXPECT_TRUE(wide.back().endsWith(QChar(0x2026)));
+  EXPECT_EQ(label.visibleLines(300), wide);
+  const int fits = QFontMetrics(label.font()).horizontalAdvance(longText) + 20;
+  EXPECT_EQ(label.visibleLines(fits), QStringList{longText});
+  QFont big = label.font();
+  big.setPointSize(big.pointSize() * 3);
+  label.setFont(big);
+  EXPECT_EQ(label.visibleLines(fits).size(), 2);
+  label.setMaximumLineCount(1);
+  EXPECT_EQ(label.visibleLines(300).size(), 1);
+  EXPECT_GT(label.heightForWidth(300), 0);
+  label.setText({});
+  EXPECT_TRUE(label.visibleLines(300).isEmpty());
+  EXPECT_EQ(label.heightForWidth(300), 0);
+}
+
 // A number in a row narrower than it: first a smaller font, then an ellipsis after a whole
 // character, never a digit cut through.
 TEST(NumberLine, FitsBySizeThenByEllipsis) {

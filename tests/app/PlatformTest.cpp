@@ -298,6 +298,12 @@ TEST(Image, NamedImagesFlagsAndTemplateTinting) {
   const QColor centre = drawn.pixelColor(28, 30);
   EXPECT_EQ(centre.red(), 200);
   EXPECT_EQ(centre.blue(), 20);
+  // What was rendered before is kept per size and tint: another tint or size is drawn anew.
+  const QImage green = star.pixmap(QSize(28, 28), 2.0, QColor(10, 200, 30)).toImage();
+  EXPECT_EQ(green.pixelColor(28, 30).green(), 200);
+  EXPECT_EQ(green.pixelColor(28, 30).red(), 10);
+  EXPECT_EQ(star.pixmap(QSize(14, 14), 2.0, QColor(10, 200, 30)).toImage().size(), QSize(28, 28));
+  EXPECT_EQ(star.pixmap(QSize(28, 28), 2.0, QColor(200, 10, 20)).toImage().pixelColor(28, 30).red(), 200);
   EXPECT_FALSE(Image::fromData(QByteArray("not an image")));
 }
 

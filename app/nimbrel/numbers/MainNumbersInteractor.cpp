@@ -76,6 +76,9 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
   auto progress = std::make_shared<Progress>();
   progress->delivered.assign(list.size(), false);
   progress->waiting = list.size();
+  // One copy of the list shared by every number's request: a copy per request held the main
+  // thread for a second with a few thousand numbers.
+  auto shared = std::make_shared<const std::vector<TelefonDataPtr>>(list);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const TelefonDataPtr& record = list[i];
     if (!record) {
@@ -87,7 +90,7 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
     auto self = shared_from_this();
     converter_->requestSmsData(
         serverType, record->smsUrl,
-        [self, serverType, record, i, list, generation, progress](std::vector<tolvane::SmsData> messages) {
+        [self, serverType, record, i, shared, generation, progress](std::vector<tolvane::SmsData> messages) {
           // Completion thread: the record guards its own message list.
           MessageCodes::prime(messages);  // here, off the main thread
           record->setSmsList(std::move(messages));
@@ -99,10 +102,10 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, const std::ve
             }
             if (progress->waiting != 0) return;
           }
-          platform::MainQueue::async([self, serverType, list, generation] {
+          platform::MainQueue::async([self, serverType, shared, generation] {
             if (generation != self->loadGeneration_) return;
             self->sourceDelivered(serverType);
-            self->mergeTelefons(list);
+            self->mergeTelefons(*shared);
           });
         },
         failureReport(generation));

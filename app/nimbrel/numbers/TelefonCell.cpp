@@ -1,6 +1,8 @@
 #include "nimbrel/numbers/TelefonCell.h"
 
 #include <array>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "nimbrel/platform/CharacterEntities.h"
@@ -104,6 +106,24 @@ void TelefonCell::setStar(bool active) {
   favoriteButton->setAccessibleName(platform::localized(active ? "removeFavoriteAction" : "addFavoriteAction"));
 }
 
+const TelefonCell::ShownNumber& TelefonCell::shownNumber(const std::string& number) {
+  // Parsing and formatting a number takes the phone-number library's patterns: a row coming on
+  // screen looks its number up here instead. Rows are built on the main thread only.
+  constexpr std::size_t kMostNumbers = 20000;
+  static std::unordered_map<std::string, ShownNumber> shown;
+  const std::string region = tolvane::platform::PhoneNumbers::currentRegion();
+  const std::string key = region + '\x1f' + number;
+  if (auto it = shown.find(key); it != shown.end()) return it->second;
+  if (shown.size() >= kMostNumbers) shown.clear();
+  ShownNumber entry;
+  if (auto parsed = phoneNumberLibrary.parse(number, region, true)) {
+    entry.parsed = true;
+    entry.region = QString::fromStdString(phoneNumberLibrary.regionCode(*parsed));
+    entry.formatted = QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed));
+  }
+  return shown.emplace(key, std::move(entry)).first->second;
+}
+
 void TelefonCell::configure(const TelefonDataPtr& telefonData,
                             const std::weak_ptr<MainNumbersViewProtocol>& delegateRef, bool isFavorite) {
   data = telefonData;
@@ -125,14 +145,13 @@ void TelefonCell::configure(const TelefonDataPtr& telefonData,
   codeChip->setCode(code ? QString::fromStdString(*code) : QString());
 
   setStar(false);
-  if (auto parsed = phoneNumberLibrary.parse(data->number, tolvane::platform::PhoneNumbers::currentRegion(), true)) {
-    const std::string region = phoneNumberLibrary.regionCode(*parsed);
-    if (!region.empty() && region != "ZZ") {
-      countryImageView->setImage(platform::Image::named(QString::fromStdString(region)));
+  if (const ShownNumber& shown = shownNumber(data->number); shown.parsed) {
+    if (!shown.region.isEmpty() && shown.region != QLatin1String("ZZ")) {
+      countryImageView->setImage(platform::Image::named(shown.region));
     } else {
       countryImageView->setFlag(data->number);
     }
-    telefonNumberLabel->setText(QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed)));
+    telefonNumberLabel->setText(shown.formatted);
   }
   setStar(isAddedToFavorite);
 }

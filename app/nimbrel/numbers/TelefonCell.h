@@ -60,6 +60,15 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
   void starTapped();
 
   void apply(const Theme& theme) override;
+
+ private:
+  // How a number shows: its region and its international form, once per number.
+  struct ShownNumber {
+    bool parsed = false;
+    QString region;
+    QString formatted;
+  };
+  const ShownNumber& shownNumber(const std::string& number);
 };
 
 }  // namespace nimbrel

@@ -25,6 +25,12 @@ QStringList ElidedLabel::visibleLines(int width) const {
   QStringList lines;
   const QString all = text();
   if (all.isEmpty() || width <= 0) return lines;
+  // Layouts ask for the height several times and painting asks again: the text is laid out once
+  // per text, font and width.
+  if (width == laidOut_.width && maximumLines_ == laidOut_.maximumLines && all == laidOut_.text &&
+      font() == laidOut_.font) {
+    return laidOut_.lines;
+  }
   // Line breaks of the text count as blanks: the preview runs on.
   QString flowing = all;
   flowing.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -46,6 +52,7 @@ QStringList ElidedLabel::visibleLines(int width) const {
     lines << flowing.mid(line.textStart(), line.textLength()).trimmed();
   }
   layout.endLayout();
+  laidOut_ = {all, font(), width, maximumLines_, lines};
   return lines;
 }
 
@@ -57,8 +64,11 @@ int ElidedLabel::heightForWidth(int width) const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-  const int width =
-      std::min(fontMetrics().horizontalAdvance(text()), 240) + contentsMargins().left() + contentsMargins().right();
+  const QString all = text();
+  if (all != measured_.text || font() != measured_.font) {
+    measured_ = {all, font(), fontMetrics().horizontalAdvance(all)};
+  }
+  const int width = std::min(measured_.advance, 240) + contentsMargins().left() + contentsMargins().right();
   return {width, heightForWidth(std::max(width, this->width()))};
 }
 

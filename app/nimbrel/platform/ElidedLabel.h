@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QStringList>
 
 namespace nimbrel::platform {
 
@@ -39,6 +40,21 @@ class ElidedLabel : public QLabel {
 
  private:
   int maximumLines_ = 2;
+  // The last lines laid out and the last width measured, with what they were made from.
+  struct LaidOut {
+    QString text;
+    QFont font;
+    int width = -1;
+    int maximumLines = 0;
+    QStringList lines;
+  };
+  mutable LaidOut laidOut_;
+  struct Measured {
+    QString text;
+    QFont font;
+    int advance = 0;
+  };
+  mutable Measured measured_;
 };
 
 }  // namespace nimbrel::platform

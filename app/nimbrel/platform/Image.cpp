@@ -13,6 +13,11 @@ struct Image::Data {
   std::unique_ptr<QSvgRenderer> svg;
   QImage raster;
   QSizeF size;
+  // The image rendered at the sizes (and tints) it was drawn at: rendering an SVG each time a
+  // row paints was a good part of a scroll step. Kept as images (pixmaps must not outlive the
+  // application object, and named images live as long as the process); used on the main thread
+  // only, as pixmap() is. A few sizes per image are kept.
+  mutable QHash<QString, QImage> rendered;
 };
 
 namespace {
@@ -113,6 +118,19 @@ void Image::draw(QPainter& painter, const QRectF& target, const QColor& tint) co
 
 QPixmap Image::pixmap(const QSize& size, qreal devicePixelRatio, const QColor& tint) const {
   const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize().expandedTo(QSize(1, 1));
+  constexpr int kRenderedSizes = 8;
+  const QString key = QStringLiteral("%1x%2@%3/%4")
+                          .arg(pixels.width())
+                          .arg(pixels.height())
+                          .arg(devicePixelRatio)
+                          .arg(isTemplate() ? tint.rgba() : 0u);
+  if (data_) {
+    if (auto it = data_->rendered.constFind(key); it != data_->rendered.constEnd()) {
+      QPixmap cached = QPixmap::fromImage(it.value());
+      cached.setDevicePixelRatio(devicePixelRatio);
+      return cached;
+    }
+  }
   QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::transparent);
   if (data_) {
@@ -128,6 +146,10 @@ QPixmap Image::pixmap(const QSize& size, qreal devicePixelRatio, const QColor& t
       p.setCompositionMode(QPainter::CompositionMode_SourceIn);
       p.fillRect(canvas.rect(), tint);
     }
+  }
+  if (data_) {
+    if (data_->rendered.size() >= kRenderedSizes) data_->rendered.clear();
+    data_->rendered.insert(key, canvas);
   }
   QPixmap result = QPixmap::fromImage(std::move(canvas));
   result.setDevicePixelRatio(devicePixelRatio);
