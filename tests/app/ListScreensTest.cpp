@@ -578,6 +578,12 @@ TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetri
        {2},
        two,
        line(platform::localized("messagesPartlyUnavailable"), platform::localized("failureStatus").arg(500))},
+      {"the first message cannot be read",
+       server.url(),
+       200,
+       {1},
+       two,
+       line(platform::localized("messagesPartlyUnavailable"), platform::localized("failureStatus").arg(500))},
       {"listing answers 404, nothing shown before",
        server.url(),
        404,
@@ -614,8 +620,10 @@ TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetri
       // Both messages are still there, and the line above them says why.
       EXPECT_EQ(view->tableView->numberOfRows(), 2);
       ASSERT_TRUE(test::processEventsUntil([&] { return view->tableView->visibleRows().size() == 2; }));
-      EXPECT_TRUE(rowTexts(*view).contains(QStringLiteral("FIRST")));
+      // In the order they were shown.
       EXPECT_TRUE(rowTexts(*view).contains(QStringLiteral("SECOND")));
+      EXPECT_LT(rowTexts(*view).indexOf(QStringLiteral("FIRST")), rowTexts(*view).indexOf(QStringLiteral("SECOND")));
+      EXPECT_GE(rowTexts(*view).indexOf(QStringLiteral("FIRST")), 0);
       EXPECT_EQ(view->tableView->backgroundView(), nullptr);
       ASSERT_NE(view->unreachableLine(), nullptr);
       EXPECT_TRUE(view->unreachableLine()->isVisible());
