@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,7 +15,7 @@
 namespace tolvane {
 
 // One service address in force and where it came from.
-struct AddressSetting {
+struct TOLVANE_EXPORT AddressSetting {
   std::string key;       // its name in the settings file ("mail")
   std::string variable;  // the environment variable that sets it ("NIMBREL_MAIL_URL")
   std::string value;
@@ -22,7 +24,7 @@ struct AddressSetting {
 
 // A setting that cannot be used; the message names the key and where it was set ("FILE line 3:
 // mail is not ...", "NIMBREL_MAIL_URL (mail) is not ...").
-class AddressSettingError : public std::invalid_argument {
+class TOLVANE_EXPORT AddressSettingError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
 };
@@ -31,12 +33,12 @@ class AddressSettingError : public std::invalid_argument {
 // it exists (lines "key = value"; blank lines and lines starting with '#' are skipped), overridden
 // by the environment. Throws AddressSettingError for an unknown key, a malformed line, an
 // unreadable file or a value that is not an http(s) URL ending in "/".
-std::vector<AddressSetting> resolveAddressSettings(
+TOLVANE_EXPORT std::vector<AddressSetting> resolveAddressSettings(
     std::vector<AddressSetting> defaults, const std::filesystem::path& file,
     const std::function<std::optional<std::string>(const std::string& variable)>& environment);
 
 // The service addresses in force, and where each came from.
-struct AddressSettings {
+struct TOLVANE_EXPORT AddressSettings {
   ServiceAddresses addresses;
   std::vector<AddressSetting> settings;  // one per ServiceAddresses::fields(), in that order
   std::filesystem::path file;            // the settings file looked at (it may not exist)
@@ -52,12 +54,12 @@ struct AddressSettings {
 };
 
 // A variable of this process's environment.
-std::optional<std::string> processEnvironment(const std::string& variable);
+TOLVANE_EXPORT std::optional<std::string> processEnvironment(const std::string& variable);
 
 // $XDG_CONFIG_HOME/nimbrel/addresses.conf (~/.config/nimbrel/ when unset); empty without a home.
-std::filesystem::path addressSettingsFile();
+TOLVANE_EXPORT std::filesystem::path addressSettingsFile();
 
 // An http or https URL with a host, ending in "/", without spaces.
-bool isUsableBaseUrl(std::string_view url);
+TOLVANE_EXPORT bool isUsableBaseUrl(std::string_view url);
 
 }  // namespace tolvane

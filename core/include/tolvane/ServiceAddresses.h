@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <array>
 #include <string>
 
@@ -10,7 +12,7 @@ namespace tolvane {
 // Where the remote services answer. Every value starts as the compiled-in address; a caller that
 // knows better (a test with its own simulator, a run-time setting) passes its own. Each URL ends
 // in "/".
-struct ServiceAddresses {
+struct TOLVANE_EXPORT ServiceAddresses {
   std::string sim7 = config::kSim7Url;
   // The site address inside the link-list site's number links.
   std::string sim7Site = config::kSim7SiteAddress;

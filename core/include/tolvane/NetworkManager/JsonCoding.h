@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -13,7 +15,7 @@ namespace tolvane {
 
 // A JSON answer that does not have the shape of the record asked for. The message says what is
 // wrong and where, like "keyNotFound: \"mailbox\"" or "typeMismatch: expected String at \"id\"".
-class DecodingError : public std::runtime_error {
+class TOLVANE_EXPORT DecodingError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -26,7 +28,7 @@ struct JsonDecoder {
 };
 
 namespace json_detail {
-[[noreturn]] void typeMismatch(const char* expected, std::string_view path, const nlohmann::json& found);
+[[noreturn]] TOLVANE_EXPORT void typeMismatch(const char* expected, std::string_view path, const nlohmann::json& found);
 }
 
 template <>
@@ -89,7 +91,7 @@ T decodeJson(std::string_view bytes) {
 // Field access for decode functions.
 namespace json_fields {
 
-const nlohmann::json& require(const nlohmann::json& object, const char* key);
+TOLVANE_EXPORT const nlohmann::json& require(const nlohmann::json& object, const char* key);
 
 template <class T>
 T required(const nlohmann::json& object, const char* key) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -13,12 +15,12 @@ namespace tolvane {
 enum class LoadErrorKind { transport, status, undecodable, empty, timeout, storage };
 
 // "transport", "status", "undecodable", "empty", "timeout", "storage".
-const char* kindName(LoadErrorKind kind);
+TOLVANE_EXPORT const char* kindName(LoadErrorKind kind);
 
 // Why something a caller asked for could not be read. Handed to a LoadErrorHandler before the
 // empty (or partial) delivery of the same request, on the same thread, so that a caller who
 // gets an empty list already knows whether it was empty or failed.
-struct LoadError {
+struct TOLVANE_EXPORT LoadError {
   std::string source;  // a number source's case name ("sim7") or a mailbox address
   std::string item;    // the part of it that failed ("message 12", a message page), empty for the whole source
   std::string cause;   // in words: "HTTP status 404", "Connection refused", "the answer does not decode: ..."

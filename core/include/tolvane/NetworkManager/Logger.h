@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +10,7 @@ namespace tolvane {
 
 // One-line diagnostics on standard output: level, origin tag and message. Debug lines are
 // never written.
-class Logger {
+class TOLVANE_EXPORT Logger {
  public:
   enum class LogType { info, debug, error };
 

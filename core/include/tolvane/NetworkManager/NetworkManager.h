@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +26,7 @@ enum class NetworkManagerError { responseDataIsNil };
 
 // No usable answer arrived: the transfer failed, the status was outside 2xx, or a text answer
 // was not UTF-8. `cause` says which, in words a user can act on.
-struct ResponseFailure {
+struct TOLVANE_EXPORT ResponseFailure {
   NetworkManagerError error = NetworkManagerError::responseDataIsNil;
   std::string cause;
   long statusCode = 0;  // the HTTP status when an answer arrived, otherwise 0
@@ -36,23 +38,23 @@ struct ResponseFailure {
 // What a completion receives instead of a value.
 using RequestError = std::variant<ResponseFailure, DecodingError>;
 // The cause in words: "HTTP status 404", "Connection refused", "the answer does not decode: ...".
-std::string describe(const RequestError& error);
-bool isResponseDataIsNil(const std::optional<RequestError>& error);
+TOLVANE_EXPORT std::string describe(const RequestError& error);
+TOLVANE_EXPORT bool isResponseDataIsNil(const std::optional<RequestError>& error);
 
 // The failure an answer stands for, if any: a transport error, or a status outside 2xx.
-std::optional<ResponseFailure> responseFailure(const std::optional<platform::HttpResponse>& response,
-                                               const std::optional<platform::HttpError>& error);
+TOLVANE_EXPORT std::optional<ResponseFailure> responseFailure(const std::optional<platform::HttpResponse>& response,
+                                                              const std::optional<platform::HttpError>& error);
 
 template <class T>
 using RequestCompletion = std::function<void(std::optional<T>, std::optional<RequestError>)>;
 
 // The report of a failed request for `source` (and its `item`): the cause in words, its kind, the
 // status and the Retry-After the answer carried. No error stands for a request that gave nothing.
-LoadError loadError(std::string source, std::string item, const std::optional<RequestError>& error);
+TOLVANE_EXPORT LoadError loadError(std::string source, std::string item, const std::optional<RequestError>& error);
 
 // Downloads a page as UTF-8 text, blocking; on failure `failure` says why (see responseFailure;
 // a body that is not UTF-8 is undecodable).
-std::optional<std::string> downloadPage(const std::string& url, ResponseFailure& failure);
+TOLVANE_EXPORT std::optional<std::string> downloadPage(const std::string& url, ResponseFailure& failure);
 
 // A created, not yet started task; empty when no request could be built.
 template <class T>
@@ -69,7 +71,7 @@ struct RequestTask {
   std::shared_ptr<platform::DataTask> task;
 };
 
-class NetworkManagerProtocol {
+class TOLVANE_EXPORT NetworkManagerProtocol {
  public:
   virtual ~NetworkManagerProtocol() = default;
 
@@ -110,7 +112,8 @@ class NetworkManagerProtocol {
 // Runs requests against the current entry of a list of endpoints, on one HTTP session. A manager
 // is kept alive by its running tasks until their completions have run, so an owner may let go of
 // it right after starting a task.
-class NetworkManager : public NetworkManagerProtocol, public std::enable_shared_from_this<NetworkManager> {
+class TOLVANE_EXPORT NetworkManager : public NetworkManagerProtocol,
+                                      public std::enable_shared_from_this<NetworkManager> {
  public:
   static std::shared_ptr<NetworkManager> create();
   ~NetworkManager() override;
@@ -149,7 +152,7 @@ class NetworkManager : public NetworkManagerProtocol, public std::enable_shared_
 // ---- generic operations ----
 
 // Query values take the text form of their JSON value.
-std::string percentEncode(const std::string& text);
+TOLVANE_EXPORT std::string percentEncode(const std::string& text);
 
 template <class T>
 NetworkManagerProtocol::RawAnswer NetworkManagerProtocol::decodingAnswer(RequestCompletion<T> completion) {

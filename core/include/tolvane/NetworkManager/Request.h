@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -7,7 +9,7 @@
 namespace tolvane {
 
 // A request description: the verb, the path word appended to the endpoint and the header set.
-class Request {
+class TOLVANE_EXPORT Request {
  public:
   enum class RestType { get = 0, post = 1 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +17,12 @@
 namespace tolvane {
 
 // The code in a text, or no value.
-std::optional<std::string> verificationCode(std::string_view text);
+TOLVANE_EXPORT std::optional<std::string> verificationCode(std::string_view text);
 
 // The code in an SMS (its text).
-std::optional<std::string> verificationCode(const SmsData& sms);
+TOLVANE_EXPORT std::optional<std::string> verificationCode(const SmsData& sms);
 
 // The code in a mail: its subject, then the plain text of its body (HTML or plain).
-std::optional<std::string> verificationCode(const EmailsData::EmailData& mail);
+TOLVANE_EXPORT std::optional<std::string> verificationCode(const EmailsData::EmailData& mail);
 
 }  // namespace tolvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +23,7 @@ class NetworkManager;
 // Completions run on the network manager's serial background queue, except for an address that
 // cannot be used or a request that cannot be formed: those are answered at once, on the calling
 // thread.
-class EmailLoader : public std::enable_shared_from_this<EmailLoader> {
+class TOLVANE_EXPORT EmailLoader : public std::enable_shared_from_this<EmailLoader> {
  public:
   using EmailsCompletion = std::function<void(std::vector<EmailsData>)>;
   using MessagesCompletion = std::function<void(std::vector<EmailsData::EmailData>)>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -8,7 +10,7 @@
 namespace tolvane {
 
 // One temporary mailbox with its messages. A plain value, copied when handed on.
-struct EmailsData {
+struct TOLVANE_EXPORT EmailsData {
   // One message of a mailbox.
   struct EmailData {
     EmailData(std::int64_t id, std::string sender, std::chrono::system_clock::time_point date, std::string subject,

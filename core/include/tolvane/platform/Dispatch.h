@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -10,7 +12,7 @@ namespace tolvane::platform {
 // The shared concurrent background queue. Elastic: a task that finds every thread busy (running
 // or blocked in a synchronous download) gets a new thread, up to kMaxThreads; threads that stay
 // idle for a while retire. Tasks never run on the caller's thread.
-class Dispatch {
+class TOLVANE_EXPORT Dispatch {
  public:
   static constexpr std::size_t kMaxThreads = 64;
 
@@ -37,7 +39,7 @@ class Dispatch {
 };
 
 // Tasks run one at a time, in the order they were submitted, on threads of the global pool.
-class SerialQueue {
+class TOLVANE_EXPORT SerialQueue {
  public:
   explicit SerialQueue(std::string label);
   ~SerialQueue();

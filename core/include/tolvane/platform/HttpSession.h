@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -14,7 +16,7 @@
 
 namespace tolvane::platform {
 
-struct HttpRequest {
+struct TOLVANE_EXPORT HttpRequest {
   std::string url;
   std::string method = "GET";  // sent upper-case
   std::vector<std::pair<std::string, std::string>> headers;
@@ -22,7 +24,7 @@ struct HttpRequest {
   std::chrono::milliseconds timeout{60000};
 };
 
-struct HttpResponse {
+struct TOLVANE_EXPORT HttpResponse {
   long statusCode = 0;
   std::string url;  // after redirects
   std::vector<std::pair<std::string, std::string>> headers;
@@ -35,7 +37,7 @@ struct HttpResponse {
   bool isSuccess() const { return statusCode >= 200 && statusCode <= 299; }
 };
 
-struct HttpError {
+struct TOLVANE_EXPORT HttpError {
   enum class Kind { invalidUrl, transport, timedOut, responseTooLarge, cancelled };
   Kind kind = Kind::transport;
   std::string message;
@@ -48,7 +50,7 @@ class HttpSession;
 
 // One transfer. Created suspended; resume() starts it. Its completion runs exactly once, on the
 // session's serial queue, unless the task is dropped before it was ever resumed.
-class DataTask : public std::enable_shared_from_this<DataTask> {
+class TOLVANE_EXPORT DataTask : public std::enable_shared_from_this<DataTask> {
  public:
   enum class State { suspended, running, completed };
 
@@ -71,7 +73,7 @@ class DataTask : public std::enable_shared_from_this<DataTask> {
 // A set of transfers sharing a configuration and a serial completion queue. The default
 // configuration keeps cookies in memory for the session's lifetime; the ephemeral one keeps
 // nothing between transfers. Nothing is ever written to disk. TLS peers are always verified.
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+class TOLVANE_EXPORT HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   enum class Configuration { defaultConfiguration, ephemeral };
 
@@ -94,11 +96,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 };
 
 // True when the text is an absolute http or https URL with a host.
-bool isValidUrl(std::string_view url);
+TOLVANE_EXPORT bool isValidUrl(std::string_view url);
 
 // What one blocking download came to: the body, the answer's status line and headers, or the
 // transport error.
-struct Download {
+struct TOLVANE_EXPORT Download {
   std::optional<std::string> body;
   std::optional<HttpResponse> response;
   std::optional<HttpError> error;
@@ -106,15 +108,15 @@ struct Download {
 
 // Downloads a URL, blocking the calling thread (the global pool grows meanwhile). An invalid URL
 // gives an error of kind invalidUrl.
-Download download(const std::string& url);
+TOLVANE_EXPORT Download download(const std::string& url);
 
 // Downloads a URL and decodes it as UTF-8, blocking the calling thread (the global pool grows
 // meanwhile). No value on transport failure, a status outside 2xx, an oversized answer or text
 // that is not UTF-8; `errorMessage` then says which.
-std::optional<std::string> downloadString(const std::string& url, std::string* errorMessage = nullptr);
+TOLVANE_EXPORT std::optional<std::string> downloadString(const std::string& url, std::string* errorMessage = nullptr);
 
 // Bodies larger than this fail like a transport error. 32 MiB unless a test changes it.
-std::size_t responseSizeLimit();
-void setResponseSizeLimit(std::size_t bytes);
+TOLVANE_EXPORT std::size_t responseSizeLimit();
+TOLVANE_EXPORT void setResponseSizeLimit(std::size_t bytes);
 
 }  // namespace tolvane::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,12 +12,12 @@ namespace tolvane::platform {
 
 // The name of a region ("GB") in the user's language ("Vereinigtes Königreich" in German);
 // empty when the code names no region or no name is known for it.
-std::string regionDisplayName(const std::string& regionCode);
+TOLVANE_EXPORT std::string regionDisplayName(const std::string& regionCode);
 
 // Compares texts as the user's language orders them ("Österreich" before "Schweden" in German,
 // after "Zypern" in Swedish), not by code unit. Made once for a sort; not for use by two
 // threads at a time.
-class Collation {
+class TOLVANE_EXPORT Collation {
  public:
   Collation();
   ~Collation();

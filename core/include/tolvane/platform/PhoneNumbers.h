@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,14 +11,14 @@
 namespace tolvane::platform {
 
 // A parsed phone number: what the screens and sources need from it.
-struct ParsedPhoneNumber {
+struct TOLVANE_EXPORT ParsedPhoneNumber {
   std::uint32_t countryCode = 0;
   std::string nationalNumber;  // digits
 };
 
 // The phone-number component over libphonenumber. Instances are cheap and independent; each
 // scraper owns one, as each screen may.
-class PhoneNumbers {
+class TOLVANE_EXPORT PhoneNumbers {
  public:
   // Longer text is never a number (libphonenumber gives up on it too); callers may stop
   // building a candidate there.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,7 +31,7 @@ struct PreferenceRead {
 // fresh, empty store (one line on standard error says so). Without a usable home folder nothing
 // is read or written anywhere: reads fail and writes report failure, with one line on standard
 // error.
-class PreferencesStore {
+class TOLVANE_EXPORT PreferencesStore {
  public:
   // The application's standard suite.
   static constexpr const char* kStandardSuite = "standard";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <memory>
 #include <string>
 
@@ -17,7 +19,7 @@ namespace tolvane {
 // empty list; `failure`, when given, first hands over its cause (a transport error, a status
 // outside 2xx, an undecodable answer), once, on the same thread. onlineSim delivers twice (an
 // empty list, then the result).
-class HTMLConverter : public std::enable_shared_from_this<HTMLConverter> {
+class TOLVANE_EXPORT HTMLConverter : public std::enable_shared_from_this<HTMLConverter> {
  public:
   // Asks the sources at `addresses` (the compiled-in ones unless given).
   static std::shared_ptr<HTMLConverter> create(ServiceAddresses addresses = {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,7 +20,7 @@ namespace tolvane {
 // The number service's JSON API. Each call delivers twice: an empty list at once, then the
 // result on the manager's queue. A failed request hands its cause to `failure` (when given)
 // just before its second, empty delivery; so does a request that cannot even be started.
-class OnlineSimParcer : public ParcerProtocol {
+class TOLVANE_EXPORT OnlineSimParcer : public ParcerProtocol {
  public:
   // The service's answers, decoded strictly: required keys must be present with their type;
   // optional ones may be absent or null but not of another type.
@@ -89,6 +91,6 @@ class OnlineSimParcer : public ParcerProtocol {
   std::shared_ptr<NetworkManager> networkManager;
 };
 
-void to_json(nlohmann::json& json, const OnlineSimParcer::PhoneMessageBody& body);
+TOLVANE_EXPORT void to_json(nlohmann::json& json, const OnlineSimParcer::PhoneMessageBody& body);
 
 }  // namespace tolvane

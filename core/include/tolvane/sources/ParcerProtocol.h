@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@ using TelefonDataCompletion = std::function<void(TelefonDataList)>;
 using SmsDataCompletion = std::function<void(std::vector<SmsData>)>;
 
 // A number source. Implementations are reference objects created fresh for each request.
-class ParcerProtocol {
+class TOLVANE_EXPORT ParcerProtocol {
  public:
   virtual ~ParcerProtocol() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <array>
 #include <string_view>
 
@@ -7,7 +9,7 @@ namespace tolvane {
 
 // The fixed numbers of the receiveSms site, in the order the source delivers them: full
 // international numbers as digits, calling code first.
-struct ReceiveSmsNumber {
+struct TOLVANE_EXPORT ReceiveSmsNumber {
   std::string_view country;
   std::string_view digits;
 };

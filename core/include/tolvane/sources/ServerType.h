@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -18,20 +20,20 @@ enum class ServerType { sim7 = 0, onlineSim = 1, smsOnline = 2, receiveSms = 3 }
 inline constexpr std::array<ServerType, 4> kAllServerTypes = {ServerType::sim7, ServerType::onlineSim,
                                                               ServerType::smsOnline, ServerType::receiveSms};
 
-std::string rawValue(ServerType type);
-std::optional<ServerType> serverTypeFromRawValue(std::string_view rawValue);
+TOLVANE_EXPORT std::string rawValue(ServerType type);
+TOLVANE_EXPORT std::optional<ServerType> serverTypeFromRawValue(std::string_view rawValue);
 // Where a source is asked: its base URL among the given addresses. Unlike the raw value this
 // follows the addresses, so stored records keep naming the source wherever it is served.
-std::string baseUrl(ServerType type, const ServiceAddresses& addresses);
+TOLVANE_EXPORT std::string baseUrl(ServerType type, const ServiceAddresses& addresses);
 // The case name ("sim7", "onlineSim", ...), for tools and logs.
-std::string caseName(ServerType type);
-std::optional<ServerType> serverTypeFromCaseName(std::string_view name);
+TOLVANE_EXPORT std::string caseName(ServerType type);
+TOLVANE_EXPORT std::optional<ServerType> serverTypeFromCaseName(std::string_view name);
 // How often one request for a source's numbers or messages calls its completion: onlineSim
 // answers at once with an empty list and again with the result, the others once.
-int deliveriesPerRequest(ServerType type);
+TOLVANE_EXPORT int deliveriesPerRequest(ServerType type);
 
 // The configured list of sources the numbers list asks.
-struct ServerTypeDataProvider {
+struct TOLVANE_EXPORT ServerTypeDataProvider {
   explicit ServerTypeDataProvider(std::vector<ServerType> serverTypes) : serverTypes(std::move(serverTypes)) {}
 
   // receiveSms, onlineSim, smsOnline, sim7: the order the application registers.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <string>
 
 namespace tolvane {
 
 // One received SMS, as its source shows it.
-struct SmsData {
+struct TOLVANE_EXPORT SmsData {
   std::string sender;
   std::string text;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -16,7 +18,7 @@ class PreferencesStore;
 
 // How well a number source answered lately: when its numbers last loaded, the last failure and
 // its kind, and how long the last load took.
-struct SourceStatus {
+struct TOLVANE_EXPORT SourceStatus {
   using TimePoint = std::chrono::system_clock::time_point;
 
   ServerType source = ServerType::sim7;
@@ -35,7 +37,7 @@ struct SourceStatus {
 
 // Keeps each source's status across runs, in the preferences suite "sources". Safe from several
 // threads and processes.
-class SourceStatusStore {
+class TOLVANE_EXPORT SourceStatusStore {
  public:
   // The suite's one shared store.
   SourceStatusStore();
@@ -55,7 +57,7 @@ class SourceStatusStore {
 // library reported for the source itself (a message page's failure is not the source's), a list
 // without numbers ("empty"), or success. Copies share the load; the handler may be called from
 // any thread. Used by every caller that loads numbers (the command-line tool, the application).
-class SourceLoadProbe {
+class TOLVANE_EXPORT SourceLoadProbe {
  public:
   SourceLoadProbe(std::shared_ptr<SourceStatusStore> store, ServerType source);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,7 +15,7 @@ namespace tolvane {
 // One public phone number of a source. Shared by reference between the numbers list, its cells
 // and the messages screen. The message list is written from completion threads while screens
 // read it, so it is only reached through smsList()/setSmsList(), which copy under a lock.
-class TelefonData {
+class TOLVANE_EXPORT TelefonData {
  public:
   static constexpr const char* kSuite = "group.quarrow.nimbrel";
   static constexpr const char* kNumberKey = "kTelefonDataNumber";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -9,7 +11,7 @@ namespace tolvane {
 // When to ask a remote service again while waiting for something new: every `interval` while
 // it answers; after a failure twice as long each time, up to `longest`; after an answer that says
 // when to come back (429 or 503 with Retry-After), no sooner than that.
-class PollSchedule {
+class TOLVANE_EXPORT PollSchedule {
  public:
   using Duration = std::chrono::milliseconds;
 
@@ -28,6 +30,7 @@ class PollSchedule {
 
 // The delay of a Retry-After header: whole seconds ("120"), or an HTTP date after `now`. No value
 // for anything else or for a past date; values beyond a day are taken as a day.
-std::optional<std::chrono::seconds> parseRetryAfter(std::string_view value, std::chrono::system_clock::time_point now);
+TOLVANE_EXPORT std::optional<std::chrono::seconds> parseRetryAfter(std::string_view value,
+                                                                   std::chrono::system_clock::time_point now);
 
 }  // namespace tolvane

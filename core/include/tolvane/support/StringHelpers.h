@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -15,7 +17,7 @@ namespace tolvane {
 using TimePoint = std::chrono::system_clock::time_point;
 
 // A platform font as far as the CSS conversion needs it.
-struct Font {
+struct TOLVANE_EXPORT Font {
   std::string fontName;  // face name, e.g. "Helvetica"
   double pointSize = 0;
 };
@@ -26,36 +28,38 @@ std::optional<TimePoint> formatDate(std::string_view text, const std::optional<s
 
 // HTML (UTF-8) to styled text. Text that cannot be decoded gives no value and one line on
 // standard output. Nothing referenced by the document is ever fetched.
-std::optional<StyledText> convertHtmlToNSAttributedString(std::string_view html);
+TOLVANE_EXPORT std::optional<StyledText> convertHtmlToNSAttributedString(std::string_view html);
 
 // The same, after a leading style element whose body rule sets the font, colour, line height
 // and alignment. Without a font this is convertHtmlToNSAttributedString.
-std::optional<StyledText> convertHtmlToAttributedStringWithCSS(std::string_view html, const std::optional<Font>& font,
-                                                               std::string_view csscolor, std::int64_t lineheight,
-                                                               std::string_view csstextalign);
+TOLVANE_EXPORT std::optional<StyledText> convertHtmlToAttributedStringWithCSS(std::string_view html,
+                                                                              const std::optional<Font>& font,
+                                                                              std::string_view csscolor,
+                                                                              std::int64_t lineheight,
+                                                                              std::string_view csstextalign);
 // The style prefix that convertHtmlToAttributedStringWithCSS puts in front of the text.
-std::string cssPrefix(const Font& font, std::string_view csscolor, std::int64_t lineheight,
-                      std::string_view csstextalign);
+TOLVANE_EXPORT std::string cssPrefix(const Font& font, std::string_view csscolor, std::int64_t lineheight,
+                                     std::string_view csstextalign);
 
 // Masks the digits of `text` in place: every "X" of `mask` takes the next digit, other mask
 // characters are copied; `code` is put in front when the digits do not start with it.
-void formattedPhoneNumber(std::string& text, char32_t code, std::string_view mask);
+TOLVANE_EXPORT void formattedPhoneNumber(std::string& text, char32_t code, std::string_view mask);
 
 // A number with a space between thousands groups and the locale's decimal separator; empty text
 // when `text` is not a number.
-std::string formatCurrency(std::string_view text);
+TOLVANE_EXPORT std::string formatCurrency(std::string_view text);
 
 // "12.0" and "12.00" give "12"; anything else is returned unchanged.
-std::string formatMetersValue(std::string_view text);
+TOLVANE_EXPORT std::string formatMetersValue(std::string_view text);
 
-std::string getCubicMeter();
-std::string getSquareMeter();
+TOLVANE_EXPORT std::string getCubicMeter();
+TOLVANE_EXPORT std::string getSquareMeter();
 
 // At least six characters (no line breaks), an ASCII digit and an ASCII lower-case letter.
-bool validatePassword(std::string_view text);
+TOLVANE_EXPORT bool validatePassword(std::string_view text);
 // Exactly eleven decimal digits, whatever else surrounds them.
-bool validateLoginPhoneNumber(std::string_view text);
+TOLVANE_EXPORT bool validateLoginPhoneNumber(std::string_view text);
 // The digits of the text without a leading "7".
-std::string getLoginPhoneNumbers(std::string_view text);
+TOLVANE_EXPORT std::string getLoginPhoneNumbers(std::string_view text);
 
 }  // namespace tolvane

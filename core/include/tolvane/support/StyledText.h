@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,7 +10,7 @@
 
 namespace tolvane {
 
-struct TextColor {
+struct TOLVANE_EXPORT TextColor {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
@@ -20,7 +22,7 @@ enum class TextAlignment { natural, left, right, center, justified };
 
 // The document's base font and paragraph settings, from the body rule of a leading style
 // element. Absent fields mean "the renderer's default".
-struct BaseStyle {
+struct TOLVANE_EXPORT BaseStyle {
   std::optional<std::string> fontFamily;  // first family of the rule, quotes removed
   std::optional<double> fontSize;         // in CSS pixels (one pixel per point)
   std::optional<TextColor> color;
@@ -37,7 +39,7 @@ struct BaseStyle {
 // part. `runs` lists the stretches that carry inline formatting (plain stretches have no run),
 // in order and without overlap. All offsets are byte offsets into `text` and always fall on
 // character boundaries.
-struct StyledText {
+struct TOLVANE_EXPORT StyledText {
   struct Run {
     std::size_t start = 0;
     std::size_t length = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/Export.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +12,7 @@ namespace tolvane {
 // A regular expression given by a user (ICU syntax), searched in texts that come from outside.
 // Each search has a bounded amount of work: a pattern that would backtrack without end on some
 // text simply does not match it.
-class TextPattern {
+class TOLVANE_EXPORT TextPattern {
  public:
   // The compiled pattern, or the reason it does not compile in `error`.
   static std::optional<TextPattern> compile(std::string_view pattern, std::string* error = nullptr);
