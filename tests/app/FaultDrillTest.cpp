@@ -19,6 +19,7 @@
 #include "AppTestSupport.h"
 #include "LaunchedApp.h"
 #include "nimbrel/mail/MainEmailsView.h"
+#include "nimbrel/numbers/MainNumbersPresenter.h"
 #include "nimbrel/numbers/MainNumbersView.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "tolvane/platform/PreferencesStore.h"
@@ -109,6 +110,31 @@ struct Launched : test::LaunchedApp {
     EXPECT_TRUE(view && view->tableView) << "no " << typeid(View).name() << " with a list";
     return view && view->tableView ? view->tableView->numberOfRows() : 0;
   }
+  std::shared_ptr<MainNumbersPresenter> numbersPresenter() const {
+    auto view = screen<MainNumbersView>().second;
+    auto presenter = view ? std::dynamic_pointer_cast<MainNumbersPresenter>(view->presenter) : nullptr;
+    return presenter && presenter->interactorRef ? presenter : nullptr;
+  }
+  // The numbers screen's load state: loading from the start of a load until every source has
+  // delivered once. No value when the screen is missing.
+  std::optional<bool> numbersLoading() const {
+    auto presenter = numbersPresenter();
+    return presenter ? std::optional<bool>(presenter->interactorRef->isLoading()) : std::nullopt;
+  }
+  // How many numbers the numbers screen has received so far.
+  std::size_t numbersReceived() const {
+    auto presenter = numbersPresenter();
+    return presenter ? presenter->interactorRef->telefonsData().size() : 0;
+  }
+  // Whether the numbers screen has had its answers (numbers or failures) and no longer loads,
+  // and the mail screen (which starts its load when it is first shown) no longer loads either.
+  bool loadsEnded() const {
+    auto numbers = numbersPresenter();
+    auto mail = screen<MainEmailsView>().second;
+    if (!numbers || !mail || !mail->presenter) return false;
+    const bool numbersAnswered = numbersReceived() > 0 || !numbers->loadFailures().empty();
+    return numbersAnswered && !numbers->interactorRef->isLoading() && !mail->presenter->isLoading();
+  }
   // Shows the mail tab, so that its screen loads the saved mailboxes too.
   void showMailTab() {
     const int index = screen<MainEmailsView>().first;
@@ -120,10 +146,15 @@ struct Drill {
   const char* fault;
   // Whether some numbers may still show (a fault that spares part of the answers).
   bool partialAllowed;
+  // Whether the loads end while the drill runs: the slow fault trickles its answers for longer
+  // than any drill should last, so that drill checks the application while they are under way.
+  bool loadsEnd = true;
   // What the run must write to show that the fault reached the check it is named after, if the
   // application writes anything for it.
   const char* evidence = nullptr;
 };
+
+void PrintTo(const Drill& drill, std::ostream* out) { *out << drill.fault; }
 
 class FaultDrill : public testing::TestWithParam<Drill> {};
 
@@ -138,9 +169,19 @@ TEST_P(FaultDrill, AppStaysResponsiveShowsWhatItCanAndKeepsStoredData) {
     EXPECT_TRUE(app.delegate.window->isVisible());
     app.showMailTab();
     Heartbeat heartbeat;
-    // Loads against a fault end in errors within seconds, except for the slow one, which is
-    // still trickling when the drill ends: the loads run while the drill watches.
-    const std::string output = test::captureStdout([] { test::processEventsFor(4s); });
+    // Loads against a fault end in errors (the drill waits for that, and for what the run must
+    // write), except for the slow one, whose loads must still be under way while the loop turns.
+    bool waited = false;
+    const std::string output = test::captureStdout([&] {
+      if (drill.loadsEnd) {
+        waited = test::processEventsUntil([&] { return app.loadsEnded(); }, 60s);
+      } else {
+        // The first load starts a moment after the window shows.
+        waited = test::processEventsUntil([&] { return app.numbersLoading() == true; }, 60s) && heartbeat.beats() &&
+                 app.numbersLoading() == true;
+      }
+    });
+    EXPECT_TRUE(waited) << drill.fault << (drill.loadsEnd ? ": the loads did not end" : ": no load under way");
     if (drill.evidence) {
       EXPECT_NE(output.find(drill.evidence), std::string::npos) << drill.fault << ":\n" << output;
     }
@@ -156,11 +197,11 @@ TEST_P(FaultDrill, AppStaysResponsiveShowsWhatItCanAndKeepsStoredData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultDrill,
-                         testing::Values(Drill{"refuse", false}, Drill{"reset", false}, Drill{"slow", true},
+                         testing::Values(Drill{"refuse", false}, Drill{"reset", false}, Drill{"slow", true, false},
                                          // The fixed list of one source stands whatever its page holds.
-                                         Drill{"garbage", true, "The given data was not valid JSON"},
+                                         Drill{"garbage", true, true, "The given data was not valid JSON"},
                                          Drill{"huge", true},
-                                         Drill{"invalid-utf8", true, "The given data was not valid JSON"}),
+                                         Drill{"invalid-utf8", true, true, "The given data was not valid JSON"}),
                          [](const testing::TestParamInfo<Drill>& info) {
                            std::string name = info.param.fault;
                            std::replace(name.begin(), name.end(), '-', '_');
@@ -176,9 +217,12 @@ TEST(FaultDrillKilled, SimulatorKilledMidLoadLeavesAPartialListAndStoredDataInta
     ASSERT_TRUE(app.delegate.window);
     app.showMailTab();
     Heartbeat heartbeat;
-    test::processEventsFor(450ms);  // the first answers are in, the rest on their way
+    // The first numbers are in; their messages and the other answers are on their way (every
+    // answer takes 300 ms).
+    ASSERT_TRUE(test::processEventsUntil([&] { return app.numbersReceived() > 0; }, 60s));
     ASSERT_EQ(::kill(sim.pid(), SIGKILL), 0);
-    test::processEventsFor(3s);
+    // What was on its way fails, and the loads end.
+    EXPECT_TRUE(test::processEventsUntil([&] { return app.loadsEnded(); }, 60s));
     EXPECT_TRUE(heartbeat.beats());
     EXPECT_LE(app.rows<MainNumbersView>(), kMostNumbers);
     EXPECT_LE(app.rows<MainEmailsView>(), static_cast<int>(kMailboxes.size()));
@@ -214,6 +258,9 @@ struct Damage {
   const char* name;
   std::function<void(const std::filesystem::path&)> apply;
 };
+
+// Test listings name the damage (gtest would print the parameter's raw bytes otherwise).
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedPreferences : public testing::TestWithParam<Damage> {};
 
