@@ -1,8 +1,7 @@
 // Number sources: scraper throughput on generated 1 MiB pages, and the full load of all four
 // sources against nimbrel-sim with added latency, as a ratio to two round trips.
 //   build/dev/tests/bench/bench_sources [--benchmark_filter=...]
-// The full load needs the simulator: start `nimbrel-sim --latency-ms 200` first (the benchmark
-// is skipped with a message when nothing answers).
+// The full load starts a simulator of its own on free ports.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "sources/ReceiveSmsParcer.h"
 #include "sources/Sim7Parcer.h"
 #include "sources/SmsOnlineParcer.h"
+#include "support/SimProcess.h"
 
 namespace {
 
@@ -133,13 +133,10 @@ BENCHMARK(BM_Sim7Messages)->Unit(benchmark::kMillisecond);
 // messages at once; the time until the last message completion.
 void BM_FullLoad(benchmark::State& state) {
   const int latencyMs = static_cast<int>(state.range(0));
-  if (!platform::downloadString(rawValue(ServerType::sim7))) {
-    state.SkipWithError("nimbrel-sim is not running (start: nimbrel-sim --latency-ms 200)");
-    return;
-  }
+  nimbrel::test::SimProcess sim({"--latency-ms", std::to_string(latencyMs)});
   std::size_t messagesLoaded = 0;
   for (auto _ : state) {
-    auto converter = HTMLConverter::create();
+    auto converter = HTMLConverter::create(sim.addresses());
     std::mutex mutex;
     std::condition_variable done;
     int outstanding = 0;  // requests whose final delivery has not come
