@@ -24,7 +24,8 @@ struct TOLVANE_EXPORT Font {
 
 // The mail service's "yyyy-MM-dd HH:mm:ss" text to a point in time, in the device's locale and
 // time zone (or `timeZoneId`). The whole text must match; empty text gives no value.
-TOLVANE_EXPORT std::optional<TimePoint> formatDate(std::string_view text, const std::optional<std::string>& timeZoneId = {});
+TOLVANE_EXPORT std::optional<TimePoint> formatDate(std::string_view text,
+                                                   const std::optional<std::string>& timeZoneId = {});
 
 // HTML (UTF-8) to styled text. Text that cannot be decoded gives no value and one line on
 // standard output. Nothing referenced by the document is ever fetched.
