@@ -42,6 +42,7 @@
 #include "nimbrel/platform/Window.h"
 #include "support/LoopbackServer.h"
 #include "support/SimProcess.h"
+#include "tolvane/support/StringHelpers.h"
 #include "tolvane/platform/PreferencesStore.h"
 
 namespace nimbrel {
@@ -556,8 +557,10 @@ class ChangingMailServer {
 TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetries) {
   ChangingMailServer server;
   const std::string deadService = "http://127.0.0.1:" + std::to_string(test::unusedLoopbackPort()) + "/api/";
-  const std::vector<EmailsData::EmailData> two = {{1, "shop@store.test", {}, "s", "FIRST"},
-                                                  {2, "news@store.test", {}, "s", "SECOND"}};
+  // As the screen shows them: newest first, dated as the service lists them.
+  const auto date = tolvane::formatDate("2021-03-04 05:06:07").value();
+  const std::vector<EmailsData::EmailData> two = {{2, "news@store.test", date, "s", "SECOND"},
+                                                  {1, "shop@store.test", date, "s", "FIRST"}};
   const auto line = [](const QString& headline, const QString& cause) {
     return (headline.isEmpty() ? QString() : headline + QLatin1Char('\n')) + cause + QLatin1Char('\n') +
            platform::localized("pullToRetry");
@@ -598,7 +601,7 @@ TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetri
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.serve(c.listingStatus, {listed(1, "shop@store.test", "FIRST"), listed(2, "news@store.test", "SECOND")},
+    server.serve(c.listingStatus, {listed(2, "news@store.test", "SECOND"), listed(1, "shop@store.test", "FIRST")},
                  c.failingReads);
     auto addresses = remoteAddresses();
     addresses.mail = c.service;
@@ -621,9 +624,9 @@ TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetri
       EXPECT_EQ(view->tableView->numberOfRows(), 2);
       ASSERT_TRUE(test::processEventsUntil([&] { return view->tableView->visibleRows().size() == 2; }));
       // In the order they were shown.
-      EXPECT_TRUE(rowTexts(*view).contains(QStringLiteral("SECOND")));
-      EXPECT_LT(rowTexts(*view).indexOf(QStringLiteral("FIRST")), rowTexts(*view).indexOf(QStringLiteral("SECOND")));
-      EXPECT_GE(rowTexts(*view).indexOf(QStringLiteral("FIRST")), 0);
+      EXPECT_TRUE(rowTexts(*view).contains(QStringLiteral("FIRST")));
+      EXPECT_LT(rowTexts(*view).indexOf(QStringLiteral("SECOND")), rowTexts(*view).indexOf(QStringLiteral("FIRST")));
+      EXPECT_GE(rowTexts(*view).indexOf(QStringLiteral("SECOND")), 0);
       EXPECT_EQ(view->tableView->backgroundView(), nullptr);
       ASSERT_NE(view->unreachableLine(), nullptr);
       EXPECT_TRUE(view->unreachableLine()->isVisible());

@@ -77,6 +77,7 @@ class MailService {
           for (const auto& m : messages_[login]) {
             if (std::to_string(m["id"].get<int>()) == req.get_param_value("id")) body = m.dump();
           }
+          delay = readDelays_[req.get_param_value("id")];
         }
       }
       if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -93,6 +94,11 @@ class MailService {
     servedHere_.reset();
   }
 
+  // Holds back the answer to reading message `id` by `ms` milliseconds.
+  void setReadDelay(int id, int ms) {
+    std::lock_guard lock(mutex_);
+    readDelays_[std::to_string(id)] = ms;
+  }
   void setMailboxes(std::vector<std::string> addresses) {
     std::lock_guard lock(mutex_);
     mailboxes_ = addresses;
@@ -135,6 +141,7 @@ class MailService {
   json mailboxes_ = json::array();
   std::map<std::string, std::vector<json>> messages_;
   std::map<std::string, int> delays_;
+  std::map<std::string, int> readDelays_;
   std::vector<std::string> actions_;
   int refusals_ = 0;
   int refusalStatus_ = 429;
@@ -426,6 +433,20 @@ TEST(MailboxMessages, EmptyMailboxShowsTheEmptyStateUntilAReloadBringsMessages) 
   EXPECT_EQ(service.count("getMessages box"), 1u);
 }
 
+// The reads of a listing finish in any order; the screen shows the newest first every time.
+TEST(MailboxMessages, ShowNewestFirstWhateverOrderTheReadsFinishIn) {
+  MailService service;
+  for (int id : {1, 2, 3}) service.addMessage("box", id, "shop@shop.test", "<p>message " + std::to_string(id) + "</p>");
+  service.setReadDelay(3, 300);  // the newest is read last, the oldest second
+  service.setReadDelay(1, 100);
+  MessagesScreen screen(EmailsData("box@mail.test", {}));
+  screen.view->refreshData();
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 3; }));
+  std::vector<std::int64_t> ids;
+  for (const auto& shown : screen.view->presenter->emails()->emails) ids.push_back(shown.id);
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{3, 2, 1}));
+}
+
 TEST(MailboxMessages, WithoutAMailboxTheTitleIsTheCaptionAndAReloadOnlyStopsTheSpinner) {
   MailService service;
   MessagesScreen screen(std::nullopt);
@@ -480,8 +501,10 @@ TEST(LiveMailbox, AMessageThatArrivesShowsWithoutAnyActionMarkedNewWithItsCode) 
   // The service lists its newest message first.
   service.addMessage("box", 2, "no-reply@shop.test", "<p>Your code is 604931</p>");
   ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 2; }, 15s));
+  // New mail shows at the top.
   const auto& shown = *screen.view->presenter->emails();
-  const int fresh = shown.emails[0].id == 2 ? 0 : 1;
+  ASSERT_EQ(shown.emails[0].id, 2);
+  const int fresh = 0;
   auto* cell = qobject_cast<EmailDataCell*>(screen.view->tableView->cellForRow(fresh));
   ASSERT_NE(cell, nullptr);
   EXPECT_TRUE(screen.view->isNewMessage(fresh));

@@ -142,7 +142,7 @@ Look lookAtMailbox(const std::shared_ptr<EmailLoader>& loader, const std::string
       out.push_back(
           {std::to_string(mail.id), mailJson(mail), {mail.sender, mail.subject, text}, verificationCode(mail)});
     }
-    // Newest first by date; the listing's order stands among mail of the same second.
+    // Newest first, whatever order the reads finished in.
     std::stable_sort(out.begin(), out.end(), [&](const Arrival& a, const Arrival& b) {
       return a.out["date"].get<std::string>() > b.out["date"].get<std::string>();
     });

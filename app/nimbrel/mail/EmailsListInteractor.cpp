@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
-#include <utility>
 
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/mail/MailService.h"
+#include "nimbrel/mail/NewestFirst.h"
 #include "nimbrel/platform/MainQueue.h"
 
 namespace nimbrel {
@@ -35,6 +34,7 @@ void EmailsListInteractor::loadMessages() {
   emailsLoader->getEmailMessages(
       emails_->emailAdress,
       [weakSelf, failures](std::vector<EmailsData::EmailData> messages) {
+        sortNewestFirst(messages);
         MessageCodes::prime(messages);  // here, off the main thread
         std::vector<tolvane::LoadError> failed;
         {
@@ -52,33 +52,6 @@ void EmailsListInteractor::loadMessages() {
       });
 }
 
-std::vector<EmailsData::EmailData> EmailsListInteractor::keepingUnread(std::vector<EmailsData::EmailData> read,
-                                                                       std::vector<EmailsData::EmailData> shown) {
-  std::unordered_set<std::int64_t> readIds;
-  for (const auto& message : read) readIds.insert(message.id);
-  // Each kept message goes before the message that followed it before and was read now, so the
-  // list keeps its order; one that nothing read followed goes last.
-  std::vector<EmailsData::EmailData> out;
-  out.reserve(read.size() + shown.size());
-  std::vector<EmailsData::EmailData> waiting;  // kept, until the next read message they preceded
-  std::unordered_map<std::int64_t, std::vector<EmailsData::EmailData>> before;  // by that message's id
-  for (auto& message : shown) {
-    if (readIds.contains(message.id)) {
-      if (!waiting.empty()) before[message.id] = std::exchange(waiting, {});
-    } else {
-      waiting.push_back(std::move(message));
-    }
-  }
-  for (auto& message : read) {
-    if (auto it = before.find(message.id); it != before.end()) {
-      for (auto& kept : it->second) out.push_back(std::move(kept));
-    }
-    out.push_back(std::move(message));
-  }
-  for (auto& kept : waiting) out.push_back(std::move(kept));
-  return out;
-}
-
 void EmailsListInteractor::deliver(std::vector<EmailsData::EmailData> messages,
                                    std::vector<tolvane::LoadError> failures) {
   auto p = presenter.lock();
@@ -90,7 +63,16 @@ void EmailsListInteractor::deliver(std::vector<EmailsData::EmailData> messages,
   const bool listed = std::none_of(failures.begin(), failures.end(),
                                    [](const tolvane::LoadError& failure) { return failure.item.empty(); });
   if (emails_ && listed) {
-    if (!failures.empty()) messages = keepingUnread(std::move(messages), std::move(emails_->emails));
+    if (!failures.empty()) {
+      // Some messages could not be read: the ones shown before that are missing now stay, in
+      // their places.
+      std::unordered_set<std::int64_t> read;
+      for (const auto& message : messages) read.insert(message.id);
+      for (auto& before : emails_->emails) {
+        if (!read.contains(before.id)) messages.push_back(std::move(before));
+      }
+      sortNewestFirst(messages);
+    }
     emails_->emails = std::move(messages);
   }
   if (p) p->updateMessages();

@@ -25,10 +25,6 @@ class EmailsListInteractor : public EmailsListInteractorProtocol,
   void loadMessages() override;
 
  private:
-  // The messages read now with those shown before that are missing from them (their reads
-  // failed), each kept message in its place before the message that followed it.
-  static std::vector<EmailsData::EmailData> keepingUnread(std::vector<EmailsData::EmailData> read,
-                                                          std::vector<EmailsData::EmailData> shown);
   // Main queue: the answer of one load and what failed in it, in the order it failed.
   void deliver(std::vector<EmailsData::EmailData> messages, std::vector<tolvane::LoadError> failures);
 

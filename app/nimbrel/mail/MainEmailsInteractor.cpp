@@ -6,6 +6,7 @@
 #include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/mail/MailService.h"
+#include "nimbrel/mail/NewestFirst.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/PreferencesStore.h"
 
@@ -64,6 +65,7 @@ void MainEmailsInteractor::loadEmails() {
       loader().getEmailMessages(
           address,
           [weakSelf, load, address](std::vector<EmailsData::EmailData> messages) {
+            sortNewestFirst(messages);
             MessageCodes::prime(messages);  // here, off the main thread
             std::vector<EmailsData> finished;
             {
@@ -91,6 +93,7 @@ void MainEmailsInteractor::loadEmails() {
           addresses.reserve(mailboxes.size());
           for (const auto& mailbox : mailboxes) addresses.push_back(mailbox.emailAdress);
           tolvane::platform::PreferencesStore::standard()->setStringList(kSavedEmailsKey, addresses);
+          for (auto& mailbox : mailboxes) sortNewestFirst(mailbox.emails);
           sortEmails(mailboxes);
           self->finish(load, std::move(mailboxes));
         });

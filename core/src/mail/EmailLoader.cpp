@@ -48,8 +48,7 @@ void readMessage(const std::shared_ptr<NetworkManager>& manager, std::int64_t id
 }
 
 // The reads of one listing: at most kConcurrentReads in flight, each finished read starting the
-// next, one delivery after the last, in the listing's order (newest first) whatever order the
-// reads finish in. Reads answer on the manager's serial queue, but a read
+// next, one delivery after the last. Reads answer on the manager's serial queue, but a read
 // that cannot be formed answers at once inside pump(), so pump() never recurses: a nested call
 // only leaves the work to the loop that is already running.
 class ListingReads : public std::enable_shared_from_this<ListingReads> {
@@ -63,7 +62,7 @@ class ListingReads : public std::enable_shared_from_this<ListingReads> {
         ids_(std::move(ids)),
         completion_(std::move(completion)),
         failure_(std::move(failure)) {
-    messages_.resize(ids_.size());
+    messages_.reserve(ids_.size());
   }
 
   void pump() {
@@ -71,12 +70,12 @@ class ListingReads : public std::enable_shared_from_this<ListingReads> {
     if (pumping_) return;
     pumping_ = true;
     while (inFlight_ < EmailLoader::kConcurrentReads && next_ < ids_.size()) {
-      const std::size_t index = next_++;
+      const std::int64_t id = ids_[next_++];
       ++inFlight_;
       lock.unlock();
-      readMessage(manager_, ids_[index], login_, domain_,
-                  [self = shared_from_this(), index](std::optional<EmailsData::EmailData> message, LoadError failure) {
-                    self->finished(index, std::move(message), std::move(failure));
+      readMessage(manager_, id, login_, domain_,
+                  [self = shared_from_this(), id](std::optional<EmailsData::EmailData> message, LoadError failure) {
+                    self->finished(id, std::move(message), std::move(failure));
                   });
       lock.lock();
     }
@@ -84,27 +83,21 @@ class ListingReads : public std::enable_shared_from_this<ListingReads> {
   }
 
  private:
-  void finished(std::size_t index, std::optional<EmailsData::EmailData> message, LoadError failure) {
-    const bool read = message.has_value();
+  void finished(std::int64_t id, std::optional<EmailsData::EmailData> message, LoadError failure) {
     bool last = false;
     {
       std::lock_guard lock(mutex_);
       --inFlight_;
-      messages_[index] = std::move(message);
+      if (message) messages_.push_back(std::move(*message));
       last = ++finished_ == ids_.size();
     }
-    if (!read && failure_) {
+    if (!message && failure_) {
       failure.source = email_;
-      failure.item = messageItem(ids_[index]);
+      failure.item = messageItem(id);
       failure_(failure);
     }
     if (last) {
-      std::vector<EmailsData::EmailData> inOrder;
-      inOrder.reserve(messages_.size());
-      for (auto& slot : messages_) {
-        if (slot) inOrder.push_back(std::move(*slot));
-      }
-      completion_(std::move(inOrder));
+      completion_(std::move(messages_));
       return;
     }
     pump();
@@ -116,7 +109,7 @@ class ListingReads : public std::enable_shared_from_this<ListingReads> {
   const EmailLoader::MessagesCompletion completion_;
   const LoadErrorHandler failure_;
   std::mutex mutex_;
-  std::vector<std::optional<EmailsData::EmailData>> messages_;  // by place in the listing
+  std::vector<EmailsData::EmailData> messages_;
   std::size_t next_ = 0, inFlight_ = 0, finished_ = 0;
   bool pumping_ = false;
 };

@@ -40,8 +40,7 @@ class TOLVANE_EXPORT EmailLoader : public std::enable_shared_from_this<EmailLoad
   // Five new mailboxes (as many as the service returned), without messages.
   void getRandomEmails(EmailsCompletion completion, LoadErrorHandler failure = nullptr);
   // Every message of a mailbox, read in full (at most kConcurrentReads at a time), in the order
-  // of the service's listing (newest first) whatever order the reads finish in, in one delivery
-  // after the last read. A message that cannot be read is
+  // the reads finished, in one delivery after the last read. A message that cannot be read is
   // missing from the list and handed to `failure` as "message ID" of the address.
   void getEmailMessages(const std::string& email, MessagesCompletion completion, LoadErrorHandler failure = nullptr);
   void readEmailMessage(std::int64_t id, const std::string& email, MessageCompletion completion,
