@@ -10,13 +10,16 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
-# libphonenumber ships no CMake or pkg-config file on Debian.
+# libphonenumber ships no CMake or pkg-config file on Debian. Its headers declare protobuf
+# messages, so whoever compiles against them links protobuf too.
+pkg_check_modules(PROTOBUF REQUIRED IMPORTED_TARGET protobuf)
 find_path(PHONENUMBER_INCLUDE_DIR phonenumbers/phonenumberutil.h REQUIRED)
 find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)
 add_library(phonenumber::phonenumber UNKNOWN IMPORTED)
 set_target_properties(phonenumber::phonenumber PROPERTIES
   IMPORTED_LOCATION "${PHONENUMBER_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${PHONENUMBER_INCLUDE_DIR}")
+  INTERFACE_INCLUDE_DIRECTORIES "${PHONENUMBER_INCLUDE_DIR}"
+  INTERFACE_LINK_LIBRARIES PkgConfig::PROTOBUF)
 
 if(NIMBREL_BUILD_TESTS OR NIMBREL_BUILD_BENCH)
   find_package(GTest REQUIRED)
