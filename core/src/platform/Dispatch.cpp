@@ -59,11 +59,19 @@ void workerLoop(const std::shared_ptr<Dispatch::State>& s) {
 }  // namespace
 
 void Dispatch::async(std::function<void()> task) {
-  std::unique_lock lock(state_->mutex);
-  state_->tasks.push_back(std::move(task));
-  // Every task waiting beyond the idle threads needs a thread of its own, up to the cap.
-  if (state_->idle < state_->tasks.size() && state_->threads < kMaxThreads) {
-    ++state_->threads;
+  bool newThread = false;
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->tasks.push_back(std::move(task));
+    // Every task waiting beyond the idle threads needs a thread of its own, up to the cap.
+    if (state_->idle < state_->tasks.size() && state_->threads < kMaxThreads) {
+      ++state_->threads;
+      newThread = true;
+    }
+  }
+  // Outside the lock: a woken or new thread goes straight for it, and a caller posting many
+  // tasks in a row does not hold every worker up while a thread is created.
+  if (newThread) {
     std::thread([s = state_] { workerLoop(s); }).detach();
   } else {
     state_->wake.notify_one();

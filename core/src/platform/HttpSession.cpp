@@ -62,6 +62,10 @@ struct HttpEngine {
   HttpEngine() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    // A source's load asks for every number's messages at once, a few thousand requests to one
+    // host: opened all together they overrun the server's queue and the last ones wait out their
+    // timeout. Connections to a host are capped and kept open; curl queues the other transfers.
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, HttpSession::kMaxConnectionsPerHost);
     std::thread([this] { run(); }).detach();
   }
 

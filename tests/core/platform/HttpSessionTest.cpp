@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "tolvane/platform/Dispatch.h"
@@ -220,6 +221,45 @@ TEST(HttpSession, CancelEndsARunningTaskOnce) {
   std::lock_guard lock(outcome.mutex);
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->kind, HttpError::Kind::cancelled);
+}
+
+// A burst of requests to one host, as a source's load of every number's messages makes, is
+// carried over a few connections instead of one connection each: a connection per request
+// overran the server's queue and the last requests waited out their timeout.
+TEST(HttpSession, ManyTransfersToOneHostShareAFewConnections) {
+  std::mutex mutex;
+  std::set<int> clientPorts;  // outlive the server's handler threads
+  LoopbackServer server;
+  server.server().new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server.server().set_keep_alive_max_count(1000);
+  server.server().set_keep_alive_timeout(1);  // the client keeps its connections open: the server ends them
+  server.server().Get("/page", [&](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard lock(mutex);
+      clientPorts.insert(req.remote_port);
+    }
+    res.set_content("page", "text/plain");
+  });
+  server.start();
+
+  auto session = HttpSession::create();
+  constexpr int kTransfers = 150;
+  std::atomic<int> ok{0};
+  std::atomic<int> ended{0};
+  for (int i = 0; i < kTransfers; ++i) {
+    session
+        ->dataTask(
+            server.url("/page"),
+            [&](std::optional<std::string> body, std::optional<HttpResponse> response, std::optional<HttpError>) {
+              if (body && *body == "page" && response && response->statusCode == 200) ++ok;
+              ++ended;
+            })
+        ->resume();
+  }
+  ASSERT_TRUE(waitUntil([&] { return ended.load() == kTransfers; }, std::chrono::seconds(60)));
+  EXPECT_EQ(ok.load(), kTransfers);
+  std::lock_guard lock(mutex);
+  EXPECT_LE(clientPorts.size(), static_cast<std::size_t>(HttpSession::kMaxConnectionsPerHost));
 }
 
 TEST(DownloadString, DecodesUtf8AndRejectsOtherText) {

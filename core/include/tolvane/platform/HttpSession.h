@@ -77,6 +77,10 @@ class TOLVANE_EXPORT HttpSession : public std::enable_shared_from_this<HttpSessi
  public:
   enum class Configuration { defaultConfiguration, ephemeral };
 
+  // Connections open to one host at a time, over every session; further transfers to that host
+  // wait for one of them (kept open between transfers).
+  static constexpr long kMaxConnectionsPerHost = 32;
+
   static std::shared_ptr<HttpSession> create(Configuration configuration = Configuration::defaultConfiguration);
   ~HttpSession();
 
