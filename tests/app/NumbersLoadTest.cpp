@@ -1,6 +1,7 @@
 // The numbers list loading every source from nimbrel-sim on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -43,8 +44,9 @@ TEST(NumbersLoad, MergesEverySourceWithEachRecordOnce) {
   auto presenter = std::make_shared<CountingPresenter>();
   auto interactor = makeInteractor(presenter);
   interactor->loadTelefons();
-  ASSERT_TRUE(test::processEventsUntil([&] { return sourcesOf(interactor->telefonsData()).size() == 4; }, 30s));
-  test::processEventsFor(500ms);  // late message deliveries
+  // The load ends once every source's numbers have their messages: nothing arrives later.
+  ASSERT_TRUE(test::processEventsUntil([&] { return !interactor->isLoading(); }, 30s));
+  EXPECT_EQ(sourcesOf(interactor->telefonsData()).size(), 4u);
 
   const auto& list = interactor->loadedTelefonsData();
   std::set<const tolvane::TelefonData*> seen;
@@ -60,6 +62,36 @@ TEST(NumbersLoad, MergesEverySourceWithEachRecordOnce) {
     EXPECT_FALSE(status.isDown()) << tolvane::caseName(source) << ": " << status.lastErrorKind;
     EXPECT_TRUE(status.lastSuccess) << tolvane::caseName(source);
   }
+}
+
+// A few hundred numbers: each source is merged, and the list updated, once, when the last of its
+// numbers has its messages (onlineSim's first, empty deliveries are not its answers), and the
+// load ends only then, so the list is in its final order when the spinner stops.
+TEST(NumbersLoad, EachSourceUpdatesTheListOnceWithEveryMessageIn) {
+  test::SimProcess sim({"--seed", "4", "--numbers-per-source", "60"});
+  test::ScopedRemoteAddresses servedBySim(sim.addresses());
+  tolvane::TelefonData::saveData(tolvane::TelefonData("", "", "", {}, ServerType::sim7));
+  auto presenter = std::make_shared<CountingPresenter>();
+  auto interactor = makeInteractor(presenter);
+  interactor->loadTelefons();
+  ASSERT_TRUE(test::processEventsUntil([&] { return !interactor->isLoading(); }, 60s));
+
+  const auto& list = interactor->telefonsData();
+  EXPECT_EQ(presenter->changes, 4);
+  EXPECT_TRUE(presenter->failures.empty());
+  std::map<ServerType, std::size_t> numbers;
+  std::map<ServerType, std::size_t> messages;
+  for (const auto& r : list) {
+    ++numbers[r->serverType];
+    messages[r->serverType] += r->smsCount();
+  }
+  for (auto source : {ServerType::sim7, ServerType::onlineSim, ServerType::smsOnline}) {
+    EXPECT_GE(numbers[source], 30u) << tolvane::caseName(source);
+    EXPECT_GT(messages[source], 0u) << tolvane::caseName(source);
+  }
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const TelefonDataPtr& a, const TelefonDataPtr& b) {
+    return a->smsCount() > b->smsCount();
+  }));
 }
 
 TEST(NumbersLoad, ARefreshWhileALoadIsAnsweringShowsEachNumberOnce) {

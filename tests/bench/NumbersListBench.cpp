@@ -194,7 +194,10 @@ int main(int argc, char** argv) {
           what, table->numberOfRows(), clock.elapsed() / 1000.0, loaded ? "" : " (gave up waiting)",
           static_cast<long long>(probe.largestStallMs()), static_cast<long long>(probe.largestGapMs()));
       std::fflush(stdout);
-      if (!loaded) std::_Exit(1);
+      if (!loaded) {
+        sim.reset();  // _Exit runs no destructors; a simulator left behind holds the output open
+        std::_Exit(1);
+      }
     }
     numbers = interactor->telefonsData();
   }
@@ -234,5 +237,6 @@ int main(int argc, char** argv) {
   report("page up", up, 16);
   std::fflush(stdout);
   container->removeAll();
+  sim.reset();
   std::_Exit(0);
 }

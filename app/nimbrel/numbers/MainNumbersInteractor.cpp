@@ -1,6 +1,7 @@
 #include "nimbrel/numbers/MainNumbersInteractor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <mutex>
 #include <set>
@@ -34,15 +35,18 @@ void MainNumbersInteractor::loadTelefons() {
   for (ServerType serverType : serverTypeDataProvider->serverTypes) {
     // Records how this request went, once its last delivery is in, for Settings and `tolvane status`.
     const tolvane::SourceLoadProbe probe(sourceStatus_, serverType);
+    // Only an empty list delivered before the request's last delivery is left out (onlineSim's
+    // first, always empty one): the source is still answering. Anything else is an answer.
+    auto deliveriesLeft = std::make_shared<std::atomic<int>>(tolvane::deliveriesPerRequest(serverType));
     converter_->requestTelefonData(
         serverType,
-        [weakSelf, serverType, generation, probe](tolvane::TelefonDataList list) {
+        [weakSelf, serverType, generation, probe, deliveriesLeft](tolvane::TelefonDataList list) {
           probe.delivered(list.size());
-          if (weakSelf.expired()) return;
-          // Sources may answer with an empty list first and the numbers later: each delivery on its own.
-          platform::MainQueue::async([weakSelf, serverType, generation, list = std::move(list)] {
-            if (auto self = weakSelf.lock()) self->requestMessages(serverType, list, generation);
-          });
+          const bool last = --*deliveriesLeft <= 0;
+          if (list.empty() && !last) return;
+          // Here, on the completion thread: a request per number started on the main thread
+          // held it for tens of milliseconds with a few thousand numbers.
+          if (auto self = weakSelf.lock()) self->requestMessages(serverType, std::move(list), generation);
         },
         probe.handler(failureReport(generation)));
   }
@@ -57,52 +61,69 @@ tolvane::LoadErrorHandler MainNumbersInteractor::failureReport(std::uint64_t gen
   });
 }
 
-void MainNumbersInteractor::requestMessages(ServerType serverType, const std::vector<TelefonDataPtr>& list,
+void MainNumbersInteractor::requestMessages(ServerType serverType, std::vector<TelefonDataPtr> list,
                                             std::uint64_t generation) {
-  // A source is merged once every one of its numbers has delivered its messages, so that the
-  // order by message count holds for all of them; any later delivery (a source that answers twice)
-  // merges again so the order follows it.
-  struct Progress {
-    std::mutex mutex;
-    std::vector<bool> delivered;
-    std::size_t waiting;
-  };
+  // A completion thread: only the generation, the converter and the records are touched here;
+  // the lists are merged on the main queue.
+  if (generation != loadGeneration_) return;  // a refresh replaced this load
+  auto self = shared_from_this();
+  std::erase(list, nullptr);
   if (list.empty()) {
     // Nothing to wait for (a source without numbers, or one that could not be reached).
-    sourceDelivered(serverType);
-    mergeTelefons({});
+    platform::MainQueue::async([self, serverType, generation] {
+      if (generation != self->loadGeneration_) return;
+      self->sourceDelivered(serverType);
+      self->mergeTelefons({});
+    });
     return;
   }
+  // A source is merged once every one of its numbers has had its last delivery, so that the
+  // order by message count holds for all of them: one merge and table reload per source, not
+  // one per message list. A delivery after that (a source that answers again) merges again,
+  // with at most one merge waiting at a time.
+  struct Progress {
+    std::mutex mutex;
+    std::vector<int> deliveriesLeft;  // per number
+    std::size_t waiting = 0;          // numbers without their last delivery
+    bool mergeWaiting = false;
+  };
   auto progress = std::make_shared<Progress>();
-  progress->delivered.assign(list.size(), false);
+  progress->deliveriesLeft.assign(list.size(), tolvane::deliveriesPerRequest(serverType));
   progress->waiting = list.size();
-  // One copy of the list shared by every number's request: a copy per request held the main
-  // thread for a second with a few thousand numbers.
-  auto shared = std::make_shared<const std::vector<TelefonDataPtr>>(list);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const TelefonDataPtr& record = list[i];
-    if (!record) {
-      std::lock_guard lock(progress->mutex);
-      progress->delivered[i] = true;
-      --progress->waiting;
-      continue;
-    }
-    auto self = shared_from_this();
+  // One copy of the list shared by every number's request.
+  auto shared = std::make_shared<const std::vector<TelefonDataPtr>>(std::move(list));
+  for (std::size_t i = 0; i < shared->size(); ++i) {
+    const TelefonDataPtr& record = (*shared)[i];
     converter_->requestSmsData(
         serverType, record->smsUrl,
         [self, serverType, record, i, shared, generation, progress](std::vector<tolvane::SmsData> messages) {
+          bool last = false;
+          {
+            std::lock_guard lock(progress->mutex);
+            int& left = progress->deliveriesLeft[i];
+            // onlineSim's first delivery is always empty and not the number's messages.
+            if (left > 1) {
+              --left;
+              return;
+            }
+            last = left == 1;
+            left = 0;
+          }
           // Completion thread: the record guards its own message list.
           MessageCodes::prime(messages);  // here, off the main thread
           record->setSmsList(std::move(messages));
           {
+            // Counted once the messages are stored, so the merge sees every number's messages.
             std::lock_guard lock(progress->mutex);
-            if (!progress->delivered[i]) {
-              progress->delivered[i] = true;
-              --progress->waiting;
-            }
-            if (progress->waiting != 0) return;
+            if (last) --progress->waiting;
+            if (progress->waiting != 0 || progress->mergeWaiting) return;
+            progress->mergeWaiting = true;
           }
-          platform::MainQueue::async([self, serverType, shared, generation] {
+          platform::MainQueue::async([self, serverType, shared, generation, progress] {
+            {
+              std::lock_guard lock(progress->mutex);
+              progress->mergeWaiting = false;
+            }
             if (generation != self->loadGeneration_) return;
             self->sourceDelivered(serverType);
             self->mergeTelefons(*shared);

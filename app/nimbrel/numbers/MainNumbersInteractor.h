@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,7 +17,8 @@ namespace nimbrel {
 // Loads the numbers of every source with their messages, merges them into one ordered list
 // (most messages first, the favourite on top), filters it by country and builds the countries
 // for the filter. The lists are read and written on the main thread only; completions from
-// Tolvane only store a number's messages (TelefonData::setSmsList is thread-safe) and post.
+// Tolvane start the requests for a source's messages, store a number's messages
+// (TelefonData::setSmsList is thread-safe) and post.
 class MainNumbersInteractor : public MainNumbersInteractorProtocol,
                               public std::enable_shared_from_this<MainNumbersInteractor> {
  public:
@@ -50,8 +52,9 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
                                                      const tolvane::platform::PhoneNumbers& library);
 
  private:
-  void requestMessages(tolvane::ServerType serverType, const std::vector<TelefonDataPtr>& list,
-                       std::uint64_t generation);
+  // Starts a request for each number's messages (any thread) and merges the source when the
+  // last of them is in.
+  void requestMessages(tolvane::ServerType serverType, std::vector<TelefonDataPtr> list, std::uint64_t generation);
   void applyFilter();
   // A source's first delivery of this load is in: it no longer counts as loading.
   void sourceDelivered(tolvane::ServerType serverType);
@@ -69,7 +72,8 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   tolvane::platform::PhoneNumbers phoneNumberLibrary_;
   // Bumped by every (re)load: answers of an earlier load still store their messages in their
   // records, but are no longer merged into the new list (they would show numbers twice).
-  std::uint64_t loadGeneration_ = 0;
+  // Written on the main thread, read by the completions that start a source's message requests.
+  std::atomic<std::uint64_t> loadGeneration_{0};
   std::vector<tolvane::ServerType> awaitedSources_;  // not delivered yet in this load
 };
 
