@@ -561,38 +561,32 @@ TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetri
   const auto date = tolvane::formatDate("2021-03-04 05:06:07").value();
   const std::vector<EmailsData::EmailData> two = {{2, "news@store.test", date, "s", "SECOND"},
                                                   {1, "shop@store.test", date, "s", "FIRST"}};
-  const auto line = [](const QString& headline, const QString& cause) {
-    return (headline.isEmpty() ? QString() : headline + QLatin1Char('\n')) + cause + QLatin1Char('\n') +
-           platform::localized("pullToRetry");
-  };
+  // What the line says, in the language shown: an optional headline, the cause (with the
+  // answer's status, if any) and the hint.
   const struct {
     const char* name;
     std::string service;
     int listingStatus;
     std::set<int> failingReads;
     std::vector<EmailsData::EmailData> before;
-    QString says;
+    const char* headlineKey;
+    const char* causeKey;
+    int causeStatus;
+    const char* language = "en";
   } cases[] = {
-      {"unreachable", deadService, 200, {}, two, line({}, platform::localized("failureUnreachable"))},
-      {"listing answers 503", server.url(), 503, {}, two, line({}, platform::localized("failureStatus").arg(503))},
-      {"one message cannot be read",
-       server.url(),
-       200,
-       {2},
-       two,
-       line(platform::localized("messagesPartlyUnavailable"), platform::localized("failureStatus").arg(500))},
+      {"unreachable", deadService, 200, {}, two, nullptr, "failureUnreachable", 0},
+      {"unreachable, in German", deadService, 200, {}, two, nullptr, "failureUnreachable", 0, "de"},
+      {"listing answers 503", server.url(), 503, {}, two, nullptr, "failureStatus", 503},
+      {"one message cannot be read", server.url(), 200, {2}, two, "messagesPartlyUnavailable", "failureStatus", 500},
       {"the first message cannot be read",
        server.url(),
        200,
        {1},
        two,
-       line(platform::localized("messagesPartlyUnavailable"), platform::localized("failureStatus").arg(500))},
-      {"listing answers 404, nothing shown before",
-       server.url(),
-       404,
-       {},
-       {},
-       line({}, platform::localized("failureStatus").arg(404))},
+       "messagesPartlyUnavailable",
+       "failureStatus",
+       500},
+      {"listing answers 404, nothing shown before", server.url(), 404, {}, {}, nullptr, "failureStatus", 404},
   };
   const auto rowTexts = [](EmailsListView& view) {
     QStringList texts;
@@ -601,6 +595,11 @@ TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetri
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    platform::installTranslations(QLocale(QString::fromLatin1(c.language)));
+    QString says =
+        c.causeStatus != 0 ? platform::localized(c.causeKey).arg(c.causeStatus) : platform::localized(c.causeKey);
+    if (c.headlineKey != nullptr) says = platform::localized(c.headlineKey) + QLatin1Char('\n') + says;
+    says += QLatin1Char('\n') + platform::localized("pullToRetry");
     server.serve(c.listingStatus, {listed(2, "news@store.test", "SECOND"), listed(1, "shop@store.test", "FIRST")},
                  c.failingReads);
     auto addresses = remoteAddresses();
@@ -630,15 +629,17 @@ TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetri
       EXPECT_EQ(view->tableView->backgroundView(), nullptr);
       ASSERT_NE(view->unreachableLine(), nullptr);
       EXPECT_TRUE(view->unreachableLine()->isVisible());
-      EXPECT_EQ(view->unreachableLine()->text(), c.says);
+      EXPECT_EQ(view->unreachableLine()->text(), says);
       EXPECT_LE(view->unreachableLine()->geometry().bottom(), view->tableView->rectForRow(0).top());
-      if (std::string(c.name) == "unreachable") {
-        test::grabWidget(shown.window.widget(), QStringLiteral("mailbox-messages-unreachable"));
+      if (c.service == deadService) {
+        test::grabWidget(shown.window.widget(), std::string(c.language) == "en"
+                                                    ? QStringLiteral("mailbox-messages-unreachable")
+                                                    : QStringLiteral("mailbox-messages-unreachable-de"));
       }
     } else {
       auto* empty = qobject_cast<QLabel*>(view->tableView->backgroundView());
       ASSERT_NE(empty, nullptr);
-      EXPECT_EQ(empty->text(), c.says);
+      EXPECT_EQ(empty->text(), says);
       EXPECT_NE(empty->text(), platform::localized("emptyEmailMessageCaption"));
     }
 
@@ -658,6 +659,7 @@ TEST(ListFailures, AMailboxKeepsItsMessagesWhenALoadFailsSaysWhyAndARefreshRetri
     EXPECT_TRUE(view->unreachableLine() == nullptr || !view->unreachableLine()->isVisible());
     EXPECT_EQ(view->tableView->backgroundView(), nullptr);
   }
+  platform::installTranslations(QLocale(QStringLiteral("en")));
 }
 
 TEST(ListFailures, NumbersWithoutAReachableSourceStopTheSpinnerAndSaySo) {
