@@ -56,7 +56,8 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   // last of them is in.
   void requestMessages(tolvane::ServerType serverType, std::vector<TelefonDataPtr> list, std::uint64_t generation);
   void applyFilter();
-  // A source's first delivery of this load is in: it no longer counts as loading.
+  // A source's answer is in with every one of its numbers' messages (or it has none): it no
+  // longer counts as loading.
   void sourceDelivered(tolvane::ServerType serverType);
   void notifyPresenter();
   // Hands the failures of load `generation` to the presenter (main queue).
