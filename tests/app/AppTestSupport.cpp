@@ -8,6 +8,9 @@
 #include <QWidget>
 
 #include "nimbrel/common/RemoteAddresses.h"
+#include "nimbrel/platform/MainQueue.h"
+#include "tolvane/platform/Dispatch.h"
+#include "tolvane/platform/HttpSession.h"
 
 namespace nimbrel::test {
 
@@ -41,13 +44,28 @@ bool processEventsUntil(const std::function<bool()>& condition, std::chrono::mil
   return ::testing::AssertionSuccess();
 }
 
-void processEventsFor(std::chrono::milliseconds duration) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < duration.count()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
+void runPostedWork() {
+  for (int round = 0; round < 8; ++round) {
+    QApplication::sendPostedEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents(QEventLoop::AllEvents);
   }
+}
+
+bool processEventsUntilQuiet(std::chrono::milliseconds limit) {
+  int quietScans = 0;
+  const bool quiet = processEventsUntil(
+      [&] {
+        // Read against the flow (main queue, pool, HTTP tasks), and twice with a turn of the event
+        // loop between, so that work moving from one to the next is not missed.
+        const bool still = platform::MainQueue::pendingCount() == 0 && tolvane::platform::Dispatch::global().isIdle() &&
+                           tolvane::platform::HttpSession::runningTaskCount() == 0;
+        quietScans = still ? quietScans + 1 : 0;
+        return quietScans >= 2;
+      },
+      limit);
+  runPostedWork();
+  return quiet;
 }
 
 std::string captureStdout(const std::function<void()>& code) {

@@ -34,8 +34,13 @@ class ScopedRemoteAddresses {
 // Runs the event loop until the condition holds or the limit passes; true when it held.
 bool processEventsUntil(const std::function<bool()>& condition,
                         std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
-// Runs the event loop for a while (posted tasks, timers, deferred deletes).
-void processEventsFor(std::chrono::milliseconds duration);
+// Runs what is posted now and what that posts in turn (events, deferred deletes, main-queue
+// tasks) for a few rounds of the event loop, without waiting for timers or the network.
+void runPostedWork();
+// Runs the event loop until nothing is left to arrive: no HTTP task of any session running, the
+// background pool idle and the main queue empty, twice in a row; true when that came within the
+// limit. For checking that answers of a replaced or closed load changed nothing.
+bool processEventsUntilQuiet(std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
 
 // Waits until nothing holds the closed screen any more, then checks that every object it made went
 // with it.

@@ -101,7 +101,7 @@ class LabelMenuTest : public testing::Test {
   }
   void TearDown() override {
     if (label->editMenu() != nullptr) label->editMenu()->close();
-    test::processEventsFor(10ms);
+    test::runPostedWork();
   }
   platform::LongPressGestureRecognizer* recognizer() {
     return label->findChild<platform::LongPressGestureRecognizer*>();

@@ -15,8 +15,8 @@ LaunchedApp::LaunchedApp(OutsideServices services) : delegate(std::move(services
 }
 
 LaunchedApp::~LaunchedApp() {
-  // Let the delayed requests of the test finish before the stand-ins go.
-  processEventsFor(20ms);
+  // Let the requests of the test finish before the stand-ins go.
+  processEventsUntilQuiet();
   delegate.window.reset();
   if (router) {
     router->window.reset();
@@ -24,7 +24,7 @@ LaunchedApp::~LaunchedApp() {
     router->container.reset();
   }
   delegate.assembler->container()->removeAll();
-  processEventsFor(20ms);
+  runPostedWork();
 }
 
 std::shared_ptr<MainTabView> LaunchedApp::tabs() const {

@@ -154,7 +154,7 @@ struct Shown {
   ~Shown() {
     navigation.reset();
     container->removeAll();
-    test::processEventsFor(10ms);
+    test::runPostedWork();
   }
 };
 
@@ -385,7 +385,7 @@ TEST(ListGestures, AltLeftAfterANoticeGoesBackAndStaysOnItsTab) {
   QApplication::setActiveWindow(window.widget());
   auto pushed = std::make_shared<platform::ScreenController>();
   navigation->pushViewController(pushed, false);
-  test::processEventsFor(10ms);
+  test::runPostedWork();
 
   auto notice = platform::AlertController::make(std::nullopt, QStringLiteral("Copied"),
                                                 platform::AlertController::Style::actionSheet);

@@ -108,12 +108,12 @@ struct Shown {
     window.makeKeyAndVisible();
     navigation->pushViewController(screen, false);
     window.widget()->activateWindow();
-    test::processEventsFor(20ms);
+    test::runPostedWork();
   }
   ~Shown() {
     navigation.reset();
     container->removeAll();
-    test::processEventsFor(10ms);
+    test::runPostedWork();
   }
 };
 

@@ -168,7 +168,7 @@ struct MailboxesScreen {
     navigation.reset();
     view.reset();
     container->removeAll();
-    test::processEventsFor(10ms);
+    test::runPostedWork();
   }
   const std::vector<EmailsData>& rows() const { return view->presenter->emailsData(); }
 
@@ -297,12 +297,13 @@ TEST(Mailboxes, RefreshEmptiesAtOnceAndARacingLoadNeverMixesIntoTheNewList) {
   MailService service;
   service.setDelay("slow", 400);
   MailboxesScreen screen;
-  test::processEventsFor(50ms);  // the first load is under way; "slow" has not answered
+  // The first load is under way; "slow" has not answered.
+  ASSERT_TRUE(test::processEventsUntil([&] { return service.count("getMessages slow") == 1; }));
   screen.view->refreshData();
   EXPECT_TRUE(screen.rows().empty());
   ASSERT_TRUE(test::processEventsUntil([&] { return service.count("getMessages slow") == 2; }));
   ASSERT_TRUE(test::processEventsUntil([&] { return screen.rows().size() == 2; }));
-  test::processEventsFor(600ms);  // every answer of both loads has arrived
+  ASSERT_TRUE(test::processEventsUntilQuiet());  // every answer of both loads has arrived
   EXPECT_EQ(addressesOf(screen.rows()), (std::vector<std::string>{"fast@mail.test", "slow@mail.test"}));
   EXPECT_EQ(screen.view->tableView->numberOfRows(), 2);
   EXPECT_FALSE(screen.view->refreshControl->isRefreshing());
@@ -314,7 +315,7 @@ TEST(Mailboxes, ClosedScreenDropsLateAnswersAndPrintsItsDeinitLine) {
   service.setDelay("slow", 200);
   const std::string out = test::captureStdout([&] {
     { MailboxesScreen screen; }
-    test::processEventsFor(400ms);
+    EXPECT_TRUE(test::processEventsUntilQuiet());
   });
   EXPECT_NE(out.find("--- deinit MainEmailsView"), std::string::npos);
 }
@@ -377,13 +378,13 @@ struct MessagesScreen {
     navigation->view()->show();
     navigation->appear(false);
     navigation->pushViewController(view, false);
-    test::processEventsFor(20ms);
+    test::runPostedWork();
   }
   ~MessagesScreen() {
     navigation.reset();
     view.reset();
     container->removeAll();
-    test::processEventsFor(10ms);
+    test::runPostedWork();
   }
   std::shared_ptr<Container> container = Container::make(ObjectScope::container);
   std::shared_ptr<EmailsListView> view;
@@ -723,21 +724,32 @@ TEST(MailScreensPictures, LightAndDark) {
       const auto& rows = view->presenter->emailsData();
       return rows.size() == 3 && rows[0].emails.size() == 2;
     }));
-    test::processEventsFor(100ms);
+    test::runPostedWork();
     EXPECT_EQ(test::shadeOf(test::grabWidget(window.widget(), QStringLiteral("mailboxes-") + suffix)), shade);
 
     view->didSelectRow(*view->tableView, 0);
-    test::processEventsFor(500ms);
-    auto messages = std::dynamic_pointer_cast<EmailsListView>(navigation->topViewController());
-    ASSERT_TRUE(messages);
+    // The picture waits until the pushed screen has come to rest with every message on a row.
+    std::shared_ptr<EmailsListView> messages;
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      messages = std::dynamic_pointer_cast<EmailsListView>(navigation->topViewController());
+      if (!messages || !messages->tableView || !messages->presenter->emails()) return false;
+      const auto rows = messages->tableView->visibleRows();
+      return !rows.empty() && rows.size() == messages->presenter->emails()->emails.size() &&
+             messages->tableView->cellForRow(rows.back()) != nullptr &&
+             messages->view()->mapTo(window.widget(), QPoint(0, 0)).x() == 0;
+    }));
     EXPECT_EQ(test::shadeOf(test::grabWidget(window.widget(), QStringLiteral("mailbox-messages-") + suffix)), shade);
 
     const auto& shown = messages->presenter->emails()->emails;
     const int withCode = !shown.empty() && shown[0].id == 1 ? 0 : 1;  // the one with a code
     messages->presenter->openMessage(withCode);
-    test::processEventsFor(500ms);
-    auto reader = std::dynamic_pointer_cast<EmailReadMessageView>(messages->presentedViewController());
-    ASSERT_TRUE(reader);
+    std::shared_ptr<EmailReadMessageView> reader;
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      reader = std::dynamic_pointer_cast<EmailReadMessageView>(messages->presentedViewController());
+      if (!reader || !reader->view()->isVisible() || !reader->view()->parentWidget()) return false;
+      // At rest once it has slid up from below: its bottom meets the window's.
+      return reader->view()->geometry().bottom() == reader->view()->parentWidget()->rect().bottom();
+    }));
     ASSERT_TRUE(test::processEventsUntil([&] { return !reader->codeChip->code().isEmpty(); }));
     EXPECT_EQ(test::shadeOf(test::grabWidget(reader->view()->window(), QStringLiteral("reader-") + suffix)), shade);
     reader.reset();
@@ -747,7 +759,7 @@ TEST(MailScreensPictures, LightAndDark) {
     navigation.reset();
     view.reset();
     container->removeAll();
-    test::processEventsFor(20ms);
+    test::runPostedWork();
   }
   PreferencesStore::standard()->removeKey(kSavedEmailsKey);
 }

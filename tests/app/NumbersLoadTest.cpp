@@ -100,10 +100,11 @@ TEST(NumbersLoad, ARefreshWhileALoadIsAnsweringShowsEachNumberOnce) {
   auto presenter = std::make_shared<CountingPresenter>();
   auto interactor = makeInteractor(presenter);
   interactor->loadTelefons();
-  test::processEventsFor(100ms);
+  // Some answers of the first load are in before the refresh replaces it.
+  ASSERT_TRUE(test::processEventsUntil([&] { return !interactor->telefonsData().empty(); }, 30s));
   interactor->refreshTelefons();
   ASSERT_TRUE(test::processEventsUntil([&] { return sourcesOf(interactor->telefonsData()).size() == 4; }, 60s));
-  test::processEventsFor(2s);  // the first load's late answers
+  ASSERT_TRUE(test::processEventsUntilQuiet(60s));  // the first load's late answers
 
   std::map<std::pair<ServerType, std::string>, int> occurrences;
   for (const auto& r : interactor->loadedTelefonsData()) ++occurrences[{r->serverType, r->number}];

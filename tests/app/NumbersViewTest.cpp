@@ -292,7 +292,7 @@ TEST(MainNumbersScreen, CodeChipsShowTheNewestCodeAndOneClickCopiesIt) {
   NumbersScreen screen;
   const auto numbers = sampleNumbers();
   screen.interactor->mergeTelefons(numbers);
-  test::processEventsFor(100ms);
+  test::runPostedWork();
   // The numbers list: the newest code of each number, none where no message has one.
   const auto& list = screen.interactor->telefonsData();
   for (int row = 0; row < static_cast<int>(list.size()); ++row) {
@@ -312,9 +312,11 @@ TEST(MainNumbersScreen, CodeChipsShowTheNewestCodeAndOneClickCopiesIt) {
   }
   ASSERT_GE(first, 0);
   screen.view->presenter->didSelectTelefon(first);
-  test::processEventsFor(300ms);
-  auto messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
-  ASSERT_TRUE(messages);
+  std::shared_ptr<SMSListView> messages;
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
+    return messages && messages->tableView && messages->tableView->cellForRow(1) != nullptr;
+  }));
   auto* withCode = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(0));
   auto* without = qobject_cast<SmsDataCell*>(messages->tableView->cellForRow(1));
   ASSERT_TRUE(withCode && without);

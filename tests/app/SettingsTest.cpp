@@ -119,7 +119,7 @@ TEST(TabShell, EveryAppearanceBuildsThreeNewTabsAndDropsTheOldOnes) {
   const std::string out = test::captureStdout([&] {
     tabs->disappear(false);
     tabs->appear(false);
-    test::processEventsFor(20ms);
+    test::runPostedWork();
   });
   EXPECT_NE(out.find("--- deinit MainNumbersView"), std::string::npos);
   EXPECT_NE(out.find("--- deinit MainTabSettingsView"), std::string::npos);
@@ -127,7 +127,7 @@ TEST(TabShell, EveryAppearanceBuildsThreeNewTabsAndDropsTheOldOnes) {
   for (const auto& old : first) EXPECT_TRUE(old.expired());
   tabs.reset();
   container->removeAll();
-  test::processEventsFor(20ms);
+  test::runPostedWork();
 }
 
 // A screen reader sees each tab as a tab of its own, and the controls by names in the user's
@@ -176,7 +176,7 @@ TEST(Accessibility, TabsAreItemsOfTheirOwnAndControlsAreNamedInTheUsersLanguage)
 
     tabs.reset();
     container->removeAll();
-    test::processEventsFor(20ms);
+    test::runPostedWork();
   }
   platform::installTranslations(QLocale(QStringLiteral("en")));
 }
@@ -257,7 +257,7 @@ TEST(SettingsPictures, LightAndDark) {
     window.setOverrideUserInterfaceStyle(appearance);
     window.setRootViewController(navigation);
     window.makeKeyAndVisible();
-    test::processEventsFor(100ms);
+    test::runPostedWork();
     EXPECT_EQ(
         test::shadeOf(test::grabWidget(window.widget(), QStringLiteral("settings-") + QString::fromLatin1(suffix))),
         shade);

@@ -164,7 +164,7 @@ TEST(StartUp, ApplyDarkModeBeforeVersion13TogglesTheLegacyThemeWhateverTheSwitch
   app.router->applyDarkMode(true);
   EXPECT_EQ(provider->theme().type, Theme::Type::dark);
   provider->setTheme(lightTheme());
-  test::processEventsFor(20ms);
+  test::runPostedWork();
 }
 
 TEST(TabShell, ShowsThreeTabsInOrderWithTitlesAndTemplateIcons) {
@@ -236,7 +236,7 @@ TEST(TabShell, AppearingAgainBuildsNewTabScreensAndDropsTheOldOnes) {
   const std::string out = test::captureStdout([&] {
     tabs->disappear(false);
     tabs->appear(false);
-    test::processEventsFor(20ms);
+    test::runPostedWork();
   });
   EXPECT_TRUE(weakFirst.expired());
   EXPECT_NE(out.find("--- deinit MainNumbersView\n"), std::string::npos) << out;

@@ -123,7 +123,7 @@ TEST_F(LegacyProviderTest, NotifiesLaterFromTheMainQueueAndSkipsDestroyedObserve
   provider->setTheme(darkTheme());
   EXPECT_EQ(kept.applied.size(), 2u);  // not inside setTheme
   dropped.reset();
-  test::processEventsFor(20ms);
+  test::runPostedWork();
   EXPECT_EQ(kept.applied.back(), Theme::Type::dark);
   EXPECT_EQ(kept.applied.size(), 3u);
   EXPECT_EQ(provider->liveObserverCount(), 1u);
@@ -132,7 +132,7 @@ TEST_F(LegacyProviderTest, NotifiesLaterFromTheMainQueueAndSkipsDestroyedObserve
   store->removeKey(kIsDarkKey);
   provider->setTheme(darkTheme());
   EXPECT_EQ(store->boolForKey(kIsDarkKey), true);
-  test::processEventsFor(20ms);
+  test::runPostedWork();
   EXPECT_EQ(kept.applied.size(), 4u);
 }
 
@@ -143,7 +143,7 @@ TEST_F(LegacyProviderTest, APendingNotificationKeepsTheProviderAlive) {
     provider->addObserver(r);
     provider->setTheme(darkTheme());
   }
-  test::processEventsFor(20ms);
+  test::runPostedWork();
   EXPECT_EQ(r.applied.back(), Theme::Type::dark);
 }
 

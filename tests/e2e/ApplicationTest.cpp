@@ -63,11 +63,10 @@ std::set<ServerType> sourcesOf(const std::vector<TelefonDataPtr>& list) {
   return out;
 }
 
-// Waits until every source has answered and the late message lists are in.
+// Waits until every source has answered with its numbers' messages: the load has ended.
 bool waitForAllSources(const MainNumbersView& view) {
-  const bool all = test::processEventsUntil([&] { return sourcesOf(numbersOf(view)).size() == 4; }, 60s);
-  test::processEventsFor(500ms);
-  return all;
+  return test::processEventsUntil(
+      [&] { return sourcesOf(numbersOf(view)).size() == 4 && !view.presenter->interactor().isLoading(); }, 60s);
 }
 
 TEST(Application, NumbersAppearMostMessagesFirstOpenTheirMessagesAndAFavouriteSurvivesARestart) {
@@ -102,7 +101,7 @@ TEST(Application, NumbersAppearMostMessagesFirstOpenTheirMessagesAndAFavouriteSu
     const int last = numbers->tableView->numberOfRows() - 1;
     favourite = list[static_cast<std::size_t>(last)]->number;
     numbers->tableView->scrollToRow(last);
-    test::processEventsFor(50ms);
+    ASSERT_TRUE(test::processEventsUntil([&] { return numbers->tableView->cellForRow(last) != nullptr; }));
     auto* cell = qobject_cast<TelefonCell*>(numbers->tableView->cellForRow(last));
     ASSERT_NE(cell, nullptr);
     cell->favoriteButton->click();

@@ -108,6 +108,11 @@ void MainQueue::async(std::function<void()> task) {
       app, [] { drain(); }, Qt::QueuedConnection);
 }
 
+std::size_t MainQueue::pendingCount() {
+  std::lock_guard lock(pending().mutex);
+  return pending().tasks.size();
+}
+
 void MainQueue::asyncAfter(double seconds, std::function<void()> task) {
   if (!task) return;
   if (!std::isfinite(seconds)) return;

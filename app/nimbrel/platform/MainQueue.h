@@ -13,6 +13,8 @@ class MainQueue {
   static void async(std::function<void()> task);
   // Runs the task on the main queue once `seconds` have passed (at least; never earlier).
   static void asyncAfter(double seconds, std::function<void()> task);
+  // Tasks posted and not yet begun (observability for tests).
+  static std::size_t pendingCount();
 
   // While an object of this class lives, delayed tasks wait on a clock that only `advance` moves,
   // so a test drives them instead of waiting them out; the delayed tasks still waiting when it

@@ -88,6 +88,11 @@ std::size_t Dispatch::idleThreadCount() const {
   return state_->idle;
 }
 
+bool Dispatch::isIdle() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->tasks.empty() && state_->idle == state_->threads;
+}
+
 void Dispatch::setIdleTimeoutForTesting(int milliseconds) {
   std::lock_guard lock(state_->mutex);
   state_->idleTimeout = std::chrono::milliseconds(milliseconds);

@@ -18,6 +18,9 @@ namespace {
 
 std::atomic<std::size_t> gResponseSizeLimit{32u * 1024u * 1024u};
 
+// Data tasks between resume() and the return of their completion.
+std::atomic<std::size_t> gRunningTasks{0};
+
 // What the engine thread hands back when a transfer ends; runs on the engine thread.
 using TransferDone =
     std::function<void(std::optional<std::string>, std::optional<HttpResponse>, std::optional<HttpError>)>;
@@ -266,6 +269,7 @@ void DataTask::resume() {
   std::lock_guard lock(impl_->mutex);
   if (impl_->state != State::suspended) return;
   impl_->state = State::running;
+  ++gRunningTasks;
   auto transfer = std::make_unique<Transfer>();
   transfer->request = impl_->request;
   transfer->share = impl_->session->share_;
@@ -301,8 +305,13 @@ void DataTask::finish(std::optional<std::string> body, std::optional<HttpRespons
     completion = std::move(impl_->completion);
     impl_->completion = nullptr;
   }
+  struct Ended {
+    ~Ended() { --gRunningTasks; }
+  } ended;
   if (completion) completion(std::move(body), std::move(response), std::move(error));
 }
+
+std::size_t HttpSession::runningTaskCount() { return gRunningTasks.load(); }
 
 HttpSession::HttpSession(Configuration configuration)
     : configuration_(configuration),

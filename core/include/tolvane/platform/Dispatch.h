@@ -23,6 +23,8 @@ class TOLVANE_EXPORT Dispatch {
   // Observability for tests and benchmarks.
   std::size_t threadCount() const;
   std::size_t idleThreadCount() const;
+  // No task waiting and none running.
+  bool isIdle() const;
 
   // How long an idle thread waits for work before it retires (tests shorten it).
   void setIdleTimeoutForTesting(int milliseconds);

@@ -88,6 +88,10 @@ class TOLVANE_EXPORT HttpSession : public std::enable_shared_from_this<HttpSessi
   std::shared_ptr<DataTask> dataTask(const std::string& url, DataTaskCompletion completion);
 
   Configuration configuration() const { return configuration_; }
+
+  // Tasks of every session that have been resumed and whose completion has not yet returned
+  // (observability for tests: together with an idle pool, nothing is left to arrive).
+  static std::size_t runningTaskCount();
   SerialQueue& queue() { return queue_; }
 
  private:
