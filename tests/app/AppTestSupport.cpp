@@ -9,8 +9,7 @@
 
 #include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/platform/MainQueue.h"
-#include "tolvane/platform/Dispatch.h"
-#include "tolvane/platform/HttpSession.h"
+#include "support/TestEnvironment.h"
 
 namespace nimbrel::test {
 
@@ -58,8 +57,7 @@ bool processEventsUntilQuiet(std::chrono::milliseconds limit) {
       [&] {
         // Read against the flow (main queue, pool, HTTP tasks), and twice with a turn of the event
         // loop between, so that work moving from one to the next is not missed.
-        const bool still = platform::MainQueue::pendingCount() == 0 && tolvane::platform::Dispatch::global().isIdle() &&
-                           tolvane::platform::HttpSession::runningTaskCount() == 0;
+        const bool still = platform::MainQueue::pendingCount() == 0 && backgroundIsQuiet();
         quietScans = still ? quietScans + 1 : 0;
         return quietScans >= 2;
       },

@@ -10,6 +10,9 @@
 
 #include <unistd.h>
 
+#include "tolvane/platform/Dispatch.h"
+#include "tolvane/platform/HttpSession.h"
+
 namespace nimbrel::test {
 
 ScopedConfigHome::ScopedConfigHome() {
@@ -41,6 +44,21 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+bool backgroundIsQuiet() {
+  // The pool first: a completion it runs may still be starting a task.
+  return tolvane::platform::Dispatch::global().isIdle() && tolvane::platform::HttpSession::runningTaskCount() == 0;
+}
+
+bool waitUntilQuiet(std::chrono::milliseconds limit) {
+  int quietChecks = 0;
+  return waitUntil(
+      [&] {
+        quietChecks = backgroundIsQuiet() ? quietChecks + 1 : 0;
+        return quietChecks >= 2;
+      },
+      limit);
 }
 
 CommandResult runCommand(const std::string& shellCommand) {

@@ -27,6 +27,13 @@ class ScopedConfigHome {
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
+// No HTTP data task of any session is running (resumed, completion not yet returned) and the
+// background pool has nothing queued or running: nothing started so far is left to arrive.
+bool backgroundIsQuiet();
+// Waits until the background has been quiet at two checks in a row; true when that came within
+// the limit. For checking that nothing more is delivered, without waiting a fixed time.
+bool waitUntilQuiet(std::chrono::milliseconds limit = std::chrono::milliseconds(30000));
+
 // Runs a shell command and collects its standard output and exit status (-1 when it did not
 // exit normally).
 struct CommandResult {

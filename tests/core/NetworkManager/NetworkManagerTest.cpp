@@ -138,7 +138,7 @@ TEST_F(NetworkManagerTest, EndpointListRulesAndTheirLogLines) {
   auto task = manager->createTask<Answer>(Request(Request::RestType::get, "ok", std::nullopt), result.completion());
   EXPECT_TRUE(task.run());
   ASSERT_TRUE(waitUntil([&] { return result.arrived(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(nimbrel::test::waitUntilQuiet());
   EXPECT_EQ(result.calls, 1);
 }
 

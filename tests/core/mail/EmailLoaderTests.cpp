@@ -19,6 +19,7 @@ namespace {
 using namespace tolvane;
 using nimbrel::test::LoopbackServer;
 using nimbrel::test::waitUntil;
+using nimbrel::test::waitUntilQuiet;
 using EmailData = EmailsData::EmailData;
 using json = nlohmann::json;
 
@@ -284,7 +285,7 @@ TEST(EmailLoader, ReadsAreDeliveredOnceInCompletionOrder) {
   Deliveries<std::vector<EmailData>> got;
   loader->getEmailMessages("box@mail.invalid", got.completion());
   ASSERT_TRUE(got.waitForOne());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitUntilQuiet());  // nothing more to deliver
   EXPECT_EQ(got.count(), 1u);
   const auto messages = got.first();
   EXPECT_EQ(idsOf(messages), (std::vector<std::int64_t>{2, 3, 1}));
@@ -313,7 +314,7 @@ TEST(EmailLoader, AFailedReadIsLeftOut) {
   Deliveries<std::vector<EmailData>> got;
   loader->getEmailMessages("box@mail.invalid", got.completion());
   ASSERT_TRUE(got.waitForOne());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitUntilQuiet());  // nothing more to deliver
   EXPECT_EQ(got.count(), 1u);
   EXPECT_EQ(idsOf(got.first()), (std::vector<std::int64_t>{3, 1}));
 }
@@ -489,7 +490,7 @@ TEST(EmailLoader, AReleasedLoaderGetsAnEmptyListing) {
   ASSERT_TRUE(boxes.waitForOne());
   EXPECT_TRUE(got.first().empty());
   EXPECT_TRUE(boxes.first().empty());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitUntilQuiet());  // nothing more to deliver
   EXPECT_EQ(got.count(), 1u);
   EXPECT_EQ(boxes.count(), 1u);
 }

@@ -6,6 +6,7 @@
 #include "support/CssValues.h"
 #include "support/HtmlImporter.h"
 #include "support/LoopbackServer.h"
+#include "support/TestEnvironment.h"
 #include "tolvane/support/StringHelpers.h"
 
 namespace {
@@ -162,8 +163,8 @@ TEST(HtmlImport, NothingIsEverFetched) {
   EXPECT_EQ(t.plainText(), "Tracking pixel pic link");
   ASSERT_EQ(t.runs.size(), 1u);
   EXPECT_EQ(t.runs[0].link, base + "link");
-  // Give any stray request time to arrive before counting.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Any stray request has been answered before counting.
+  ASSERT_TRUE(nimbrel::test::waitUntilQuiet());
   EXPECT_EQ(server.requestCount(), 0);
 }
 
