@@ -280,7 +280,10 @@ TEST(Mailboxes, TheSenderInThePreviewIsTextNeverMarkup) {
   }
   PreferencesStore::standard()->setStringList(kSavedEmailsKey, addresses);
   MailboxesScreen screen;
-  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 3; }));
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    platform::TableView* table = screen.view->tableView;
+    return table->numberOfRows() == 3 && table->cellForRow(0) && table->cellForRow(1) && table->cellForRow(2);
+  }));
   // Rows are sorted by address: acme, amp, bank.
   const std::string shown[] = {senders[0].second, senders[2].second, senders[1].second};
   for (int row = 0; row < 3; ++row) {
@@ -620,7 +623,8 @@ TEST(LongMail, TheMailboxCellShowsTheStartOfALongLastMessageAtOnce) {
   MailService service;
   service.addMessage("long", 1, "news@store.test", body);
   MailboxesScreen screen;
-  ASSERT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->numberOfRows() == 1; }));
+  ASSERT_TRUE(test::processEventsUntil(
+      [&] { return screen.view->tableView->numberOfRows() == 1 && screen.view->tableView->cellForRow(0); }));
   auto* cell = qobject_cast<EmailCell*>(screen.view->tableView->cellForRow(0));
   ASSERT_NE(cell, nullptr);
   const QString preview = cell->lastMessageLabel->plainText();
