@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Nimbrel developers
+# SPDX-License-Identifier: Apache-2.0
 # Fails when a file includes against the direction of the layers:
 #   the data layer (core/) includes no Qt;
 #   nimbrel/platform <- common <- numbers, mail, settings <- shell, and no feature module

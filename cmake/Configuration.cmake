@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Nimbrel developers
+# SPDX-License-Identifier: Apache-2.0
 # Service addresses and identifiers are compiled in. The defaults point at nimbrel-sim on
 # loopback, so a fresh build works offline; a packager sets the real ones at configure time:
 #   cmake -DNIMBREL_SIM7_URL=https://... --preset dev

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Nimbrel developers
+# SPDX-License-Identifier: Apache-2.0
 # Every outside library comes from Debian's packages (scripts/setup installs them).
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Nimbrel developers
+# SPDX-License-Identifier: Apache-2.0
 # Installed layout and the Debian packages.
 #
 # Installed programs find libtolvane through a relative RUNPATH when the library directory is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // main() of the application's test programs: one QApplication on the offscreen platform, the
 // application's look and texts, a private preferences folder for the whole run, and remote
 // addresses where nothing answers unless a test starts its own simulator.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The dependency container and the module convention, on a small probe module built exactly as
 // the screens' configurators build theirs.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The shared controls: StateButton's colours per state and TapAndCopyLabel's copy menu.
 #include <gtest/gtest.h>
 

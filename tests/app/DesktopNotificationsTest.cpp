@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The desktop notification of a new code, sent to a fake notification service on a private
 // D-Bus bus that the test starts itself (never the user's session bus).
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Fault drills: the whole application, launched offscreen against nimbrel-sim playing each of its
 // faults (and killed in the middle of a load). The application must keep its event loop turning,
 // show an empty or partial list, end every wait, and keep what it had stored.

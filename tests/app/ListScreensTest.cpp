@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The list screens: numbers, a number's messages, mailboxes and a mailbox's messages.
 // - Every row sizes to its content, in light and dark, in English and German, with rows of one
 //   line, of ten lines and with a long unbroken address: every label on a visible row gets the

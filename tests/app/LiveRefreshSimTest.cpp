@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Open lists refreshing by themselves against nimbrel-sim: a message the simulator receives shows
 // on the open screen without any action, at the top and marked new; a throttled service is asked
 // again no sooner than its Retry-After; a screen never has two requests under way. The refresh

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Lists that refresh by themselves: the rhythm, the back-off, Retry-After, one reload at a time;
 // which messages are new; a row the user reads stays in place when rows come in above it.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The mail screens against a mail service on loopback: the mailboxes list (first start, saved
 // mailboxes, a refresh racing a load), a mailbox's messages (previews, copying, empty state) and
 // the reader (with and without a message; links open only when clicked, nothing is fetched).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The numbers list's logic: merge order, favourite, country filter, countries list, review
 // counter and the hand-back from the messages screen.
 #include <gtest/gtest.h>

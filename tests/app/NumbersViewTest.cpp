@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The number screens on the offscreen platform: cells, stars, the country selector, flags, the
 // one-time notice, and the messages screen's empty state and copy.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The platform layer: main queue, navigation, tables with reuse and pull to refresh, alerts,
 // the drop-down list, texts and images.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The settings tab (the theme switch and the rating) and the tab shell built from the real tab
 // modules.
 #include <gtest/gtest.h>

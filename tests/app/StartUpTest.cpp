@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Start-up with the outside services' stand-ins: the order of the steps, the tracking and
 // advertising start at launch and at every activation, the window's forced appearance, and the
 // tab shell the root router shows.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Themes: the hex conversion, the palettes and their resolution, both providers, and a live
 // window switching between light and dark.
 #include <gtest/gtest.h>

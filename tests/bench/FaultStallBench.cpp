@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The main thread's largest stall while the application loads against each of nimbrel-sim's
 // faults (and after the simulator is killed mid-load): the application's modules launched
 // offscreen in this process, the mail tab shown so the saved mailboxes load too, four seconds per

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Importing a newsletter-sized mail body (about 200 KB of table layout, inline styles, images,
 // links and entities) into styled text.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // How long a message takes from the simulator receiving it to the open screen showing it, with
 // the screen refreshing by itself. A number's messages (a receiveSms number) and a mailbox's
 // messages are opened offscreen in this process against a nimbrel-sim started here; a message is

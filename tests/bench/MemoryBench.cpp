@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Peak resident memory of the application after loading every number source and every mailbox:
 // the application's own modules launched offscreen in this process against nimbrel-sim (started
 // here), with saved mailboxes, left to load; then VmHWM from /proc/self/status.

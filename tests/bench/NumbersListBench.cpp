@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The numbers screen with 5,000 rows, offscreen: how long the main thread is held up by
 //   (a) the load through the simulator: nimbrel-sim lists generated numbers (--numbers-per-source)
 //       on every site, the screen loads the listings and every number's messages, then a pull

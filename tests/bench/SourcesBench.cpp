@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Number sources: scraper throughput on generated 1 MiB pages, and the full load of all four
 // sources against nimbrel-sim with added latency, as a ratio to two round trips.
 //   build/dev/tests/bench/bench_sources [--benchmark_filter=...]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Start-up to the first shown window: the nimbrel binary run with NIMBREL_EXIT_WHEN_SHOWN=1 on
 // the offscreen platform, timed from spawn to exit (so an upper bound: it includes loading the
 // libraries and quitting), in a private preferences folder.

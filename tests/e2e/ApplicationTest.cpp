@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The whole application against nimbrel-sim on loopback, offscreen: the real start-up, the tab
 // shell and every screen, walked as a user would. A restart is a new application delegate (new
 // root router and container) over the same private preferences folder.

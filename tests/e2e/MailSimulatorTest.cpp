@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The mail client against the mail service of a nimbrel-sim of its own.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // nimbrel-sim's /sim/ routes: a message sent now shows on the number's page and in the mailbox,
 // and held-back answers carry their status and Retry-After.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // nimbrel-sim as a program: where it listens, what it serves there, its faults, its exit.
 #include <gtest/gtest.h>
 #include <httplib.h>

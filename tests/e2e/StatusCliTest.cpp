@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // tolvane status against nimbrel-sim: every source up, then each source down with the kind of its
 // failure, kept for a later run that loads nothing; the numbers command records too.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // tolvane wait against nimbrel-sim: a message sent after the start is printed, one that was there
 // before is not, time-outs exit 124 with nothing printed, and refusals with Retry-After are
 // waited out.

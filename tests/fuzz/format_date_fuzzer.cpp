@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Any bytes as a mail date, and through the other text helpers.
 #include <cstddef>
 #include <cstdint>

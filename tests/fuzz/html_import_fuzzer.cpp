@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Any bytes through the HTML import (and the CSS form of it): a value or a clear failure, never a
 // crash, and the result's offsets always inside its text.
 #include <cstddef>

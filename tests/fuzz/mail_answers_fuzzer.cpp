@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Any bytes as the mail service's three answers (new mailboxes, a mailbox listing, one message):
 // decoded values or a DecodingError, never a crash or another exception. A decoded message's
 // date goes through formatDate as the loader does.

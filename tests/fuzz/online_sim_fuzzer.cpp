@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Any bytes as the number service's two answers: decoded records or a DecodingError, never a
 // crash or another exception.
 #include <cstddef>

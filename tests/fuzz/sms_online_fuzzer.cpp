@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Any bytes as a listing page and as a message page of this source: a list, never a crash.
 #include <cstddef>
 #include <cstdint>

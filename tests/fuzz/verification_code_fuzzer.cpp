@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Any bytes as a message text: the code scanner must end, in time linear in the text, and give
 // either no code or a short code made of letters and digits.
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // tolvane mail new | list ADDRESS | read ID ADDRESS: the temporary-mail client from the shell.
 #include <unistd.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Number sources from the command line: parse saved pages, or load live through HTMLConverter.
 #include <chrono>
 #include <condition_variable>

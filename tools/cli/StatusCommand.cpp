@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // tolvane status [SOURCE...]: loads each source's numbers now (or, with --recorded, only reads
 // what earlier loads kept) and prints how every source fares; exit 1 when a source is down.
 #include <chrono>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // tolvane wait sms SOURCE SMSURL | wait mail ADDRESS: blocks until a message arrives that was not
 // there when the command started, prints it with its code and exits 0; exit 124 on time-out.
 #include <algorithm>

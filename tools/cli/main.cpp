@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // tolvane: the command-line front end over the Tolvane library. Prints JSON on standard output.
 #include <unistd.h>
 

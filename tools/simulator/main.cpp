@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // nimbrel-sim: serves every remote site and service the application talks to, on loopback, at
 // the compiled-in default addresses or on ports chosen with --port. Content is generated from
 // --seed and new messages keep arriving while it runs. Once every port listens it prints one line

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 #include "SmsOnlineParcer.h"
 
 #include "PageCutting.h"

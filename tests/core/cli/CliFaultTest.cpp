@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The command-line tool against a failing simulator: whatever could be read is printed, every
 // source or mailbox that could not be read is named with its cause on standard error, and the
 // exit status is 1.

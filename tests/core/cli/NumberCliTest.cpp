@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // tolvane parse / numbers / messages: JSON on standard output, exit 2 for bad usage.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Runs the verification-code extractor over the table of real-world-shaped messages and prints,
 // per language, how many messages there are, how many hold a code, the misses (a code not
 // found), the wrong codes and the false hits (a code found where there is none).

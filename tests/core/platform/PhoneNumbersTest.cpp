@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The phone-number wrapper: parsing with a default region, validation, calling-code-first
 // digits, formatting and region lookups.
 #include <gtest/gtest.h>

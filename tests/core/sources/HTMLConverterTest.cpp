@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The dispatcher against nimbrel-sim at the compiled-in addresses, and against test servers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // Hostile pages: every scraper reads a page in time linear in its size, whatever is missing or
 // repeated in it, and its results are those of the plain reading rules on every page.
 #include <gtest/gtest.h>

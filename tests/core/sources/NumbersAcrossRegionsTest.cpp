@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // A number that a source gives with its calling code reads the same on every device: the same
 // record country, the same international text, whatever region the user's locale names.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The number service client: strict decoding of its answers and what they turn into.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The page scrapers: marker search, block pairing, cleaning, and each source's reading rules.
 #include <gtest/gtest.h>
 

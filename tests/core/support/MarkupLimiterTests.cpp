@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
 // The markup limiter: nesting beyond the cap is flattened, attributes beyond the cap are dropped,
 // and tags are read as the HTML tokenizer reads them, so nothing else changes.
 #include <gtest/gtest.h>

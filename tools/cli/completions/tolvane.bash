@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Nimbrel developers
+# SPDX-License-Identifier: Apache-2.0
 # bash completion for tolvane: commands, source names, mail subcommands, options and files.
 # Installed as completions/tolvane, where bash-completion loads it on first use.
 

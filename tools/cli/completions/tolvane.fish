@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Nimbrel developers
+# SPDX-License-Identifier: Apache-2.0
 # fish completion for tolvane: commands, source names, mail subcommands, options and files.
 # Installed into vendor_completions.d, where fish loads it on first use.
 
