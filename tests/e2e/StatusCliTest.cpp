@@ -57,8 +57,8 @@ TEST(StatusCli, UpThenDownWithTheKindOfFailureKeptForALaterRun) {
   }
   struct Case {
     const char* fault;
-    const char* kind;  // of the scraped sources; the API source decodes JSON
-  } cases[] = {{"refuse", "transport"}, {"invalid-utf8", "undecodable"}, {"garbage", nullptr}};
+    const char* kind;  // of the scraped sources (noise is no page: it cannot be read); the API source decodes JSON
+  } cases[] = {{"refuse", "transport"}, {"invalid-utf8", "undecodable"}, {"garbage", "undecodable"}};
   for (const auto& c : cases) {
     nimbrel::test::SimProcess sim({"--fault", c.fault});
     const auto down = bySource(run("status sim7 onlineSim", 1, &sim));
@@ -71,10 +71,6 @@ TEST(StatusCli, UpThenDownWithTheKindOfFailureKeptForALaterRun) {
       if (c.kind && source == "sim7") {
         EXPECT_EQ(entry["lastError"]["kind"], c.kind) << c.fault;
       }
-    }
-    if (std::string(c.fault) == "garbage") {
-      // A page that is readable but lists nothing is a failure too, not a source that is fine.
-      EXPECT_EQ(down.at("sim7")["lastError"]["kind"], "empty");
     }
   }
   // Nothing answers now; the last run's findings are still there, without loading.

@@ -3,6 +3,9 @@
 
 #include "tolvane/sources/HTMLConverter.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "tolvane/platform/Dispatch.h"
 #include "tolvane/platform/HttpSession.h"
 #include "tolvane/platform/Utf8.h"
@@ -37,6 +40,23 @@ std::shared_ptr<ParcerProtocol> HTMLConverter::makeParcer(ServerType serverType,
 namespace {
 
 // Hands the cause to the caller's handler, if any, before the empty delivery that ends the request.
+// Whether an answer is a web page at all (it opens a document, its root or its body), whatever
+// it lists: an empty page is an answer, noise is not. Looks at the whole answer once.
+bool isPage(std::string_view answer) {
+  constexpr std::string_view kOpenings[] = {"<!doctype html", "<html", "<body"};
+  for (std::size_t at = answer.find('<'); at != std::string_view::npos; at = answer.find('<', at + 1)) {
+    for (std::string_view opening : kOpenings) {
+      if (answer.size() - at < opening.size()) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < opening.size() && same; ++i) {
+        same = std::tolower(static_cast<unsigned char>(answer[at + i])) == opening[i];
+      }
+      if (same) return true;
+    }
+  }
+  return false;
+}
+
 template <class List>
 void deliverFailure(const LoadErrorHandler& failure, const std::function<void(List)>& completion, LoadError error) {
   if (failure) failure(error);
@@ -65,7 +85,20 @@ void HTMLConverter::requestTelefonData(ServerType serverType, TelefonDataComplet
           deliverFailure(failure, completion, loadError(caseName(serverType), {}, RequestError{std::move(problem)}));
           return;
         }
-        makeParcer(serverType, addresses)->parce(*page, completion);
+        auto answer = std::make_shared<const std::string>(std::move(*page));
+        makeParcer(serverType, addresses)
+            ->parce(*answer, [answer, serverType, completion, failure](TelefonDataList numbers) {
+              if (numbers.empty() && !isPage(*answer)) {
+                // Noise or another kind of answer: it says nothing about the source's numbers.
+                deliverFailure(
+                    failure, completion,
+                    loadError(caseName(serverType), {},
+                              RequestError{ResponseFailure{NetworkManagerError::responseDataIsNil,
+                                                           "not a page of the site", 0, LoadErrorKind::undecodable}}));
+                return;
+              }
+              completion(std::move(numbers));
+            });
       });
 }
 
@@ -82,6 +115,12 @@ void HTMLConverter::requestSmsData(ServerType serverType, const std::string& url
     auto fail = [&](ResponseFailure problem) {
       deliverFailure(failure, completion, loadError(caseName(serverType), item, RequestError{std::move(problem)}));
     };
+    // A page that is not the site's message page (an error page, noise, another layout) says
+    // nothing about the number's messages: it cannot be read, which is not "no messages".
+    auto notAMessagePage = [] {
+      return ResponseFailure{NetworkManagerError::responseDataIsNil, "not a message page of the site", 0,
+                             LoadErrorKind::undecodable};
+    };
     auto notAPage = [] {
       return ResponseFailure{NetworkManagerError::responseDataIsNil, "not a page address", 0, LoadErrorKind::transport};
     };
@@ -92,7 +131,13 @@ void HTMLConverter::requestSmsData(ServerType serverType, const std::string& url
         ResponseFailure problem;
         auto page = downloadPage(url, problem);
         if (!page) return fail(std::move(problem));
-        makeParcer(serverType, addresses)->smsParce(*page, completion);
+        if (serverType == ServerType::sim7 && !Sim7Parcer::isMessagePage(*page)) return fail(notAMessagePage());
+        auto answer = std::make_shared<const std::string>(std::move(*page));
+        makeParcer(serverType, addresses)
+            ->smsParce(*answer, [answer, completion, fail, notAMessagePage](auto messages) {
+              if (messages.empty() && !isPage(*answer)) return fail(notAMessagePage());
+              completion(std::move(messages));
+            });
         return;
       }
       case ServerType::onlineSim:
@@ -103,13 +148,19 @@ void HTMLConverter::requestSmsData(ServerType serverType, const std::string& url
         // completion that never came would keep the whole source out of the numbers list.
         if (!platform::isValidUrl(url)) return fail(notAPage());
         auto session = platform::HttpSession::create(platform::HttpSession::Configuration::ephemeral);
-        auto task = session->dataTask(url, [completion, failure, item](std::optional<std::string> body,
-                                                                       std::optional<platform::HttpResponse> response,
-                                                                       std::optional<platform::HttpError> httpError) {
+        auto task = session->dataTask(url, [completion, failure, item, notAMessagePage](
+                                               std::optional<std::string> body,
+                                               std::optional<platform::HttpResponse> response,
+                                               std::optional<platform::HttpError> httpError) {
           auto problem = responseFailure(response, httpError);
           if (!problem && body && platform::isValidUtf8(*body)) {
-            ReceiveSmsParcer().smsParce(*body, completion);
-            return;
+            std::vector<SmsData> read;
+            ReceiveSmsParcer().smsParce(*body, [&read](std::vector<SmsData> messages) { read = std::move(messages); });
+            if (!read.empty() || isPage(*body)) {
+              completion(std::move(read));
+              return;
+            }
+            problem = notAMessagePage();
           }
           if (!problem) {
             problem = ResponseFailure{NetworkManagerError::responseDataIsNil, "not UTF-8 text", 0,

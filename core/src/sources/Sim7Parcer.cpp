@@ -111,6 +111,11 @@ void Sim7Parcer::parce(const std::string& data, TelefonDataCompletion completion
   completion(std::move(numbers));
 }
 
+bool Sim7Parcer::isMessagePage(std::string_view page) {
+  const std::size_t tableStart = page.find("<tbody>");
+  return tableStart != std::string_view::npos && page.find("</tbody>", tableStart) != std::string_view::npos;
+}
+
 void Sim7Parcer::smsParce(const std::string& data, SmsDataCompletion completion) {
   const std::string_view page = data;
   const std::size_t tableStart = page.find("<tbody>");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "tolvane/ServiceAddresses.h"
@@ -23,6 +24,8 @@ class Sim7Parcer : public ParcerProtocol {
 
   void parce(const std::string& data, TelefonDataCompletion completion) override;
   void smsParce(const std::string& data, SmsDataCompletion completion) override;
+  // Whether a message page is one of this site's, with its table of messages (which may be empty).
+  static bool isMessagePage(std::string_view page);
 
  private:
   std::string siteAddress;

@@ -22,6 +22,11 @@ class HtmlImporter {
   static constexpr std::size_t kMaxHtmlBytes = 64u * 1024u * 1024u;
 
   static std::optional<StyledText> import(std::string_view html, std::string* error = nullptr);
+  // The text with its character references decoded as a browser decodes them in text (every
+  // named reference, numeric ones, the legacy names without ";"), and nothing else changed but
+  // what a browser changes in any text (CR LF to LF, NUL to U+FFFD): no tag is read. Text that
+  // is not UTF-8, or beyond kMaxHtmlBytes, comes back as it is.
+  static std::string decodeCharacterReferences(std::string_view text);
 };
 
 }  // namespace tolvane

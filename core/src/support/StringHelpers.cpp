@@ -89,6 +89,10 @@ std::optional<StyledText> convertHtmlToNSAttributedString(std::string_view html)
   return result;
 }
 
+std::string decodeHtmlCharacterReferences(std::string_view text) {
+  return HtmlImporter::decodeCharacterReferences(text);
+}
+
 std::string cssPrefix(const Font& font, std::string_view csscolor, std::int64_t lineheight,
                       std::string_view csstextalign) {
   std::string out = "<style>body{font-family: '";

@@ -62,8 +62,8 @@ bool names(const std::vector<std::string>& lines, const std::string& start) {
 
 struct Fault {
   const char* name;
-  // Whether the request for a scraped page fails too. Random text served as a page is no failed
-  // request once it arrives intact: the scraper just finds no numbers in it (no value: either).
+  // Whether the request for a scraped page fails too (no value: either). Random text served as a
+  // page fails too: it is no page, so it cannot be read.
   std::optional<bool> pagesFail;
 };
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
@@ -98,7 +98,7 @@ TEST_P(CliUnderFault, NamesEachSourceAndMailboxThatFailedAndExitsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CliUnderFault,
-                         testing::Values(Fault{"refuse", true}, Fault{"reset", true}, Fault{"garbage", std::nullopt},
+                         testing::Values(Fault{"refuse", true}, Fault{"reset", true}, Fault{"garbage", true},
                                          Fault{"invalid-utf8", true}),
                          [](const testing::TestParamInfo<Fault>& info) {
                            std::string name = info.param.name;

@@ -34,6 +34,10 @@ TOLVANE_EXPORT std::optional<TimePoint> formatDate(std::string_view text,
 // standard output. Nothing referenced by the document is ever fetched.
 TOLVANE_EXPORT std::optional<StyledText> convertHtmlToNSAttributedString(std::string_view html);
 
+// The text with its HTML character references decoded ("&euro;", "&#8364;", "&amp;"), as a
+// browser shows them in text; no tag is read, so "<b>" stays "<b>". Text that is not UTF-8
+// comes back unchanged. Linear in the text.
+TOLVANE_EXPORT std::string decodeHtmlCharacterReferences(std::string_view text);
 // The same, after a leading style element whose body rule sets the font, colour, line height
 // and alignment. Without a font this is convertHtmlToNSAttributedString.
 TOLVANE_EXPORT std::optional<StyledText> convertHtmlToAttributedStringWithCSS(std::string_view html,
