@@ -11,10 +11,11 @@
 
 namespace nimbrel {
 
-void showEmptyState(platform::TableView& table, const QString& caption) {
+void showEmptyState(platform::TableView& table, const QString& caption, const QString& detail) {
   auto* label = new QLabel(caption);
   label->setObjectName(QStringLiteral("emptyStateLabel"));
   label->setTextFormat(Qt::PlainText);
+  label->setToolTip(detail);
   platform::setTextColor(label, currentThemeProvider()->theme().fontColor);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);

@@ -11,7 +11,8 @@ namespace nimbrel {
 
 // A list without rows: the caption (that there is nothing yet, or that its source could not be
 // reached, with the hint to pull down), centred in the theme's text colour, as the table's
-// background, and no separators. The next rows replace it (setBackgroundView(nullptr)).
-void showEmptyState(platform::TableView& table, const QString& caption);
+// background, and no separators. The next rows replace it (setBackgroundView(nullptr)). The
+// detail, if any, is the caption's tooltip (what the library said about a failure).
+void showEmptyState(platform::TableView& table, const QString& caption, const QString& detail = {});
 
 }  // namespace nimbrel

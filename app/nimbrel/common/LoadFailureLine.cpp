@@ -21,6 +21,7 @@ QWidget* LoadFailureLine::header(platform::TableView& table, QWidget* parent) {
     label_->hide();
   }
   label_->setText(text_);
+  label_->setToolTip(detail_);
   platform::setTextColor(label_, currentThemeProvider()->theme().fontColor);
   // Without rows the empty state says it instead.
   const bool shown = failed() && table.backgroundView() == nullptr;

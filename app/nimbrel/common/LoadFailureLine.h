@@ -23,9 +23,14 @@ class LoadFailureLine {
   // line is deleted here, wherever it is.
   ~LoadFailureLine();
 
-  // What the line says; empty when the last reload did not fail.
-  void setText(const QString& text) { text_ = text; }
+  // What the line says; empty when the last reload did not fail. The detail (what the library
+  // said) is the line's tooltip.
+  void setText(const QString& text, const QString& detail = {}) {
+    text_ = text;
+    detail_ = detail;
+  }
   const QString& text() const { return text_; }
+  const QString& detail() const { return detail_; }
   bool failed() const { return !text_.isEmpty(); }
 
   // For TableViewDelegate::viewForHeader and heightForHeader: the line (made on first use as a
@@ -38,6 +43,7 @@ class LoadFailureLine {
 
  private:
   QString text_;
+  QString detail_;
   QPointer<QLabel> label_;
 };
 

@@ -143,25 +143,19 @@ void EmailsListView::updateMessages() {
       }
     }
   }
-  failureLine_.setText(failureText(requirePresenter().loadFailures()));
+  const auto& failures = requirePresenter().loadFailures();
+  failureLine_.setText(messagesFailureText(failures), loadFailureDetail(failures));
   // The rows are built during the reload: they read the new keys.
   const auto before = std::exchange(shownKeys_, std::move(keys));
   if (tableView) reloadKeepingReadingPosition(*tableView, before, shownKeys_);
   if (refreshControl) refreshControl->endRefreshing();
 }
 
-QString EmailsListView::failureText(const std::vector<tolvane::LoadError>& failures) {
-  if (failures.empty()) return {};
-  const bool listed = std::none_of(failures.begin(), failures.end(),
-                                   [](const tolvane::LoadError& failure) { return failure.item.empty(); });
-  // Only some messages could not be read: the headline says so, the others are shown.
-  return loadFailureText(listed ? platform::localized("messagesPartlyUnavailable") : QString(), failures);
-}
-
 void EmailsListView::showEmptyState() {
   if (tableView) {
     nimbrel::showEmptyState(
-        *tableView, failureLine_.failed() ? failureLine_.text() : platform::localized("emptyEmailMessageCaption"));
+        *tableView, failureLine_.failed() ? failureLine_.text() : platform::localized("emptyEmailMessageCaption"),
+        failureLine_.detail());
   }
 }
 

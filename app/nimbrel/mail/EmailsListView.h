@@ -67,8 +67,6 @@ class EmailsListView : public platform::ScreenController,
  private:
   EmailsListPresenterFromViewProtocol& requirePresenter() const;
   QString addressOrCaption() const;
-  // What the line says after a load with these failures (empty without any).
-  static QString failureText(const std::vector<tolvane::LoadError>& failures);
   std::vector<std::string> messageKeys() const;
   std::weak_ptr<platform::AlertController> copiedAlert_;
   LoadFailureLine failureLine_;  // says why while the last load failed

@@ -231,5 +231,29 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>From %1 to %2</source>
         <translation>Von %1 an %2</translation>
     </message>
+    <message id="failureTooLarge">
+        <source>The answer was too large.</source>
+        <translation>Die Antwort war zu groß.</translation>
+    </message>
+    <message id="failureWait">
+        <source>The service asks to wait %1 s.</source>
+        <translation>Der Dienst bittet, %1 s zu warten.</translation>
+    </message>
+    <message id="failureBusy">
+        <source>The service asks to wait a while.</source>
+        <translation>Der Dienst bittet, eine Weile zu warten.</translation>
+    </message>
+    <message id="source_error_too_large">
+        <source>the answer was too large</source>
+        <translation>die Antwort war zu groß</translation>
+    </message>
+    <message id="source_error_busy">
+        <source>the site asks to wait</source>
+        <translation>die Seite bittet zu warten</translation>
+    </message>
+    <message id="source_status_loading">
+        <source>Being asked now</source>
+        <translation>Wird gerade abgefragt</translation>
+    </message>
 </context>
 </TS>

@@ -231,5 +231,29 @@ Pull down to check again.</translation>
         <source>From %1 to %2</source>
         <translation>From %1 to %2</translation>
     </message>
+    <message id="failureTooLarge">
+        <source>The answer was too large.</source>
+        <translation>The answer was too large.</translation>
+    </message>
+    <message id="failureWait">
+        <source>The service asks to wait %1 s.</source>
+        <translation>The service asks to wait %1 s.</translation>
+    </message>
+    <message id="failureBusy">
+        <source>The service asks to wait a while.</source>
+        <translation>The service asks to wait a while.</translation>
+    </message>
+    <message id="source_error_too_large">
+        <source>the answer was too large</source>
+        <translation>the answer was too large</translation>
+    </message>
+    <message id="source_error_busy">
+        <source>the site asks to wait</source>
+        <translation>the site asks to wait</translation>
+    </message>
+    <message id="source_status_loading">
+        <source>Being asked now</source>
+        <translation>Being asked now</translation>
+    </message>
 </context>
 </TS>
