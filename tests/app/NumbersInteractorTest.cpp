@@ -123,18 +123,19 @@ TEST_F(NumbersInteractorTest, CountryFilterSelectionAndItsSurvivalAcrossARefresh
   EXPECT_EQ(interactor->filteredByCountry, "44");
   EXPECT_EQ(interactor->telefonsData(), (std::vector<TelefonDataPtr>{gb}));
 
-  // A refresh keeps the filter: the next merge is filtered again.
+  // A refresh keeps the filter and, until the sources answer, what is shown; the next merge is
+  // filtered again.
   interactor->refreshTelefons();
-  EXPECT_TRUE(interactor->telefonsData().empty());
+  EXPECT_EQ(interactor->telefonsData(), (std::vector<TelefonDataPtr>{gb}));
   const auto gb2 = number("+447400000009", "44", 0);
   interactor->mergeTelefons({number("+12025550199", "1", 9), gb2});
-  EXPECT_EQ(interactor->telefonsData(), (std::vector<TelefonDataPtr>{gb2}));
+  EXPECT_EQ(interactor->telefonsData(), (std::vector<TelefonDataPtr>{gb, gb2}));
 
   for (int clearing : {0, 99, -3}) {
     interactor->selectCountry(gbEntry);
     interactor->selectCountry(clearing);
     EXPECT_EQ(interactor->filteredByCountry, "") << clearing;
-    EXPECT_EQ(interactor->telefonsData().size(), 2u) << clearing;
+    EXPECT_EQ(interactor->telefonsData().size(), 5u) << clearing;
   }
 }
 

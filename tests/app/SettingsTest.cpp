@@ -225,9 +225,9 @@ TEST(Settings, SourcesShowAStatusDotAndTheReasonOfEachSource) {
   std::map<QString, const SourcesStatusView::Row*> byName;
   for (const auto& row : rows) byName[row.name->text()] = &row;
   ASSERT_EQ(byName.count(QStringLiteral("receiveSms")), 1u);
-  // The failure after the success counts; the reason names the kind and the cause.
+  // The failure after the success counts; the reason names the kind, its tooltip the cause.
   EXPECT_EQ(byName[QStringLiteral("receiveSms")]->state, SourcesStatusView::State::down);
-  EXPECT_TRUE(byName[QStringLiteral("receiveSms")]->reason->text().contains(QStringLiteral("HTTP status 503")));
+  EXPECT_EQ(byName[QStringLiteral("receiveSms")]->reason->toolTip(), QStringLiteral("HTTP status 503"));
   EXPECT_TRUE(
       byName[QStringLiteral("receiveSms")]->reason->text().contains(platform::localized("source_error_status")));
   EXPECT_EQ(byName[QStringLiteral("sim7")]->state, SourcesStatusView::State::working);

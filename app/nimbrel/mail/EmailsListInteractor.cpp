@@ -3,9 +3,7 @@
 
 #include "nimbrel/mail/EmailsListInteractor.h"
 
-#include <algorithm>
 #include <mutex>
-#include <unordered_set>
 
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/mail/MailService.h"
@@ -61,23 +59,7 @@ void EmailsListInteractor::deliver(std::vector<EmailsData::EmailData> messages,
   if (p) {
     for (const auto& failure : failures) p->loadDidFail(failure);
   }
-  // A failure without an item is the mailbox's listing itself: nothing is known about its
-  // messages, so the ones shown stay.
-  const bool listed = std::none_of(failures.begin(), failures.end(),
-                                   [](const tolvane::LoadError& failure) { return failure.item.empty(); });
-  if (emails_ && listed) {
-    if (!failures.empty()) {
-      // Some messages could not be read: the ones shown before that are missing now stay, in
-      // their places.
-      std::unordered_set<std::int64_t> read;
-      for (const auto& message : messages) read.insert(message.id);
-      for (auto& before : emails_->emails) {
-        if (!read.contains(before.id)) messages.push_back(std::move(before));
-      }
-      sortNewestFirst(messages);
-    }
-    emails_->emails = std::move(messages);
-  }
+  if (emails_) emails_->emails = messagesAfterLoad(std::move(emails_->emails), std::move(messages), failures);
   if (p) p->updateMessages();
 }
 

@@ -4,6 +4,7 @@
 #include "nimbrel/mail/MainEmailsInteractor.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 
 #include "nimbrel/common/LoadFailureReport.h"
@@ -21,6 +22,7 @@ namespace nimbrel {
 struct MainEmailsInteractor::Load {
   std::mutex mutex;
   std::vector<EmailsData> received;
+  std::map<std::string, std::vector<tolvane::LoadError>> failures;  // by address
   std::size_t expected = 0;
 };
 
@@ -56,8 +58,9 @@ void MainEmailsInteractor::loadEmails() {
     // Nothing is known about the saved mailboxes: new ones must not be written over them.
     failure(tolvane::LoadError{
         "saved mailboxes", {}, "the preferences could not be read", tolvane::LoadErrorKind::storage});
+    // The mailboxes shown stay as they are.
     platform::MainQueue::async([weakSelf, load] {
-      if (auto self = weakSelf.lock()) self->finish(load, {});
+      if (auto self = weakSelf.lock()) self->finish(load, self->emailsData_);
     });
     return;
   }
@@ -65,6 +68,14 @@ void MainEmailsInteractor::loadEmails() {
     load->expected = saved.value->size();
     const std::vector<std::string> addresses = *saved.value;
     for (const std::string& address : addresses) {
+      // A mailbox's failures are kept with its load: what failed keeps what was shown.
+      auto failed = [load, address, failure](const tolvane::LoadError& error) {
+        {
+          std::lock_guard lock(load->mutex);
+          load->failures[address].push_back(error);
+        }
+        failure(error);
+      };
       loader().getEmailMessages(
           address,
           [weakSelf, load, address](std::vector<EmailsData::EmailData> messages) {
@@ -79,10 +90,10 @@ void MainEmailsInteractor::loadEmails() {
             }
             sortEmails(finished);
             platform::MainQueue::async([weakSelf, load, finished = std::move(finished)]() mutable {
-              if (auto self = weakSelf.lock()) self->finish(load, std::move(finished));
+              if (auto self = weakSelf.lock()) self->finish(load, self->keepWhatFailed(*load, std::move(finished)));
             });
           },
-          failure);
+          failed);
     }
     return;
   }
@@ -102,6 +113,24 @@ void MainEmailsInteractor::loadEmails() {
         });
       },
       failure);
+}
+
+std::vector<EmailsData> MainEmailsInteractor::keepWhatFailed(Load& load, std::vector<EmailsData> received) const {
+  std::map<std::string, std::vector<tolvane::LoadError>> failures;
+  {
+    std::lock_guard lock(load.mutex);
+    failures = std::move(load.failures);
+  }
+  for (auto& mailbox : received) {
+    const auto failed = failures.find(mailbox.emailAdress);
+    if (failed == failures.end()) continue;
+    std::vector<EmailsData::EmailData> shown;
+    for (const auto& before : emailsData_) {
+      if (before.emailAdress == mailbox.emailAdress) shown = before.emails;
+    }
+    mailbox.emails = messagesAfterLoad(std::move(shown), std::move(mailbox.emails), failed->second);
+  }
+  return received;
 }
 
 void MainEmailsInteractor::finish(const std::shared_ptr<Load>& load, std::vector<EmailsData> emails) {

@@ -31,6 +31,8 @@ class MainEmailsInteractor : public MainEmailsInteractorProtocol,
  private:
   struct Load;
   tolvane::EmailLoader& loader();
+  // Main queue: the mailboxes received, each where its load failed with what it showed before.
+  std::vector<EmailsData> keepWhatFailed(Load& load, std::vector<EmailsData> received) const;
   // Main queue: takes the finished list of a load unless a later load replaced it.
   void finish(const std::shared_ptr<Load>& load, std::vector<EmailsData> emails);
 

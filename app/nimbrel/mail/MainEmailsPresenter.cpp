@@ -37,11 +37,9 @@ bool MainEmailsPresenter::isLoading() const {
 
 void MainEmailsPresenter::refreshData() {
   if (!interactor) std::abort();
-  // The pull replaces a load under way: emptying the list drops that load's answers.
+  // The pull replaces a load under way (whose answers are then dropped); the mailboxes shown
+  // stay until the new load has answered, and stay where it failed.
   live_->abandon();
-  interactor->setEmailsData({});
-  loadFailures_.clear();
-  showEmails();
   loadEmails();
 }
 

@@ -30,10 +30,10 @@ class MainEmailsPresenterFromViewProtocol {
   virtual const std::vector<EmailsData>& emailsData() const = 0;
   // True while a load is under way.
   virtual bool isLoading() const = 0;
-  // Pull to refresh: empties the list, shows it empty and loads again.
+  // Pull to refresh: loads again, in place of a load under way; what is shown stays meanwhile.
   virtual void refreshData() = 0;
   virtual void openMailbox(const EmailsData& record) = 0;
-  // Why parts of the load under way or the last one failed, for the list to say when it is empty.
+  // Why parts of the load under way or the last one failed, for the list to say.
   virtual const std::vector<tolvane::LoadError>& loadFailures() const = 0;
   // The reloads that come by themselves while the screen is on screen.
   virtual LiveRefresh& liveRefresh() = 0;

@@ -115,10 +115,13 @@ void MainEmailsView::reloadEmails() {
   if (!tableView) return;
   const bool empty = requirePresenter().emailsData().empty();
   const bool loading = requirePresenter().isLoading();
+  const auto& failures = requirePresenter().loadFailures();
+  // The mailboxes shown stay after a failed load, with the line above them that says why.
+  if (!loading) failureLine_.setText(messagesFailureText(failures), loadFailureDetail(failures));
   // An empty list once the load is over: the mail service could not be reached.
   if (empty && !loading) {
-    showEmptyState(*tableView,
-                   loadFailureText(platform::localized("mailboxesUnavailable"), requirePresenter().loadFailures()));
+    showEmptyState(*tableView, loadFailureText(platform::localized("mailboxesUnavailable"), failures),
+                   loadFailureDetail(failures));
   } else {
     tableView->setBackgroundView(nullptr);
   }
@@ -181,9 +184,16 @@ void MainEmailsView::didSelectRow(platform::TableView&, int row) {
   requirePresenter().openMailbox(record);
 }
 
-QWidget* MainEmailsView::viewForHeader(platform::TableView&) {
+QWidget* MainEmailsView::viewForHeader(platform::TableView& table) {
+  if (QWidget* line = failureLine_.header(table, view())) return line;
   if (sectionView) platform::setBackgroundColor(sectionView, currentThemeProvider()->theme().backgroundColor);
   return sectionView;
+}
+
+double MainEmailsView::heightForHeader(platform::TableView& table) {
+  constexpr double kGap = 8;
+  const double line = failureLine_.headerHeight(table, view());
+  return line > 0 ? line + kGap : kGap;
 }
 
 }  // namespace nimbrel

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/common/LoadFailureLine.h"
 #include "nimbrel/common/NewMessageMarks.h"
 #include "nimbrel/mail/MainEmailsProtocols.h"
 #include "nimbrel/platform/RefreshControl.h"
@@ -47,8 +48,11 @@ class MainEmailsView : public platform::ScreenController,
   int numberOfRows(platform::TableView& table) override;
   platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
   void didSelectRow(platform::TableView& table, int row) override;
+  // Above the rows: the line that says why the last load failed, or a small gap.
   QWidget* viewForHeader(platform::TableView& table) override;
-  double heightForHeader(platform::TableView&) override { return 8; }
+  double heightForHeader(platform::TableView& table) override;
+  // The line above the mailboxes after a failed load; hidden otherwise.
+  QLabel* unreachableLine() const { return failureLine_.label(); }
 
  protected:
   void loadView() override;
@@ -59,6 +63,7 @@ class MainEmailsView : public platform::ScreenController,
  private:
   std::vector<std::string> rowKeys() const;     // one per mailbox: its address
   std::vector<std::string> newestKeys() const;  // one per mailbox: its address and newest message
+  LoadFailureLine failureLine_;                 // says why while the last load failed
   NewMessageMarks marks_;
   std::vector<std::string> shownKeys_;
   std::vector<std::string> shownNewest_;

@@ -13,6 +13,7 @@
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/common/RemoteAddresses.h"
+#include "nimbrel/common/SourceActivity.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/LocaleText.h"
 
@@ -26,6 +27,10 @@ MainNumbersInteractor::MainNumbersInteractor() : converter_(tolvane::HTMLConvert
 void MainNumbersInteractor::loadTelefons() {
   loadedTelefonsData_.clear();
   telefonsData_.clear();
+  startLoad();
+}
+
+void MainNumbersInteractor::startLoad() {
   const std::uint64_t generation = ++loadGeneration_;
   awaitedSources_.clear();
   if (serverTypeDataProvider) awaitedSources_ = serverTypeDataProvider->serverTypes;
@@ -38,20 +43,32 @@ void MainNumbersInteractor::loadTelefons() {
   for (ServerType serverType : serverTypeDataProvider->serverTypes) {
     // Records how this request went, once its last delivery is in, for Settings and `tolvane status`.
     const tolvane::SourceLoadProbe probe(sourceStatus_, serverType);
+    SourceActivity::shared().began(serverType);
     // Only an empty list delivered before the request's last delivery is left out (onlineSim's
     // first, always empty one): the source is still answering. Anything else is an answer.
     auto deliveriesLeft = std::make_shared<std::atomic<int>>(tolvane::deliveriesPerRequest(serverType));
+    // Set by a failure of the source itself, which comes before the delivery of the same request.
+    auto sourceFailed = std::make_shared<std::atomic<bool>>(false);
+    auto report = failureReport(generation);
     converter_->requestTelefonData(
         serverType,
-        [weakSelf, serverType, generation, probe, deliveriesLeft](tolvane::TelefonDataList list) {
+        [weakSelf, serverType, generation, probe, deliveriesLeft, sourceFailed](tolvane::TelefonDataList list) {
           probe.delivered(list.size());
           const bool last = --*deliveriesLeft <= 0;
+          if (last) {
+            platform::MainQueue::async([serverType] { SourceActivity::shared().ended(serverType); });
+          }
           if (list.empty() && !last) return;
           // Here, on the completion thread: a request per number started on the main thread
           // held it for tens of milliseconds with a few thousand numbers.
-          if (auto self = weakSelf.lock()) self->requestMessages(serverType, std::move(list), generation);
+          if (auto self = weakSelf.lock()) {
+            self->requestMessages(serverType, std::move(list), generation, sourceFailed->load());
+          }
         },
-        probe.handler(failureReport(generation)));
+        probe.handler([sourceFailed, report](const tolvane::LoadError& error) {
+          if (error.item.empty()) *sourceFailed = true;
+          report(error);
+        }));
   }
 }
 
@@ -65,7 +82,7 @@ tolvane::LoadErrorHandler MainNumbersInteractor::failureReport(std::uint64_t gen
 }
 
 void MainNumbersInteractor::requestMessages(ServerType serverType, std::vector<TelefonDataPtr> list,
-                                            std::uint64_t generation) {
+                                            std::uint64_t generation, bool sourceFailed) {
   // A completion thread: only the generation, the converter and the records are touched here;
   // the lists are merged on the main queue.
   if (generation != loadGeneration_) return;  // a refresh replaced this load
@@ -73,9 +90,11 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, std::vector<T
   std::erase(list, nullptr);
   if (list.empty()) {
     // Nothing to wait for (a source without numbers, or one that could not be reached).
-    platform::MainQueue::async([self, serverType, generation] {
+    platform::MainQueue::async([self, serverType, generation, sourceFailed] {
       if (generation != self->loadGeneration_) return;
       self->sourceDelivered(serverType);
+      // A source that failed keeps the numbers it showed; one that answered without numbers has none.
+      if (!sourceFailed) self->dropSource(serverType);
       self->mergeTelefons({});
     });
     return;
@@ -129,6 +148,7 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, std::vector<T
             }
             if (generation != self->loadGeneration_) return;
             self->sourceDelivered(serverType);
+            self->dropSource(serverType);  // the numbers it listed before give way to these
             self->mergeTelefons(*shared);
           });
         },
@@ -174,6 +194,11 @@ void MainNumbersInteractor::mergeTelefons(const std::vector<TelefonDataPtr>& rec
   applyFilter();
   countriesList_ = makeCountriesList(loadedTelefonsData_, phoneNumberLibrary_);
   notifyPresenter();
+}
+
+void MainNumbersInteractor::dropSource(ServerType serverType) {
+  std::erase_if(loadedTelefonsData_,
+                [serverType](const TelefonDataPtr& record) { return record->serverType == serverType; });
 }
 
 void MainNumbersInteractor::sourceDelivered(ServerType serverType) {
@@ -231,10 +256,9 @@ void MainNumbersInteractor::selectCountry(int index) {
 }
 
 void MainNumbersInteractor::refreshTelefons() {
-  loadedTelefonsData_.clear();
-  telefonsData_.clear();
-  notifyPresenter();
-  loadTelefons();
+  // What is shown stays while the sources answer: each one's numbers give way to its answer, and
+  // stay where it fails.
+  startLoad();
 }
 
 bool MainNumbersInteractor::toggleFavorite(const TelefonDataPtr& telefonData) {

@@ -57,7 +57,13 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
  private:
   // Starts a request for each number's messages (any thread) and merges the source when the
   // last of them is in.
-  void requestMessages(tolvane::ServerType serverType, std::vector<TelefonDataPtr> list, std::uint64_t generation);
+  // `sourceFailed`: the source itself reported a failure for this request.
+  void requestMessages(tolvane::ServerType serverType, std::vector<TelefonDataPtr> list, std::uint64_t generation,
+                       bool sourceFailed);
+  // Asks every source anew; what the list holds stays until each source's answer replaces it.
+  void startLoad();
+  // Takes a source's numbers out of the list, before its new answer is merged.
+  void dropSource(tolvane::ServerType serverType);
   void applyFilter();
   // A source's answer is in with every one of its numbers' messages (or it has none): it no
   // longer counts as loading.

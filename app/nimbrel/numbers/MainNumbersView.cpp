@@ -109,10 +109,15 @@ void MainNumbersView::reloadList() {
   if (!tableView) return;
   const bool empty = presenterRef().interactor().telefonsData().empty();
   const bool loading = presenterRef().interactor().isLoading();
+  const auto& failures = presenterRef().loadFailures();
+  // The numbers shown stay when sources fail, with the line above them that says why.
+  if (!loading) {
+    failureLine_.setText(failures.empty() ? QString() : loadFailureText({}, failures), loadFailureDetail(failures));
+  }
   // An empty list after every source has answered: none could be reached (or none had numbers).
   if (empty && !loading) {
-    showEmptyState(*tableView,
-                   loadFailureText(platform::localized("numbersUnavailable"), presenterRef().loadFailures()));
+    showEmptyState(*tableView, loadFailureText(platform::localized("numbersUnavailable"), failures),
+                   loadFailureDetail(failures));
   } else {
     tableView->setBackgroundView(nullptr);
   }
@@ -144,9 +149,15 @@ platform::TableViewCell* MainNumbersView::cellForRow(platform::TableView& table,
 
 void MainNumbersView::didSelectRow(platform::TableView&, int row) { presenterRef().didSelectTelefon(row); }
 
-QWidget* MainNumbersView::viewForHeader(platform::TableView&) {
+QWidget* MainNumbersView::viewForHeader(platform::TableView& table) {
+  if (QWidget* line = failureLine_.header(table, view())) return line;
   platform::setBackgroundColor(sectionView, currentThemeProvider()->theme().backgroundColor);
   return sectionView;
+}
+
+double MainNumbersView::heightForHeader(platform::TableView& table) {
+  const double line = failureLine_.headerHeight(table, view());
+  return line > 0 ? line + kSectionHeaderHeight : kSectionHeaderHeight;
 }
 
 void MainNumbersView::openCountries() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "nimbrel/common/LoadFailureLine.h"
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "nimbrel/platform/DropDown.h"
 #include "nimbrel/platform/RefreshControl.h"
@@ -55,8 +56,11 @@ class MainNumbersView : public platform::ScreenController,
   int numberOfRows(platform::TableView& table) override;
   platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
   void didSelectRow(platform::TableView& table, int row) override;
+  // Above the rows: the line that says why sources failed in the last load, or a small gap.
   QWidget* viewForHeader(platform::TableView& table) override;
-  double heightForHeader(platform::TableView& table) override { return kSectionHeaderHeight; }
+  double heightForHeader(platform::TableView& table) override;
+  // The line above the numbers after a load in which sources failed; hidden otherwise.
+  QLabel* unreachableLine() const { return failureLine_.label(); }
 
   void apply(const Theme& theme) override;
 
@@ -71,6 +75,7 @@ class MainNumbersView : public platform::ScreenController,
   void showAttentionIfNeeded();
 
   QPointer<platform::DropDown> dropDown_;
+  LoadFailureLine failureLine_;  // says why while sources failed in the last load
 };
 
 }  // namespace nimbrel

@@ -20,25 +20,34 @@ bool SMSListInteractor::refreshMessages() {
   // Only the request's last delivery is its answer: onlineSim first delivers an empty list at
   // once, which would read as a failed reload and end it while the real answer is still coming.
   auto deliveriesLeft = std::make_shared<std::atomic<int>>(tolvane::deliveriesPerRequest(*serverType));
+  // Set by a failure report, which comes before the delivery of the same request: a request that
+  // failed or a page that could not be read says nothing about the messages, so the ones shown
+  // stay. An intact answer replaces them, even an empty one.
+  auto failed = std::make_shared<std::atomic<bool>>(false);
+  auto report = reportToPresenter(presenter);
   converter->requestSmsData(
       *serverType, telefon->smsUrl,
-      [weakSelf, telefon, deliveriesLeft](std::vector<tolvane::SmsData> messages) {
+      [weakSelf, telefon, deliveriesLeft, failed](std::vector<tolvane::SmsData> messages) {
         if (--*deliveriesLeft > 0 || weakSelf.expired()) return;
         MessageCodes::prime(messages);  // here, off the main thread
-        platform::MainQueue::async([weakSelf, telefon, messages = std::move(messages)]() mutable {
-          auto self = weakSelf.lock();
-          if (!self) return;
-          auto p = self->presenter.lock();
-          if (!p) std::abort();  // the module's presenter outlives its requests
-          if (messages.empty() && telefon->smsCount() > 0) {
-            p->messagesDidFail();
-            return;
-          }
-          telefon->setSmsList(std::move(messages));
-          p->messagesDidLoad();
-        });
+        platform::MainQueue::async(
+            [weakSelf, telefon, failed = failed->load(), messages = std::move(messages)]() mutable {
+              auto self = weakSelf.lock();
+              if (!self) return;
+              auto p = self->presenter.lock();
+              if (!p) std::abort();  // the module's presenter outlives its requests
+              if (failed) {
+                p->messagesDidFail();
+                return;
+              }
+              telefon->setSmsList(std::move(messages));
+              p->messagesDidLoad();
+            });
       },
-      reportToPresenter(presenter));
+      [failed, report](const tolvane::LoadError& error) {
+        *failed = true;
+        report(error);
+      });
   return true;
 }
 
@@ -63,7 +72,6 @@ void SMSListPresenter::loadDidFail(const tolvane::LoadError& error) {
 }
 
 void SMSListPresenter::messagesDidFail() {
-  live_->failed(tolvane::LoadError{{}, {}, "no messages in the answer"});
   live_->finished();
   auto v = view.lock();
   if (!v) std::abort();  // the screen outlives its reloads
@@ -72,7 +80,7 @@ void SMSListPresenter::messagesDidFail() {
 
 void SMSListPresenter::messagesDidLoad() {
   live_->finished();
-  const auto failure = std::exchange(failure_, std::nullopt);
+  failure_.reset();
   if (auto record = interactor().telefonData()) {
     if (!router) std::abort();
     router->updateNumbersList(record);
@@ -80,8 +88,6 @@ void SMSListPresenter::messagesDidLoad() {
   auto v = view.lock();
   if (!v) std::abort();  // the screen outlives its reloads
   v->reloadMessages();
-  // Nothing was shown before: the empty list says why it is empty.
-  if (failure) v->showMessagesUnreachable(failure);
 }
 
 }  // namespace nimbrel

@@ -19,7 +19,7 @@ class SMSListViewProtocol {
   // Reloads the table and stops the refresh indicator.
   virtual void reloadMessages() = 0;
   // A refresh failed: what is shown stays, with a line that says why (the cause the source
-  // reported; without one, its page had no messages where it listed some before).
+  // reported; without one, that the answer could not be read).
   virtual void showMessagesUnreachable(const std::optional<tolvane::LoadError>& cause) = 0;
 };
 
@@ -54,6 +54,7 @@ class SMSListPresenterFromInteractorProtocol {
   // Main queue: something asked for could not be loaded, and why (the list shows what did
   // load). Comes before the update of the same load. The words on screen are the view's.
   virtual void loadDidFail(const tolvane::LoadError& error) {}
+  // The refresh failed (its failure came before): the messages shown stay.
   virtual void messagesDidFail() = 0;
 };
 

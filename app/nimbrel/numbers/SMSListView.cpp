@@ -141,9 +141,10 @@ void SMSListView::reloadMessages() {
 }
 
 void SMSListView::showMessagesUnreachable(const std::optional<tolvane::LoadError>& cause) {
-  // Without a cause the page answered but listed none of the messages it listed before.
-  failureLine_.setText(
-      loadFailureText({}, {cause.value_or(tolvane::LoadError{{}, {}, {}, tolvane::LoadErrorKind::empty})}));
+  // Without a cause the answer could not be read.
+  const std::vector<tolvane::LoadError> failures = {
+      cause.value_or(tolvane::LoadError{{}, {}, "the answer could not be read", tolvane::LoadErrorKind::undecodable})};
+  failureLine_.setText(loadFailureText({}, failures), loadFailureDetail(failures));
   if (tableView) tableView->reloadData();
   if (refreshControl != nullptr) refreshControl->endRefreshing();
 }
@@ -155,7 +156,8 @@ double SMSListView::heightForHeader(platform::TableView& table) { return failure
 void SMSListView::showEmptyState() {
   if (tableView) {
     nimbrel::showEmptyState(*tableView,
-                            failureLine_.failed() ? failureLine_.text() : platform::localized("emptyMessageCaption"));
+                            failureLine_.failed() ? failureLine_.text() : platform::localized("emptyMessageCaption"),
+                            failureLine_.detail());
   }
 }
 

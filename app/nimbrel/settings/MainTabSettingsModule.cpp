@@ -7,6 +7,7 @@
 
 #include "nimbrel/AppConfiguration.h"
 #include "nimbrel/common/LiveRefresh.h"
+#include "nimbrel/common/SourceActivity.h"
 #include "tolvane/Configuration.h"
 #include "nimbrel/common/ModuleConfigurator.h"
 #include "nimbrel/platform/Form.h"
@@ -36,6 +37,7 @@ void MainTabSettingsView::loadView() {
   liveRefreshButton = form.liveRefreshButton;
   sourcesLabel = form.sourcesLabel;
   sourcesStatusView = form.sourcesStatusView;
+  contentScrollArea = form.contentScrollArea;
 }
 
 QString MainTabSettingsView::intervalTitle(std::int64_t seconds) {
@@ -80,13 +82,17 @@ void MainTabSettingsView::viewDidLoad() {
   liveRefreshButton->setTitle(intervalTitle(LiveRefresh::interval()) + QStringLiteral("  \u25BE"));
   liveRefreshButton->setAccessibleName(QStringLiteral("liveRefreshButton"));
   sourcesLabel->setText(platform::localized("sources_caption"));
-  // As the loads of the numbers list and of `tolvane numbers` or `tolvane status` recorded them.
-  std::vector<tolvane::SourceStatus> statuses;
-  const tolvane::SourceStatusStore store;
-  for (auto source : tolvane::ServerTypeDataProvider::standard().serverTypes) statuses.push_back(store.status(source));
-  sourcesStatusView->setStatuses(statuses);
+  showSources();
 
   std::weak_ptr<platform::ScreenController> weakSelf = shared_from_this();
+  const auto reread = [weakSelf] {
+    auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock());
+    if (screen && screen->view()->isVisible()) screen->showSources();
+  };
+  QObject::connect(&SourceActivity::shared(), &SourceActivity::changed, view(), reread);
+  sourcesTimer_ = new QTimer(view());
+  sourcesTimer_->setInterval(kSourcesRereadMs);
+  QObject::connect(sourcesTimer_, &QTimer::timeout, view(), reread);
   // Only a flip by the user reaches onThemeChanged; setOn above does not.
   QObject::connect(themeSwitcher, &QAbstractButton::clicked, themeSwitcher, [weakSelf] {
     if (auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock())) screen->onThemeChanged();
@@ -106,6 +112,24 @@ void MainTabSettingsView::viewWillAppear(bool) {
     navigation->setNavigationBarHidden(true);
     navigation->navigationBar()->setPrefersLargeTitles(false);
   }
+  showSources();
+  if (sourcesTimer_) sourcesTimer_->start();
+}
+
+void MainTabSettingsView::viewWillDisappear(bool) {
+  if (sourcesTimer_) sourcesTimer_->stop();
+}
+
+void MainTabSettingsView::showSources() {
+  if (!sourcesStatusView) return;
+  std::vector<tolvane::SourceStatus> statuses;
+  std::vector<tolvane::ServerType> loading;
+  const tolvane::SourceStatusStore store;
+  for (auto source : tolvane::ServerTypeDataProvider::standard().serverTypes) {
+    statuses.push_back(store.status(source));
+    if (SourceActivity::shared().isLoading(source)) loading.push_back(source);
+  }
+  sourcesStatusView->setStatuses(statuses, loading);
 }
 
 void MainTabSettingsView::onThemeChanged() {
@@ -121,6 +145,10 @@ void MainTabSettingsView::openStorePage() { platform::UrlOpener::open(storePageU
 
 void MainTabSettingsView::apply(const Theme& theme) {
   platform::setBackgroundColor(view(), theme.backgroundColor);
+  if (contentScrollArea) {
+    platform::setBackgroundColor(contentScrollArea, theme.backgroundColor);
+    platform::setBackgroundColor(contentScrollArea->widget(), theme.backgroundColor);
+  }
   if (captionLabel) platform::setTextColor(captionLabel, lightTheme().backgroundColor);
   if (captionCoverView) platform::setBackgroundColor(captionCoverView, theme.mainNumberCaption);
   if (darkThemeLabel) platform::setTextColor(darkThemeLabel, theme.fontColor);

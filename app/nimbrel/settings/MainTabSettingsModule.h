@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
 #include <memory>
 
 #include "nimbrel/platform/Button.h"
@@ -69,6 +71,13 @@ class MainTabSettingsView : public platform::ScreenController, public MainTabSet
   QPointer<platform::Button> liveRefreshButton;  // shows the interval; opens the choices
   QPointer<QLabel> sourcesLabel;
   QPointer<SourcesStatusView> sourcesStatusView;
+  QPointer<QScrollArea> contentScrollArea;  // everything below the caption scrolls
+
+  // Reads the sources' statuses anew (as the loads of the numbers list and of the command-line
+  // tool recorded them) with the ones being asked now. Runs while the screen is shown whenever
+  // a load of this application changes them, and now and then for the loads of other programs.
+  void showSources();
+  static constexpr int kSourcesRereadMs = 5000;
 
   // The interval's name: "Off", "Every 10 s".
   static QString intervalTitle(std::int64_t seconds);
@@ -85,6 +94,10 @@ class MainTabSettingsView : public platform::ScreenController, public MainTabSet
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+ private:
+  QPointer<QTimer> sourcesTimer_;  // rereads the statuses while the screen is shown
 };
 
 class MainTabSettingsPresenter : public MainTabSettingsPresenterProtocol {
