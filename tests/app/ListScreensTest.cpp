@@ -41,6 +41,7 @@
 #include "nimbrel/common/TapAndCopyLabel.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/platform/SelectableText.h"
 #include "nimbrel/platform/StyledTextDocument.h"
 #include "nimbrel/platform/Window.h"
 #include "support/LoopbackServer.h"
@@ -68,6 +69,7 @@ const std::string kLongLocalPart = "longunbrokenaddress" + std::string(60, 'x');
 QString textOf(QWidget* label) {
   if (auto* plain = qobject_cast<QLabel*>(label)) return plain->text();
   if (auto* styled = qobject_cast<platform::StyledTextLabel*>(label)) return styled->plainText();
+  if (auto* selectable = qobject_cast<platform::SelectableText*>(label)) return selectable->text();
   return {};
 }
 
@@ -84,7 +86,8 @@ struct Row {
 };
 
 bool isLabel(QWidget* widget) {
-  return qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<platform::StyledTextLabel*>(widget) != nullptr;
+  return qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<platform::StyledTextLabel*>(widget) != nullptr ||
+         qobject_cast<platform::SelectableText*>(widget) != nullptr;
 }
 
 // The visible rows with their heights and texts.
@@ -766,6 +769,8 @@ TEST(NumberLine, FitsBySizeThenByEllipsis) {
   }
 }
 
+// As a browser shows references in text: every named one, numeric ones, the legacy names without
+// ";"; no markup read, no text lost around it.
 TEST(CharacterEntities, ResolvedForShowingAndEverythingElseLeftAsItIs) {
   const struct {
     QString text;
@@ -775,10 +780,14 @@ TEST(CharacterEntities, ResolvedForShowingAndEverythingElseLeftAsItIs) {
        QStringLiteral("Tom & Jerry \"code\" <1> it's'")},
       {QStringLiteral("&#x1F600; &#128512;"), QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x9F\x98\x80")},
       {QStringLiteral("a&nbsp;b"), QStringLiteral("a\u00A0b")},
+      {QStringLiteral("&euro; &eacute; &hellip; &ndash; &copy; &NotNestedGreaterGreater;"),
+       QString::fromUtf8("\xE2\x82\xAC \xC3\xA9 \xE2\x80\xA6 \xE2\x80\x93 \xC2\xA9 \xE2\xAA\xA2\xCC\xB8")},
       {QStringLiteral("&amp;amp;"), QStringLiteral("&amp;")},  // once, not twice
-      {QStringLiteral("AT&T; &unknown; &amp &#; &#xD800; &#0; &#1114112; &#x;"),
-       QStringLiteral("AT&T; &unknown; &amp &#; &#xD800; &#0; &#1114112; &#x;")},
-      {QStringLiteral("<b>x</b>"), QStringLiteral("<b>x</b>")},
+      {QStringLiteral("AT&T; &unknown; &#; &#x;"), QStringLiteral("AT&T; &unknown; &#; &#x;")},
+      // Invalid code points show as the replacement character, as in a browser.
+      {QStringLiteral("&#xD800;&#0;&#1114112;"), QString(3, QChar(0xFFFD))},
+      {QStringLiteral("<b>x</b> </textarea><i>&amp;"), QStringLiteral("<b>x</b> </textarea><i>&")},
+      {QStringLiteral("\n\nlines&amp;\n"), QStringLiteral("\n\nlines&\n")},
       {QString(), QString()},
       {QString(100000, QLatin1Char('&')), QString(100000, QLatin1Char('&'))},
   };

@@ -16,31 +16,12 @@
 
 namespace nimbrel {
 
-TapAndCopyLabel::TapAndCopyLabel(QWidget* parent) : QLabel(parent) {
+TapAndCopyLabel::TapAndCopyLabel(QWidget* parent) : platform::ElidedLabel(parent) {
+  // One line unless its form or its owner asks it to wrap; wrapping, an address takes the lines it needs.
+  setWordWrap(false);
+  setMaximumLineCount(kMostLines);
   setTextInteractionFlags(Qt::NoTextInteraction);
   setContextMenuPolicy(Qt::NoContextMenu);
-}
-
-QSize TapAndCopyLabel::minimumSizeHint() const {
-  QSize size = QLabel::minimumSizeHint();
-  if (wordWrap() || textFormat() == Qt::RichText) return size;
-  const QMargins margins = contentsMargins();
-  size.setWidth(std::min(
-      size.width(), fontMetrics().horizontalAdvance(QStringLiteral("+0\u2026")) + margins.left() + margins.right()));
-  return size;
-}
-
-void TapAndCopyLabel::paintEvent(QPaintEvent* event) {
-  const QRect area = contentsRect();
-  if (wordWrap() || textFormat() == Qt::RichText || fontMetrics().horizontalAdvance(text()) <= area.width()) {
-    QLabel::paintEvent(event);
-    return;
-  }
-  const auto fitted = platform::fitLine(text(), font(), area.width());
-  QPainter painter(this);
-  painter.setFont(fitted.font);
-  painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(area, static_cast<int>(alignment() | Qt::TextSingleLine), fitted.text);
 }
 
 void TapAndCopyLabel::awakeFromLayout() {

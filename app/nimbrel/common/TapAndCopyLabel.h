@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "nimbrel/platform/ElidedLabel.h"
 #include "nimbrel/platform/Form.h"
 #include "nimbrel/platform/LongPressGestureRecognizer.h"
 
@@ -16,13 +17,15 @@ namespace nimbrel {
 
 // A label whose text the user can copy: a long press (or a right click, or Ctrl+C while it has
 // focus) offers an edit menu with only Copy, which puts the text without blanks and hyphens on
-// the clipboard.
-class TapAndCopyLabel : public QLabel, public platform::AwakeFromLayout {
+// the clipboard. On one line it gives way to a narrow row (drawn smaller, or cut after a whole
+// character); wrapping, it breaks a long word anywhere (ElidedLabel).
+class TapAndCopyLabel : public platform::ElidedLabel, public platform::AwakeFromLayout {
   Q_OBJECT
 
  public:
   enum class EditAction { copy, cut, paste, selectAll };
 
+  static constexpr int kMostLines = 12;
   explicit TapAndCopyLabel(QWidget* parent = nullptr);
 
   // Attaches the long press and makes the label interactive; done when created by a form, and
@@ -47,12 +50,7 @@ class TapAndCopyLabel : public QLabel, public platform::AwakeFromLayout {
   void setCopyText(std::optional<QString> text) { copyText_ = std::move(text); }
   const std::optional<QString>& copyText() const { return copyText_; }
 
-  // A one-line label gives way to a narrow row: it may be narrower than its text, which is then
-  // drawn a little smaller, or cut with an ellipsis (never through a digit).
-  QSize minimumSizeHint() const override;
-
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -6,7 +6,6 @@
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/NewMark.h"
 #include "nimbrel/platform/Form.h"
-#include "nimbrel/platform/LineBreaks.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
 #include "tolvane/support/StringHelpers.h"
@@ -43,6 +42,8 @@ EmailCell::EmailCell(QWidget* parent) : platform::TableViewCell(parent) {
   QObject::connect(favoriteButton, &QAbstractButton::clicked, this, [this] { addToFavoritePressed(); });
   newMark = makeNewMark(coverView);
   codeChip = new CodeChip(coverView);
+  // A long address takes the lines it needs, broken anywhere: nothing is added to its text.
+  emailLabel->setWordWrap(true);
   placeBesideTitle(*form.textLayout, lastMessageCaptionLabel, newMark, codeChip);
   currentThemeProvider()->addObserver(*this);
 }
@@ -59,12 +60,12 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
   // it stands (addresses may hold hyphens).
   emailLabel->setCopyText(QString::fromStdString(address));
   if (!emails.empty()) {
-    emailLabel->setText(platform::withLineBreakOpportunities(QString::fromStdString(address)) + QStringLiteral(" (") +
-                        QString::number(emails.size()) + QLatin1Char(')'));
+    emailLabel->setText(QString::fromStdString(address) + QStringLiteral(" (") + QString::number(emails.size()) +
+                        QLatin1Char(')'));
     sender = emails.front().sender;
     message = emails.front().message;
   } else {
-    emailLabel->setText(platform::withLineBreakOpportunities(QString::fromStdString(address)));
+    emailLabel->setText(QString::fromStdString(address));
   }
   // The sender is text, not markup: "Name <a@b.test>" keeps its address, and no sender becomes a link.
   const std::string html = (sender.empty() && message.empty())

@@ -4,11 +4,12 @@
 #include "nimbrel/mail/EmailDataCell.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/NewMark.h"
 #include "nimbrel/platform/Form.h"
-#include "nimbrel/platform/LineBreaks.h"
+#include "nimbrel/mail/MailBodyImporter.h"
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Styling.h"
 #include "tolvane/support/StringHelpers.h"
@@ -29,6 +30,14 @@ EmailDataCell::EmailDataCell(QWidget* parent) : platform::TableViewCell(parent) 
   currentThemeProvider()->addObserver(*this);
 }
 
+std::string EmailDataCell::plainTextOf(const std::string& body) {
+  // The start of a long body is enough for a preview, and keeps a row quick to build.
+  std::size_t cut = std::min(body.size(), MailBodyImporter::kImmediateBytes);
+  while (cut < body.size() && cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+  const auto styled = tolvane::convertHtmlToNSAttributedString(std::string_view(body).substr(0, cut));
+  return styled ? styled->plainText() : std::string();
+}
+
 std::string EmailDataCell::previewText(const std::string& text, int limit) {
   const QString all = QString::fromStdString(text);
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, all);
@@ -42,9 +51,17 @@ std::string EmailDataCell::previewText(const std::string& text, int limit) {
 }
 
 void EmailDataCell::configure(const tolvane::EmailsData::EmailData& message) {
+  // The sender is text as it came: "<b>Bank</b>" reads as written, and nothing in it is loaded.
   senderLabel->setText(platform::localized("lastEmailMessage") + QLatin1Char(' ') +
-                       platform::withLineBreakOpportunities(QString::fromStdString(message.sender)));
-  if (auto styled = tolvane::convertHtmlToNSAttributedString(previewText(message.message, maxMessageCount))) {
+                       QString::fromStdString(message.sender));
+  const std::string preview = previewText(plainTextOf(message.message), maxMessageCount);
+  if (preview.empty()) {
+    messageLabel->clear();
+  } else if (auto styled =
+                 tolvane::convertHtmlToNSAttributedString(QString::fromStdString(preview)
+                                                              .toHtmlEscaped()
+                                                              .replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                                                              .toStdString())) {
     messageLabel->setStyledText(*styled);
   } else {
     messageLabel->clear();

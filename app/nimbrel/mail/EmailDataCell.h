@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QLabel>
+
+#include "nimbrel/platform/ElidedLabel.h"
 #include <string>
 
 #include "tolvane/mail/EmailsData.h"
@@ -25,7 +27,7 @@ class EmailDataCell : public platform::TableViewCell, public Themeable {
 
   // The widgets of the form.
   platform::LayerView* coverView = nullptr;
-  QLabel* senderLabel = nullptr;
+  platform::ElidedLabel* senderLabel = nullptr;  // plain text, never markup; wraps anywhere
   platform::StyledTextLabel* messageLabel = nullptr;
   const int maxMessageCount = 300;
 
@@ -35,8 +37,11 @@ class EmailDataCell : public platform::TableViewCell, public Themeable {
   void configure(const tolvane::EmailsData::EmailData& message);
   void setNew(bool isNew);
 
-  // The raw text shown: whole up to `limit` user-perceived characters, else the first `limit`
-  // followed by "...". Markup counts, and may be cut.
+  // The body's text as it reads (markup, styles and scripts left out, every character reference
+  // decoded), from its first MailBodyImporter::kImmediateBytes bytes. The preview is made from it.
+  static std::string plainTextOf(const std::string& body);
+  // The preview of a text: whole up to `limit` user-perceived characters, else the first `limit`
+  // followed by "...".
   static std::string previewText(const std::string& text, int limit);
 
   void apply(const Theme& theme) override;

@@ -6,7 +6,6 @@
 #include "nimbrel/platform/CharacterEntities.h"
 #include "nimbrel/common/NewMark.h"
 #include "nimbrel/platform/Form.h"
-#include "nimbrel/platform/LineBreaks.h"
 #include "nimbrel/platform/Styling.h"
 #include "ui_SmsDataCell.h"
 
@@ -18,10 +17,7 @@ SmsDataCell::SmsDataCell(QWidget* parent) : platform::TableViewCell(parent) {
   coverView = form.coverView;
   senderLabel = form.senderLabel;
   messageLabel = form.messageLabel;
-  // Message texts come from public pages: never let the label read them as rich text.
-  senderLabel->setTextFormat(Qt::PlainText);
-  messageLabel->setTextFormat(Qt::PlainText);
-  senderLabel->setWordWrap(true);
+  senderLabel->setMaximumLineCount(kSenderLines);
   newMark = makeNewMark(coverView);
   codeChip = new CodeChip(coverView);
   placeBesideTitle(*form.coverLayout, senderLabel, newMark, codeChip);
@@ -34,12 +30,11 @@ void SmsDataCell::configure(const std::string& sender, const std::string& text) 
   if (auto parsed = phoneNumberLibrary.parse(sender, tolvane::platform::PhoneNumbers::currentRegion())) {
     senderLabel->setText(QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed)));
   } else {
-    senderLabel->setText(
-        platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(sender))));
+    senderLabel->setText(platform::resolveCharacterEntities(QString::fromStdString(sender)));
   }
-  // Sources deliver the text as their pages have it; the screen shows what it stands for.
-  messageLabel->setText(
-      platform::withLineBreakOpportunities(platform::resolveCharacterEntities(QString::fromStdString(text))));
+  // Sources deliver the text as their pages have it; the screen shows what it stands for, and
+  // nothing else: what is selected and copied is the message.
+  messageLabel->setText(platform::resolveCharacterEntities(QString::fromStdString(text)));
 }
 
 void SmsDataCell::setCode(const std::optional<std::string>& code) {

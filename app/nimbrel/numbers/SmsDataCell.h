@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QLabel>
+
+#include "nimbrel/platform/ElidedLabel.h"
+#include "nimbrel/platform/SelectableText.h"
 #include <optional>
 #include <string>
 
@@ -24,8 +27,9 @@ class SmsDataCell : public platform::TableViewCell, public Themeable {
 
   // The widgets of the form.
   platform::LayerView* coverView = nullptr;
-  QLabel* senderLabel = nullptr;
-  QLabel* messageLabel = nullptr;
+  static constexpr int kSenderLines = 3;
+  platform::ElidedLabel* senderLabel = nullptr;      // wraps anywhere, up to a few lines
+  platform::SelectableText* messageLabel = nullptr;  // the message as it is: selectable and copied as it is
   tolvane::platform::PhoneNumbers phoneNumberLibrary;
 
   CodeChip* codeChip = nullptr;  // the message's verification code

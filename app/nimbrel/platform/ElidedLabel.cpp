@@ -61,6 +61,7 @@ QStringList ElidedLabel::visibleLines(int width) const {
 
 int ElidedLabel::heightForWidth(int width) const {
   const QMargins margins = contentsMargins();
+  if (!wordWrap()) return text().isEmpty() ? 0 : fontMetrics().lineSpacing() + margins.top() + margins.bottom();
   const int lines = static_cast<int>(visibleLines(width - margins.left() - margins.right()).size());
   if (lines == 0) return 0;
   return lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom();
@@ -71,16 +72,33 @@ QSize ElidedLabel::sizeHint() const {
   if (all != measured_.text || font() != measured_.font) {
     measured_ = {all, font(), fontMetrics().horizontalAdvance(all)};
   }
-  const int width = std::min(measured_.advance, 240) + contentsMargins().left() + contentsMargins().right();
+  const QMargins margins = contentsMargins();
+  if (!wordWrap()) return {measured_.advance + margins.left() + margins.right(), heightForWidth(0)};
+  const int width = std::min(measured_.advance, 240) + margins.left() + margins.right();
   return {width, heightForWidth(std::max(width, this->width()))};
 }
 
-QSize ElidedLabel::minimumSizeHint() const { return {0, text().isEmpty() ? 0 : fontMetrics().lineSpacing()}; }
+QSize ElidedLabel::minimumSizeHint() const {
+  if (!wordWrap()) {
+    const QMargins margins = contentsMargins();
+    // Room for a character and the ellipsis at the smallest size fitLine draws.
+    const int width = std::min(sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("+0\u2026")) +
+                                                       margins.left() + margins.right());
+    return {width, heightForWidth(0)};
+  }
+  return {0, text().isEmpty() ? 0 : fontMetrics().lineSpacing()};
+}
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
   const QRect area = contentsRect();
+  if (!wordWrap()) {
+    const auto fitted = fitLine(text(), font(), area.width());
+    painter.setFont(fitted.font);
+    painter.drawText(area, static_cast<int>(alignment() | Qt::TextSingleLine), fitted.text);
+    return;
+  }
   const int spacing = fontMetrics().lineSpacing();
   int y = area.top();
   for (const QString& line : visibleLines(area.width())) {

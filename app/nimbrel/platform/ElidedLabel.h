@@ -18,9 +18,12 @@ struct FittedLine {
 };
 FittedLine fitLine(const QString& text, const QFont& font, int width, double smallest = 0.8);
 
-// A plain-text label that wraps its text (anywhere when a word is longer than the line) onto at
-// most a given number of lines and ends the last one with an ellipsis when the text goes on.
-// text() stays the whole text; only the drawing is shortened.
+// A plain-text label that never runs out of its width. Wrapping (the default), it wraps its text
+// (anywhere when a word is longer than the line) onto at most a given number of lines and ends
+// the last one with an ellipsis when the text goes on. On one line (setWordWrap(false)) it gives
+// way to a narrow row: it may be narrower than its text, which is then drawn a little smaller or
+// cut after a whole character with an ellipsis (fitLine). text() stays the whole text, with
+// nothing added; only the drawing is shortened.
 class ElidedLabel : public QLabel {
   Q_OBJECT
 
@@ -33,7 +36,7 @@ class ElidedLabel : public QLabel {
   // The lines drawn at the given width, the last one elided when the text does not fit.
   QStringList visibleLines(int width) const;
 
-  bool hasHeightForWidth() const override { return true; }
+  bool hasHeightForWidth() const override { return wordWrap(); }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
