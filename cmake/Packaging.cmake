@@ -144,10 +144,10 @@ set(CPACK_DEBIAN_APP_DESCRIPTION
 Nimbrel hands its user disposable contact points for sign-ups and
 confirmations: free public phone numbers with the SMS they received, and
 temporary mailboxes with their mail.")
-# Loaded only at run time: the flag images, and Qt's platform plugins (only recommended by Qt's
-# own packages). Without a Secret Service nothing secret is kept; Qt's own texts come in other
+# Loaded only at run time: the flag images, Qt's platform plugins (only recommended by Qt's own
+# packages), and the fonts for scripts and for colour emoji, which messages carry. Without a Secret Service nothing secret is kept; Qt's own texts come in other
 # languages with the translations package.
-set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "iso-flags-svg, qt6-qpa-plugins, fonts-droid-fallback")
+set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "iso-flags-svg, qt6-qpa-plugins, fonts-droid-fallback, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "org.freedesktop.secrets, qt6-translations-l10n, fonts-dejavu-core")
 
 # The top-level CMakeLists.txt includes CPack after every install rule and declares the
