@@ -289,7 +289,8 @@ TEST(MessageText, WhatIsShownAndCopiedIsTheMessage) {
   // Entities stand for what they mean; nothing else changes. (As plain text, a no-break space
   // reads as a space.)
   cell.configure("BANK", "Caf&eacute; 5&euro; &ndash; wait&hellip; a&nbsp;b");
-  EXPECT_EQ(cell.messageLabel->text(), QString::fromUtf8("Caf\xC3\xA9 5\xE2\x82\xAC \xE2\x80\x93 wait\xE2\x80\xA6 a b"));
+  EXPECT_EQ(cell.messageLabel->text(),
+            QString::fromUtf8("Caf\xC3\xA9 5\xE2\x82\xAC \xE2\x80\x93 wait\xE2\x80\xA6 a b"));
 
   // A mailbox's address is shown as it is too (with its message count).
   EmailCell mailboxCell;
@@ -331,8 +332,8 @@ TEST(MailPreview, MadeFromTheBodysTextWithEveryEntityDecoded) {
   for (const auto& c : cases) {
     EmailDataCell cell;
     cell.configure({1, "news@store.test", date, "s", c.body});
-    EXPECT_EQ(cell.messageLabel->plainText(), c.shown)
-        << c.body.substr(0, 60) << "\n" << cell.messageLabel->plainText().toStdString();
+    EXPECT_EQ(cell.messageLabel->plainText(), c.shown) << c.body.substr(0, 60) << "\n"
+                                                       << cell.messageLabel->plainText().toStdString();
   }
 }
 
