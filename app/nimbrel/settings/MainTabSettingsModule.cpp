@@ -14,6 +14,7 @@
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/NavigationBar.h"
 #include "nimbrel/platform/NavigationController.h"
+#include "nimbrel/platform/OverlayScrollBar.h"
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/Styling.h"
 #include "nimbrel/platform/UrlOpener.h"
@@ -38,6 +39,8 @@ void MainTabSettingsView::loadView() {
   sourcesLabel = form.sourcesLabel;
   sourcesStatusView = form.sourcesStatusView;
   contentScrollArea = form.contentScrollArea;
+  // A thin bar over the content, as the lists have.
+  platform::installOverlayScrollBar(contentScrollArea);
 }
 
 QString MainTabSettingsView::intervalTitle(std::int64_t seconds) {

@@ -185,9 +185,9 @@ TEST(HTMLConverter, AMessagePageWithAnErrorStatusIsAFailureNotAnEmptyList) {
     res.status = std::stoi(req.matches[1]);
     if (res.status == 429 || res.status == 503) res.set_header("Retry-After", "7");
     res.set_content(
-        "<tbody><td>Bank</td><td>Code 1</td></tbody>"
+        "<html><body><tbody><td>Bank</td><td>Code 1</td></tbody>"
         "<ul class=\"body_sms_row \"><em class=\"hidden_desktop abc\">From</em>Bank</li>"
-        "<li role=\"listitem\" class=\"content_sms\"><span>Code 1</span></li></ul>",
+        "<li role=\"listitem\" class=\"content_sms\"><span>Code 1</span></li></ul></body></html>",
         "text/html");
   });
   server.server().Get("/latin1", [](const httplib::Request&, httplib::Response& res) {
@@ -229,6 +229,48 @@ TEST(HTMLConverter, AMessagePageWithAnErrorStatusIsAFailureNotAnEmptyList) {
     const auto errors = failures.all();
     ASSERT_EQ(errors.size(), 1u) << caseName(type);
     EXPECT_EQ(errors[0].kind, LoadErrorKind::undecodable) << caseName(type);
+  }
+}
+
+// Noise instead of a page cannot be read: it fails, for a listing and for a message page; a page
+// of the site that lists nothing is an intact empty answer.
+TEST(HTMLConverter, NoiseIsUnreadableAndAnEmptyPageIsAnEmptyAnswer) {
+  LoopbackServer server;
+  server.server().Get("/noise", [](const httplib::Request&, httplib::Response& res) {
+    std::string noise;
+    for (int i = 0; i < 3000; ++i) noise += static_cast<char>('!' + (i * 7919) % 90);
+    res.set_content(noise, "text/html");
+  });
+  server.server().Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<!DOCTYPE html><html><body><table><tbody></tbody></table></body></html>", "text/html");
+  });
+  server.start();
+  for (auto type : {ServerType::sim7, ServerType::smsOnline, ServerType::receiveSms}) {
+    ServiceAddresses addresses;
+    addresses.sim7 = addresses.smsOnline = addresses.receiveSms = server.url("/noise");
+    auto converter = HTMLConverter::create(addresses);
+    if (type != ServerType::receiveSms) {  // whose numbers are known without their page
+      Recorder<TelefonDataList> numbers;
+      Failures numberFailures;
+      converter->requestTelefonData(type, numbers.completion(), numberFailures.handler());
+      ASSERT_TRUE(waitUntil([&] { return numbers.count() == 1; })) << caseName(type);
+      EXPECT_TRUE(numbers.last().empty());
+      ASSERT_EQ(numberFailures.all().size(), 1u) << caseName(type);
+      EXPECT_EQ(numberFailures.all()[0].kind, LoadErrorKind::undecodable) << caseName(type);
+    }
+    for (const char* path : {"/noise", "/empty"}) {
+      Recorder<std::vector<SmsData>> messages;
+      Failures failures;
+      converter->requestSmsData(type, server.url(path), messages.completion(), failures.handler());
+      ASSERT_TRUE(waitUntil([&] { return messages.count() == 1; })) << caseName(type) << path;
+      EXPECT_TRUE(messages.last().empty());
+      if (std::string(path) == "/noise") {
+        ASSERT_EQ(failures.all().size(), 1u) << caseName(type);
+        EXPECT_EQ(failures.all()[0].kind, LoadErrorKind::undecodable) << caseName(type);
+      } else {
+        EXPECT_TRUE(failures.all().empty()) << caseName(type);
+      }
+    }
   }
 }
 
