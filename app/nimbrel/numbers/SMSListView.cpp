@@ -67,7 +67,8 @@ void SMSListView::viewDidLoad() {
   std::weak_ptr<SMSListView> weakSelf = self;
   if (auto record = presenterRef().interactor().telefonData()) {
     tolvane::platform::PhoneNumbers library;
-    if (auto parsed = library.parse(record->number, tolvane::platform::PhoneNumbers::currentRegion(), true)) {
+    if (auto parsed = library.parseRecordNumber(record->number, record->country,
+                                                tolvane::platform::PhoneNumbers::currentRegion())) {
       phoneNumberText = QString::fromStdString(library.formatInternational(*parsed));
       auto* title = new platform::Button();
       title->setObjectName(QStringLiteral("titleButton"));
