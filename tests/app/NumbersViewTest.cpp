@@ -353,6 +353,43 @@ TEST(MainNumbersScreen, CodeChipsShowTheNewestCodeAndOneClickCopiesIt) {
   EXPECT_FALSE(old->newMark->isVisibleTo(old));
 }
 
+// A refresh that brings new messages on top, while the page's cleaning moved the old rows'
+// whitespace around: only the new rows are marked, and only their code is announced.
+TEST(MainNumbersScreen, ARefreshThatPushesOldMessagesDownMarksOnlyTheNewOnes) {
+  confirmNotice(true);
+  NumbersScreen screen;
+  const auto record = TelefonData::make(
+      "+447400123456", "44", "/gb/1",
+      {{"BANK", " Your code is 482913"}, {"PARCEL", "Your parcel arrives today"}, {"BANK", " Your code is 482913"}},
+      ServerType::sim7);
+  screen.interactor->mergeTelefons({record});
+  test::runPostedWork();
+  screen.view->presenter->didSelectTelefon(0);
+  std::shared_ptr<SMSListView> messages;
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    messages = std::dynamic_pointer_cast<SMSListView>(screen.navigation->topViewController());
+    return messages && messages->tableView && messages->tableView->cellForRow(2) != nullptr;
+  }));
+  for (int row = 0; row < 3; ++row) EXPECT_FALSE(messages->isNewMessage(row)) << row;
+
+  record->setSmsList({{"ACME", "G-771204 is your ACME code"},
+                      {"BANK", "Your code is 482913"},  // the same text again: a new message
+                      {"BANK", "Your code is 482913 "},
+                      {"PARCEL", "  Your parcel\narrives today"},
+                      {" BANK", "Your code is  482913"}});
+  messages->reloadMessages();
+  const bool expected[] = {true, true, false, false, false};
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(messages->isNewMessage(row), expected[row]) << row;
+  // Still so at the next refresh with the whitespace moved again.
+  record->setSmsList({{"ACME", " G-771204 is your ACME code"},
+                      {"BANK", " Your code is 482913"},
+                      {"BANK", "Your code is 482913"},
+                      {"PARCEL", "Your parcel arrives today"},
+                      {"BANK", " Your code is 482913"}});
+  messages->reloadMessages();
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(messages->isNewMessage(row), expected[row]) << row;
+}
+
 // Pictures of both screens in light and dark, each light or dark as a whole; written out when
 // NIMBREL_SCREENSHOT_DIR is set.
 TEST(NumberScreensPictures, LightAndDark) {

@@ -79,6 +79,29 @@ TEST(StatusCli, UpThenDownWithTheKindOfFailureKeptForALaterRun) {
   EXPECT_EQ(kept.at("receiveSms")["status"], "up");
 }
 
+TEST(StatusCli, ASourceThatAnswersTooLateIsATimeOutWithinTheGivenSeconds) {
+  nimbrel::test::ScopedConfigHome home;
+  nimbrel::test::SimProcess sim({"--latency-ms", "5000"});
+  const auto down = bySource(run("status sim7 onlineSim --timeout 0.5", 1, &sim));
+  ASSERT_EQ(down.size(), 2u);
+  for (const auto& [source, entry] : down) {
+    EXPECT_EQ(entry["status"], "down") << source;
+    ASSERT_TRUE(entry["lastError"].is_object()) << source;
+    EXPECT_EQ(entry["lastError"]["kind"], "timeout") << source;
+    EXPECT_EQ(entry["lastError"]["message"], "no answer in time") << source;
+  }
+  // The other network commands take the same limit and name the time-out as theirs.
+  for (const std::string& args :
+       std::vector<std::string>{"numbers sim7 --timeout 0.5",
+                                "messages receiveSms " + sim.url("receiveSms") + "sms/79161234567 --timeout 0.5",
+                                "mail list late@inbox.sim.test --timeout 0.5"}) {
+    const auto result =
+        runCommand(nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " " + args + " 2>&1 >/dev/null");
+    EXPECT_EQ(result.status, 1) << args;
+    EXPECT_NE(result.out.find(": no answer in time"), std::string::npos) << args << ": " << result.out;
+  }
+}
+
 TEST(StatusCli, TheNumbersCommandRecordsEachSource) {
   nimbrel::test::ScopedConfigHome home;
   {

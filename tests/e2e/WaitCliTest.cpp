@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -115,6 +116,140 @@ TEST(WaitCli, MailWithCodeOnlyAndRetryAfterWaitedOut) {
   ASSERT_EQ(result.status, 0) << run.errors();
   EXPECT_EQ(result.out, "730118\n") << "only a message with a code counts with --code-only";
   EXPECT_NE(run.errors().find("HTTP status 429; next look in 2 s"), std::string::npos) << run.errors();
+}
+
+// The first number of the API source on `sim`: its smsUrl for `wait`, and its digits for /sim/sms.
+struct ApiNumber {
+  std::string smsUrl;
+  std::string digits;
+};
+ApiNumber firstApiNumber(const SimProcess& sim) {
+  const auto listed = nimbrel::test::runCommand(nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI +
+                                                " numbers onlineSim 2>/dev/null");
+  const auto numbers = nlohmann::json::parse(listed.out);
+  EXPECT_FALSE(numbers.empty());
+  if (numbers.empty()) return {};
+  std::string digits;
+  for (char c : numbers[0]["number"].get<std::string>()) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return {numbers[0]["smsUrl"].get<std::string>(), digits};
+}
+
+// What one case sends and where it waits for it.
+struct Channel {
+  const char* name;
+  std::string waitArgs;                                    // after "wait "
+  std::function<void()> send;                              // a message with the code 604417, from Wavelet
+  std::function<std::string(const nlohmann::json&)> text;  // where the printed message has its text
+};
+
+std::vector<Channel> channels(const SimProcess& sim) {
+  const auto number = firstApiNumber(sim);
+  const std::string address = "late1@inbox.sim.test";
+  return {
+      {"sms", "sms onlineSim " + number.smsUrl,
+       [&sim, number] {
+         post(sim, "onlineSim", "/sim/sms",
+              {{"source", "onlineSim"},
+               {"number", number.digits},
+               {"from", "Wavelet"},
+               {"text", "Wavelet code 604417"}});
+       },
+       [](const nlohmann::json& out) { return out["text"].get<std::string>(); }},
+      {"mail", "mail " + address,
+       [&sim, address] {
+         post(sim, "mail", "/sim/mail",
+              {{"address", address},
+               {"from", "Wavelet <no-reply@wavelet.test>"},
+               {"subject", "Your Wavelet code"},
+               {"text", "Wavelet code 604417"}});
+       },
+       [](const nlohmann::json& out) { return out["subject"].get<std::string>(); }},
+  };
+}
+
+// The first looks are refused with Retry-After; the message comes in before the first answered
+// look, which must not take it for one that was there at the start.
+TEST(WaitCli, AMessageThatCameWhileTheFirstLooksWereRefusedIsNew) {
+  SimProcess sim;
+  for (const auto& channel : channels(sim)) {
+    post(sim, channel.name == std::string("sms") ? "onlineSim" : "mail", "/sim/throttle",
+         {{"count", "2"}, {"retry-after", "2"}, {"status", "429"}});
+    WaitRun run(sim, channel.waitArgs + " --match Wavelet --interval 0.2 --timeout 60");
+    ASSERT_TRUE(nimbrel::test::waitUntil(
+        [&] { return run.errors().find("HTTP status 429; next look in 2 s") != std::string::npos; },
+        std::chrono::seconds(30)))
+        << channel.name << ": " << run.errors();
+    channel.send();
+    const auto result = run.finish();
+    ASSERT_EQ(result.status, 0) << channel.name << ": " << run.errors();
+    EXPECT_NE(channel.text(nlohmann::json::parse(result.out)).find("Wavelet"), std::string::npos) << result.out;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["code"], "604417") << channel.name;
+  }
+}
+
+// Every answer takes its time; a message sent as the command starts is in the first answer
+// already, and is still new.
+TEST(WaitCli, AMessageSentAtTheStartUnderLatencyIsNew) {
+  SimProcess sim({"--latency-ms", "1500"});
+  for (const auto& channel : channels(sim)) {
+    WaitRun run(sim, channel.waitArgs + " --match Wavelet --interval 0.2 --timeout 60");
+    channel.send();
+    const auto result = run.finish();
+    ASSERT_EQ(result.status, 0) << channel.name << ": " << run.errors();
+    EXPECT_EQ(nlohmann::json::parse(result.out)["code"], "604417") << channel.name;
+  }
+}
+
+// The listings and reads the mail service of `sim` has answered so far.
+struct MailCounts {
+  long long listings = -1;
+  long long reads = -1;
+};
+MailCounts mailCounts(const SimProcess& sim) {
+  const std::string url = sim.url("mail");
+  const std::string path = url.substr(url.find('/', url.find("//") + 2));
+  const auto count = [&](const std::string& action) {
+    auto res = sim.client("mail").Get("/sim/requests", httplib::Params{{"path", path + "?action=" + action}},
+                                      httplib::Headers{});
+    return res && res->status == 200 ? std::stoll(res->body) : -1;
+  };
+  return {count("getMessages"), count("readMessage")};
+}
+
+// A mailbox is listed at every look; each message is read once, when it is new.
+TEST(WaitCli, MailReadsOnlyMessagesItHasNotSeen) {
+  SimProcess sim;
+  const std::string address = "reads1@inbox.sim.test";
+  for (int i = 0; i < 5; ++i) {
+    post(sim, "mail", "/sim/mail", {{"address", address}, {"subject", "Old " + std::to_string(i)}, {"text", "old"}});
+  }
+  // The box as it is, for comparing afterwards (the simulator adds mail of its own now and then).
+  const auto messagesInBox = [&] {
+    const auto listed = nimbrel::test::runCommand(nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI +
+                                                  " mail list " + address + " 2>/dev/null");
+    return static_cast<long long>(nlohmann::json::parse(listed.out).size());
+  };
+  const long long boxBefore = messagesInBox();
+  ASSERT_GE(boxBefore, 5);
+  const auto before = mailCounts(sim);
+  WaitRun run(sim, "mail " + address + " --match Wavelet --interval 0.05 --timeout 60");
+  ASSERT_TRUE(run.waitUntilWatching()) << run.errors();
+  // Several looks at the box: listings only.
+  ASSERT_TRUE(nimbrel::test::waitUntil([&] { return mailCounts(sim).listings >= before.listings + 6; },
+                                       std::chrono::seconds(30)));
+  post(sim, "mail", "/sim/mail", {{"address", address}, {"subject", "Welcome"}, {"text", "no code"}});
+  post(sim, "mail", "/sim/mail",
+       {{"address", address}, {"from", "Wavelet <a@wavelet.test>"}, {"subject", "Code"}, {"text", "Wavelet 604417"}});
+  const auto result = run.finish();
+  ASSERT_EQ(result.status, 0) << run.errors();
+  EXPECT_EQ(nlohmann::json::parse(result.out)["code"], "604417");
+  const auto after = mailCounts(sim);
+  const long long arrived = messagesInBox() - boxBefore;
+  EXPECT_GE(after.reads - before.reads, 1);
+  EXPECT_LE(after.reads - before.reads, arrived) << "only messages that came in are read, once each";
+  EXPECT_GE(after.listings - before.listings, 7);
 }
 
 TEST(WaitCli, BadArgumentsExitWithTwo) {

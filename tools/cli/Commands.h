@@ -26,6 +26,10 @@ void addStatusCommand(CLI::App& app, int& status);
 // at start-up by main.cpp.
 const ServiceAddresses& serviceAddresses();
 
+// --timeout SECONDS on a command that reaches a service: how long each of its requests may go
+// unanswered before it fails as timed out (default 60).
+void addRequestTimeoutOption(CLI::App* command);
+
 // Accepts one of the source names (sim7, onlineSim, smsOnline, receiveSms); the error names the
 // rejected value and the choices.
 CLI::Validator sourceName();

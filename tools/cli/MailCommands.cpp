@@ -85,11 +85,14 @@ void addMailCommands(CLI::App& app, int& status) {
   auto args = std::make_shared<Arguments>();
   auto* mail = app.add_subcommand("mail", "temporary mailboxes and their messages");
   mail->require_subcommand(1);
-  mail->add_subcommand("new", "five new mailbox addresses")->callback([&status] { status = newMailboxes(); });
+  auto* fresh = mail->add_subcommand("new", "five new mailbox addresses");
+  addRequestTimeoutOption(fresh);
+  fresh->callback([&status] { status = newMailboxes(); });
 
   auto* list =
       mail->add_subcommand("list", "the messages of a mailbox (id, sender, ISO 8601 date, subject, message, code)");
   list->add_option("ADDRESS", args->address, "the mailbox address")->required();
+  addRequestTimeoutOption(list);
   list->callback([&status, args] { status = listMessages(args->address); });
 
   auto* read = mail->add_subcommand("read", "one message, with its body also as plain text");
@@ -103,6 +106,7 @@ void addMailCommands(CLI::App& app, int& status) {
           },
           "", "id"));
   read->add_option("ADDRESS", args->address, "the mailbox address")->required();
+  addRequestTimeoutOption(read);
   read->callback([&status, args] {
     std::int64_t id = 0;
     parseId(args->id, id);  // checked above

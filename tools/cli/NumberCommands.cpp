@@ -28,8 +28,9 @@ namespace tolvane::cli {
 namespace {
 
 // The API source answers at most once more after its first, empty delivery; its requests time
-// out after 60 s, so a second delivery that has not come by then never will.
-constexpr auto kSecondDeliveryLimit = std::chrono::seconds(65);
+// out (after 60 s unless --timeout says otherwise), so a second delivery that has not come a
+// little after that never will.
+std::chrono::milliseconds secondDeliveryLimit() { return platform::requestTimeout() + std::chrono::seconds(5); }
 
 // Reads a whole input, but never more than the network layer would accept as an answer: a page
 // that could not have been downloaded is refused rather than read without end.
@@ -151,7 +152,7 @@ class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
   // Waits until every request delivered all it should, or its last chance passed.
   void wait() {
     std::unique_lock lock(mutex_);
-    const auto deadline = std::chrono::steady_clock::now() + kSecondDeliveryLimit;
+    const auto deadline = std::chrono::steady_clock::now() + secondDeliveryLimit();
     changed_.wait(lock, [this] {
       for (const auto& slot : slots_) {
         if (slot.received == 0) return false;
@@ -288,6 +289,7 @@ void addNumberCommands(CLI::App& app, int& status) {
   auto* numbersCmd = app.add_subcommand("numbers", "load the sources' numbers, each with its messages");
   numbersCmd->add_option("SOURCE", args->sources, "the sources to load (all four when none is named)")
       ->check(sourceName());
+  addRequestTimeoutOption(numbersCmd);
   numbersCmd->callback([&status, args] {
     std::vector<ServerType> sources;
     for (const auto& name : args->sources) sources.push_back(*sourceNamed(name));
@@ -297,6 +299,7 @@ void addNumberCommands(CLI::App& app, int& status) {
   auto* messagesCmd = app.add_subcommand("messages", "load one number's messages");
   messagesCmd->add_option("SOURCE", args->source, "the number's source")->required()->check(sourceName());
   messagesCmd->add_option("SMSURL", args->smsUrl, "the number's smsUrl, as 'numbers' prints it")->required();
+  addRequestTimeoutOption(messagesCmd);
   messagesCmd->callback([&status, args] { status = messagesCommand(*sourceNamed(args->source), args->smsUrl); });
 }
 

@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "MessageJson.h"
 #include "OneLoad.h"
+#include "tolvane/platform/HttpSession.h"
 #include "tolvane/sources/HTMLConverter.h"
 #include "tolvane/sources/SourceStatus.h"
 
@@ -20,8 +21,9 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// A whole load gives up after the requests' own time-out and the service's second delivery.
-constexpr auto kLoadLimit = std::chrono::seconds(70);
+// A whole load gives up a little after the requests' own time-out and the service's second
+// delivery.
+std::chrono::milliseconds loadLimit() { return platform::requestTimeout() + std::chrono::seconds(10); }
 
 json timeJson(const std::optional<SourceStatus::TimePoint>& at) { return at ? json(isoDate(*at)) : json(nullptr); }
 
@@ -48,7 +50,7 @@ int statusCommand(const std::vector<ServerType>& sources, bool load) {
     // Every source at once; each probe records its source's outcome.
     auto converter = HTMLConverter::create(serviceAddresses());
     std::vector<std::pair<std::shared_ptr<OneLoad<TelefonDataList>>, SourceLoadProbe>> loads;
-    const auto deadline = Clock::now() + kLoadLimit;
+    const auto deadline = Clock::now() + loadLimit();
     for (auto source : sources) {
       auto load = std::make_shared<OneLoad<TelefonDataList>>(deliveriesPerRequest(source));
       SourceLoadProbe probe(store, source);
@@ -93,6 +95,7 @@ void addStatusCommand(CLI::App& app, int& status) {
   command->add_option("SOURCE", args->names, "the sources to check (all four when none is named)")->check(sourceName());
   command->add_flag("--recorded", args->recorded,
                     "load nothing: print what the last loads (of this tool or the application) recorded");
+  addRequestTimeoutOption(command);
   command->callback([&status, args] {
     std::vector<ServerType> sources;
     for (const auto& name : args->names) sources.push_back(*serverTypeFromCaseName(name));

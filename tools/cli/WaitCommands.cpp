@@ -3,14 +3,16 @@
 
 // tolvane wait sms SOURCE SMSURL | wait mail ADDRESS: blocks until a message arrives that was not
 // there when the command started, prints it with its code and exits 0; exit 124 on time-out.
+// A mailbox is listed at every look; a message is read once, when it is new.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +25,7 @@
 #include "tolvane/codes/VerificationCode.h"
 #include "tolvane/mail/EmailLoader.h"
 #include "tolvane/sources/HTMLConverter.h"
+#include "tolvane/sources/MessageIdentity.h"
 #include "tolvane/support/PollSchedule.h"
 #include "tolvane/support/StringHelpers.h"
 #include "tolvane/support/TextPattern.h"
@@ -45,18 +48,33 @@ struct WaitOptions {
 
 // One message as the waiting sees it.
 struct Arrival {
-  std::string identity;               // equal for the same message in two looks
+  std::string identity;  // the same for the same message in two looks (see MessageIdentity.h)
+  // When the source says it arrived, if it says so to the second.
+  std::optional<std::chrono::system_clock::time_point> at;
   json out;                           // what is printed
   std::vector<std::string> searched;  // the texts --match looks at
   std::optional<std::string> code;
+  std::int64_t mailId = 0;  // a listed mail's id, to read it by
 };
 
 using Look = LoadResult<std::vector<Arrival>>;
 
+using Read = LoadResult<bool>;
+
+// What waiting needs from a kind of message: a look at the list as it is now (newest first), and
+// the whole of one message that is new in it, for a list that names its messages before they are
+// read (a message that cannot be read is tried again at the next look).
+struct Watch {
+  std::function<Look(Clock::time_point deadline)> look;
+  std::function<Read(Arrival&, Clock::time_point deadline)> read = [](Arrival&, Clock::time_point) {
+    return Read{true, true, {}, std::nullopt};
+  };
+};
+
 // How long a refusing service asked us to stay away (429 or 503 with Retry-After).
-std::optional<std::chrono::milliseconds> retryAfterOf(const Look& result) {
-  if (!result.cause || !result.cause->retryAfter) return std::nullopt;
-  return std::chrono::duration_cast<std::chrono::milliseconds>(*result.cause->retryAfter);
+std::optional<std::chrono::milliseconds> retryAfterOf(const std::optional<LoadError>& cause) {
+  if (!cause || !cause->retryAfter) return std::nullopt;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(*cause->retryAfter);
 }
 
 // "2", "0.4": a delay in seconds as a person writes it.
@@ -73,32 +91,56 @@ bool wanted(const Arrival& arrival, const WaitOptions& options) {
                      [&](const std::string& text) { return options.match->foundIn(text); });
 }
 
+// What was there when the command started, from the first look that was answered. That look may
+// come late (the service refused the first ones, or answers slowly), so a message whose own time
+// is the start's second or later came after the start, whatever the look saw. Times that lie
+// ahead of this device's clock are not the same clock's: then the look alone decides.
+std::set<std::string> baselineOf(const std::vector<Arrival>& messages,
+                                 std::chrono::system_clock::time_point startedAt) {
+  const auto startSecond = std::chrono::floor<std::chrono::seconds>(startedAt);
+  const auto latestBelievable = std::chrono::system_clock::now() + std::chrono::minutes(1);
+  const bool timesBelievable = std::none_of(messages.begin(), messages.end(),
+                                            [&](const Arrival& message) { return message.at > latestBelievable; });
+  std::set<std::string> there;
+  for (const auto& message : messages) {
+    if (timesBelievable && message.at && *message.at >= startSecond) continue;
+    there.insert(message.identity);
+  }
+  return there;
+}
+
 // Looks until the baseline is known, then until a new wanted message shows up or time runs out.
-int waitFor(const std::function<Look(Clock::time_point)>& look, const WaitOptions& options) {
+int waitFor(const Watch& watch, const WaitOptions& options) {
+  const auto startedAt = std::chrono::system_clock::now();
   const auto deadline = Clock::now() + options.timeout;
   PollSchedule schedule(options.interval);
-  std::optional<std::map<std::string, int>> baseline;
+  // The messages there at the start, then also every new one already looked at.
+  std::optional<std::set<std::string>> known;
   std::string lastError;
   for (;;) {
-    Look result = look(deadline);
+    Look result = watch.look(deadline);
+    // The service refused or failed: it asked for a pause, or gets a longer one each time.
+    const auto failed = [&](const std::string& error, const std::optional<LoadError>& cause) {
+      lastError = error;
+      schedule.failed(retryAfterOf(cause));
+      std::cerr << "tolvane: " << error << "; next look in " << secondsText(schedule.nextDelay()) << " s\n";
+    };
     if (!result.ok) {
-      lastError = result.error;
-      schedule.failed(retryAfterOf(result));
-      std::cerr << "tolvane: " << result.error << "; next look in " << secondsText(schedule.nextDelay()) << " s\n";
-    } else if (!baseline) {
-      schedule.succeeded();
-      baseline.emplace();
-      for (const auto& message : result.value) ++(*baseline)[message.identity];
-      std::cerr << "tolvane: waiting for a new message (" << result.value.size() << " there now)" << std::endl;
+      failed(result.error, result.cause);
     } else {
       schedule.succeeded();
-      // A message is new when it shows up more often than it did at the start.
-      std::map<std::string, int> seen;
-      for (const auto& message : result.value) ++seen[message.identity];
-      for (const auto& message : result.value) {  // newest first
-        const auto before = baseline->find(message.identity);
-        const bool isNew = seen[message.identity] > (before == baseline->end() ? 0 : before->second);
-        if (!isNew || !wanted(message, options)) continue;
+      if (!known) {
+        known = baselineOf(result.value, startedAt);
+        std::cerr << "tolvane: waiting for a new message (" << known->size() << " there now)" << std::endl;
+      }
+      for (auto& message : result.value) {  // newest first
+        if (known->count(message.identity) > 0) continue;
+        if (const auto read = watch.read(message, deadline); !read.ok) {
+          failed(read.error, read.cause);
+          break;
+        }
+        known->insert(message.identity);
+        if (!wanted(message, options)) continue;
         if (options.codeOnly) {
           printLine(*message.code);
         } else {
@@ -112,7 +154,7 @@ int waitFor(const std::function<Look(Clock::time_point)>& look, const WaitOption
     std::this_thread::sleep_for(std::min<Clock::duration>(schedule.nextDelay(), deadline - now));
     if (Clock::now() >= deadline) break;
   }
-  if (!baseline) {
+  if (!known) {
     std::cerr << "tolvane: could not read the messages before the time-out"
               << (lastError.empty() ? "" : ": " + lastError) << "\n";
     return 1;
@@ -126,31 +168,49 @@ Look lookAtNumber(const std::shared_ptr<HTMLConverter>& converter, ServerType so
   auto load = std::make_shared<OneLoad<std::vector<SmsData>>>(deliveriesPerRequest(source));
   converter->requestSmsData(source, url, load->completion(), load->failure());
   return load->finish<std::vector<Arrival>>(deadline, [](const std::vector<SmsData>& list) {
+    const auto identities = messageIdentities(list);
     std::vector<Arrival> out;
-    for (const auto& sms : list) {
-      out.push_back({sms.sender + '\x1f' + sms.text, smsJson(sms), {sms.sender, sms.text}, verificationCode(sms)});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const auto& sms = list[i];
+      out.push_back({identities[i], sms.receivedAt, smsJson(sms), {sms.sender, sms.text}, verificationCode(sms)});
     }
     return out;
   });
 }
 
+// The listing alone: the messages are read only once they are new.
 Look lookAtMailbox(const std::shared_ptr<EmailLoader>& loader, const std::string& address, Clock::time_point deadline) {
-  auto load = std::make_shared<OneLoad<std::vector<EmailsData::EmailData>>>(1);
-  loader->getEmailMessages(address, load->completion(), load->failure());
-  return load->finish<std::vector<Arrival>>(deadline, [](const std::vector<EmailsData::EmailData>& list) {
+  auto load = std::make_shared<OneLoad<std::vector<EmailLoader::ListedEmail>>>(1);
+  loader->listEmailMessages(address, load->completion(), load->failure());
+  return load->finish<std::vector<Arrival>>(deadline, [](const std::vector<EmailLoader::ListedEmail>& listing) {
+    std::vector<std::string> ids;
+    for (const auto& entry : listing) ids.push_back(std::to_string(entry.id));
+    const auto identities = numberedIdentities(ids);
     std::vector<Arrival> out;
-    for (const auto& mail : list) {
-      std::string text = mail.message;
-      if (auto styled = convertHtmlToNSAttributedString(mail.message)) text = styled->plainText();
-      out.push_back(
-          {std::to_string(mail.id), mailJson(mail), {mail.sender, mail.subject, text}, verificationCode(mail)});
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      out.push_back({identities[i], listing[i].date, {}, {}, {}, listing[i].id});
     }
-    // Newest first, whatever order the reads finished in.
-    std::stable_sort(out.begin(), out.end(), [&](const Arrival& a, const Arrival& b) {
-      return a.out["date"].get<std::string>() > b.out["date"].get<std::string>();
-    });
+    // Newest first, whatever order the service lists them in; undated ones last.
+    std::stable_sort(out.begin(), out.end(), [](const Arrival& a, const Arrival& b) { return a.at > b.at; });
     return out;
   });
+}
+
+Read readMail(const std::shared_ptr<EmailLoader>& loader, const std::string& address, Arrival& arrival,
+              Clock::time_point deadline) {
+  auto load = std::make_shared<OneLoad<std::optional<EmailsData::EmailData>>>(1);
+  loader->readEmailMessage(arrival.mailId, address, load->completion(), load->failure());
+  const auto read = load->finish<std::optional<EmailsData::EmailData>>(
+      deadline, [](const std::optional<EmailsData::EmailData>& mail) { return mail; });
+  if (!read.ok) return {false, false, read.error, read.cause};
+  if (!read.value) return {false, false, address + ", message " + std::to_string(arrival.mailId) + ": no answer", {}};
+  const auto& mail = *read.value;
+  std::string text = mail.message;
+  if (auto styled = convertHtmlToNSAttributedString(mail.message)) text = styled->plainText();
+  arrival.out = mailJson(mail);
+  arrival.searched = {mail.sender, mail.subject, text};
+  arrival.code = verificationCode(mail);
+  return {true, true, {}, std::nullopt};
 }
 
 }  // namespace
@@ -183,7 +243,7 @@ void addWaitCommands(CLI::App& app, int& status) {
     command->add_flag("--code-only", args->codeOnly, "print just the code; only a message with a code counts");
   };
   addOptions(wait);
-  auto run = [args](const std::function<Look(Clock::time_point)>& look) {
+  auto run = [args](const Watch& watch) {
     WaitOptions options;
     if (!args->match.empty()) {
       std::string error;
@@ -193,7 +253,7 @@ void addWaitCommands(CLI::App& app, int& status) {
     options.timeout = std::chrono::milliseconds(static_cast<long long>(args->timeout * 1000));
     options.interval = std::chrono::milliseconds(static_cast<long long>(args->interval * 1000));
     options.codeOnly = args->codeOnly;
-    return waitFor(look, options);
+    return waitFor(watch, options);
   };
 
   auto* sms = wait->add_subcommand("sms", "a new SMS of one number");
@@ -204,7 +264,8 @@ void addWaitCommands(CLI::App& app, int& status) {
     separateLogsFromJson();
     auto converter = HTMLConverter::create(serviceAddresses());
     const auto source = *serverTypeFromCaseName(args->source);
-    status = run([&](Clock::time_point deadline) { return lookAtNumber(converter, source, args->smsUrl, deadline); });
+    status =
+        run(Watch{[&](Clock::time_point deadline) { return lookAtNumber(converter, source, args->smsUrl, deadline); }});
   });
 
   auto* mail = wait->add_subcommand("mail", "a new mail in one mailbox");
@@ -213,7 +274,10 @@ void addWaitCommands(CLI::App& app, int& status) {
   mail->callback([&status, args, run] {
     separateLogsFromJson();
     auto loader = EmailLoader::create(serviceAddresses().mail);
-    status = run([&](Clock::time_point deadline) { return lookAtMailbox(loader, args->address, deadline); });
+    status = run(Watch{[&](Clock::time_point deadline) { return lookAtMailbox(loader, args->address, deadline); },
+                       [&](Arrival& arrival, Clock::time_point deadline) {
+                         return readMail(loader, args->address, arrival, deadline);
+                       }});
   });
 }
 

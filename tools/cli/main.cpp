@@ -4,6 +4,7 @@
 // tolvane: the command-line front end over the Tolvane library. Prints JSON on standard output.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "Commands.h"
 #include "tolvane/AddressSettings.h"
 #include "tolvane/Configuration.h"
+#include "tolvane/platform/HttpSession.h"
 
 namespace tolvane::cli {
 
@@ -107,6 +109,18 @@ const ServiceAddresses& serviceAddresses() {
   // A settings file or variable that cannot be used ends every command that would use it.
   if (!settingsProblem.empty()) std::exit(fail(settingsProblem));
   return settingsInForce.addresses;
+}
+
+void addRequestTimeoutOption(CLI::App* command) {
+  command
+      ->add_option_function<double>(
+          "--timeout",
+          [](double seconds) {
+            tolvane::platform::setRequestTimeout(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
+          },
+          "seconds a request may go unanswered before it fails as timed out (default 60)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.1, 3600.0).description(""));
 }
 
 void separateLogsFromJson() {

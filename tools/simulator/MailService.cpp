@@ -116,15 +116,6 @@ struct SimMail {
   bool attachment = false;
 };
 
-std::string localDate(std::chrono::system_clock::time_point at) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(at);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-  return buffer;
-}
-
 // The mail of one mailbox so far, newest first. A few mailboxes start with mail; every mailbox
 // receives a message every 20 to 60 seconds.
 std::vector<SimMail> mailFor(const SimContext& context, const std::string& login, const std::string& domain) {
@@ -144,7 +135,7 @@ std::vector<SimMail> mailFor(const SimContext& context, const std::string& login
     mail.from = sent.sender;
     mail.subject = sent.subject;
     mail.text = sent.text;
-    mail.date = localDate(sent.at);
+    mail.date = SimContext::localDate(sent.at);
     out.push_back(std::move(mail));
   }
   for (std::uint64_t i = total; i-- > 0 && out.size() < kMaxMessages;) {
@@ -167,7 +158,8 @@ std::vector<SimMail> mailFor(const SimContext& context, const std::string& login
     mail.attachment = t.attachment;
     const double arrivedAt = i >= initial ? static_cast<double>((i - initial + 1) * interval)
                                           : -static_cast<double>((initial - i) * 11 * 60);
-    mail.date = localDate(now - std::chrono::milliseconds(static_cast<long long>((elapsed - arrivedAt) * 1000)));
+    mail.date =
+        SimContext::localDate(now - std::chrono::milliseconds(static_cast<long long>((elapsed - arrivedAt) * 1000)));
     out.push_back(std::move(mail));
   }
   return out;

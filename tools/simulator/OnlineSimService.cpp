@@ -99,7 +99,8 @@ std::string OnlineSimService::messageList(const SimContext& context, const std::
       entry["in_number"] = message.sender;
     }
     entry["my_number"] = std::stoll(phone);
-    entry["created_at"] = stamp(message.minutesAgo);
+    // When it arrived: clients may tell by it which messages came after a moment of theirs.
+    entry["created_at"] = SimContext::localDate(message.at);
     entry["data_humans"] = std::to_string(message.minutesAgo) + " minutes ago";
     data.push_back(std::move(entry));
   }

@@ -11,17 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "NumberPool.h"
 #include "SimInbox.h"
 
 namespace nimbrel::sim {
-
-// One number shown by a simulated site.
-struct SimNumber {
-  std::string digits;   // calling code first, no "+"
-  std::string display;  // as shown in link texts
-  int callingCode = 0;
-  std::string countryName;
-};
 
 // Deterministic content source shared by every simulated site. Everything a page shows is a
 // function of the seed, a key naming the thing shown and the time since start, so two runs with
@@ -44,8 +37,9 @@ class SimContext {
     std::string sender;
     std::string text;  // plain text; sites escape or decorate it themselves
     int minutesAgo = 0;
-    bool markerPrefix = false;  // starts with the "<#>" app-hash marker
-    std::string code;           // the code inside the text, for sites that emphasise it
+    std::chrono::system_clock::time_point at;  // when it arrived
+    bool markerPrefix = false;                 // starts with the "<#>" app-hash marker
+    std::string code;                          // the code inside the text, for sites that emphasise it
   };
   // The messages a number has received so far, newest first; one more arrives every so often,
   // and those sent through the inbox come on top.
@@ -60,6 +54,8 @@ class SimContext {
   SimInbox& inbox() const { return inbox_; }
 
   // Escapes &, <, > and " for HTML text.
+  // "yyyy-MM-dd HH:mm:ss" in local time, as the mail and number services date their messages.
+  static std::string localDate(std::chrono::system_clock::time_point at);
   static std::string escapeHtml(std::string_view text);
 
   // Surrounding page noise: document head with styles and scripts, navigation, ads, footer.
@@ -78,8 +74,5 @@ class SimContext {
   mutable std::mutex numbersMutex_;
   mutable std::map<std::string, std::vector<SimNumber>, std::less<>> numbers_;  // by site
 };
-
-// A pool of plausible, valid numbers in several countries; sites take slices of it.
-const std::vector<SimNumber>& numberPool();
 
 }  // namespace nimbrel::sim

@@ -112,9 +112,12 @@ void SimInbox::registerRoutes(httplib::Server& server) {
 
 void SimInbox::count(const httplib::Request& req) {
   if (req.path.rfind("/sim/", 0) == 0) return;
+  // An API that names what it does in an "action" parameter is counted by action too.
+  const std::string key =
+      req.has_param("action") ? req.path + "?action=" + req.get_param_value("action").substr(0, 64) : req.path;
   std::lock_guard lock(mutex_);
   ++requests_;
-  if (requestsByPath_.size() < kMaxCountedPaths || requestsByPath_.count(req.path) != 0) ++requestsByPath_[req.path];
+  if (requestsByPath_.size() < kMaxCountedPaths || requestsByPath_.count(key) != 0) ++requestsByPath_[key];
 }
 
 bool SimInbox::holdBack(const httplib::Request& req, httplib::Response& res) {

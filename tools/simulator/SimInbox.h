@@ -19,7 +19,8 @@ namespace nimbrel::sim {
 //   POST /sim/sms?source=receiveSms&number=79161234567&from=Acme&text=...   an SMS arrives now
 //   POST /sim/mail?address=a@inbox.sim.test&from=...&subject=...&text=...   a mail arrives now
 //   POST /sim/throttle?count=2&retry-after=1[&status=429|503]               the next answers refuse
-//   GET  /sim/requests[?path=/sms/]   how many requests (to paths starting so) came in so far
+//   GET  /sim/requests[?path=/sms/]   how many requests (to paths starting so) came in so far;
+//                                     an API request with an "action" counts as PATH?action=ACTION
 // Parameters may come in the query or as a form body. Every listener serves these routes.
 class SimInbox {
  public:

@@ -5,22 +5,14 @@
 
 #include <QScrollBar>
 #include <algorithm>
-#include <unordered_map>
 
 #include "nimbrel/platform/TableView.h"
+#include "tolvane/sources/MessageIdentity.h"
 
 namespace nimbrel {
 
 std::vector<std::string> NewMessageMarks::keys(const std::vector<std::string>& bases) {
-  std::vector<std::string> out(bases.size());
-  std::unordered_map<std::string, std::size_t> seen;
-  for (std::size_t i = bases.size(); i-- > 0;) {
-    const std::size_t n = seen[bases[i]]++;
-    out[i] = bases[i];
-    out[i] += '\x1e';
-    out[i] += std::to_string(n);
-  }
-  return out;
+  return tolvane::numberedIdentities(bases);
 }
 
 void NewMessageMarks::reset(const std::vector<std::string>& keys) {

@@ -14,12 +14,12 @@ namespace platform {
 class TableView;
 }
 
-// Which messages of a list came in while its screen was open. Messages are told apart by a key
-// (sender and text, or a mail's id); equal keys are numbered from the oldest message up, so a
-// second "Your code is 1234" is a new message too.
+// Which messages of a list came in while its screen was open. Messages are told apart by their
+// identity in the data layer (tolvane::messageIdentities); equal messages are numbered from the
+// oldest up, so a second "Your code is 1234" is a new message too.
 class NewMessageMarks {
  public:
-  // Keys for a list, newest first, from each message's own text (`bases`).
+  // Keys for a list, newest first, from each row's base identity (`bases`).
   static std::vector<std::string> keys(const std::vector<std::string>& bases);
 
   // The list as the screen first showed it: none of it is new.

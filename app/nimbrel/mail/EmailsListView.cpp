@@ -21,6 +21,7 @@
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/Pasteboard.h"
 #include "nimbrel/platform/Styling.h"
+#include "tolvane/sources/MessageIdentity.h"
 #include "ui_EmailsListView.h"
 
 namespace nimbrel {
@@ -90,11 +91,8 @@ void EmailsListView::viewDidLoad() {
 }
 
 std::vector<std::string> EmailsListView::messageKeys() const {
-  std::vector<std::string> bases;
-  if (const auto& mailbox = requirePresenter().emails()) {
-    for (const auto& message : mailbox->emails) bases.push_back(std::to_string(message.id));
-  }
-  return NewMessageMarks::keys(bases);
+  const auto& mailbox = requirePresenter().emails();
+  return mailbox ? tolvane::messageIdentities(mailbox->emails) : std::vector<std::string>{};
 }
 
 bool EmailsListView::isNewMessage(int row) const {

@@ -20,6 +20,7 @@
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/Pasteboard.h"
 #include "tolvane/platform/PhoneNumbers.h"
+#include "tolvane/sources/MessageIdentity.h"
 #include "nimbrel/platform/Styling.h"
 #include "ui_SMSListView.h"
 
@@ -66,7 +67,8 @@ void SMSListView::viewDidLoad() {
   std::weak_ptr<SMSListView> weakSelf = self;
   if (auto record = presenterRef().interactor().telefonData()) {
     tolvane::platform::PhoneNumbers library;
-    if (auto parsed = library.parse(record->number, tolvane::platform::PhoneNumbers::currentRegion(), true)) {
+    if (auto parsed = library.parseRecordNumber(record->number, record->country,
+                                                tolvane::platform::PhoneNumbers::currentRegion())) {
       phoneNumberText = QString::fromStdString(library.formatInternational(*parsed));
       auto* title = new platform::Button();
       title->setObjectName(QStringLiteral("titleButton"));
@@ -91,11 +93,8 @@ void SMSListView::viewDidLoad() {
 }
 
 std::vector<std::string> SMSListView::messageKeys() const {
-  std::vector<std::string> bases;
-  if (auto record = presenterRef().interactor().telefonData()) {
-    for (const auto& message : record->smsList()) bases.push_back(message.sender + '\x1f' + message.text);
-  }
-  return NewMessageMarks::keys(bases);
+  auto record = presenterRef().interactor().telefonData();
+  return record ? tolvane::messageIdentities(record->smsList()) : std::vector<std::string>{};
 }
 
 bool SMSListView::isNewMessage(int row) const {

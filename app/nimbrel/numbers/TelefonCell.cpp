@@ -109,17 +109,17 @@ void TelefonCell::setStar(bool active) {
   favoriteButton->setAccessibleName(platform::localized(active ? "removeFavoriteAction" : "addFavoriteAction"));
 }
 
-const TelefonCell::ShownNumber& TelefonCell::shownNumber(const std::string& number) {
+const TelefonCell::ShownNumber& TelefonCell::shownNumber(const std::string& number, const std::string& country) {
   // Parsing and formatting a number takes the phone-number library's patterns: a row coming on
   // screen looks its number up here instead. Rows are built on the main thread only.
   constexpr std::size_t kMostNumbers = 20000;
   static std::unordered_map<std::string, ShownNumber> shown;
   const std::string region = tolvane::platform::PhoneNumbers::currentRegion();
-  const std::string key = region + '\x1f' + number;
+  const std::string key = region + '\x1f' + country + '\x1f' + number;
   if (auto it = shown.find(key); it != shown.end()) return it->second;
   if (shown.size() >= kMostNumbers) shown.clear();
   ShownNumber entry;
-  if (auto parsed = phoneNumberLibrary.parse(number, region, true)) {
+  if (auto parsed = phoneNumberLibrary.parseRecordNumber(number, country, region)) {
     entry.parsed = true;
     entry.region = QString::fromStdString(phoneNumberLibrary.regionCode(*parsed));
     entry.formatted = QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed));
@@ -148,7 +148,7 @@ void TelefonCell::configure(const TelefonDataPtr& telefonData,
   codeChip->setCode(code ? QString::fromStdString(*code) : QString());
 
   setStar(false);
-  if (const ShownNumber& shown = shownNumber(data->number); shown.parsed) {
+  if (const ShownNumber& shown = shownNumber(data->number, data->country); shown.parsed) {
     if (!shown.region.isEmpty() && shown.region != QLatin1String("ZZ")) {
       countryImageView->setImage(platform::Image::named(shown.region));
     } else {

@@ -71,7 +71,7 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
     QString region;
     QString formatted;
   };
-  const ShownNumber& shownNumber(const std::string& number);
+  const ShownNumber& shownNumber(const std::string& number, const std::string& country);
 };
 
 }  // namespace nimbrel

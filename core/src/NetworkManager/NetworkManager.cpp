@@ -45,6 +45,10 @@ bool isResponseDataIsNil(const std::optional<RequestError>& error) {
 
 std::optional<ResponseFailure> responseFailure(const std::optional<platform::HttpResponse>& response,
                                                const std::optional<platform::HttpError>& error) {
+  if (error && error->kind == platform::HttpError::Kind::timedOut) {
+    // Its own kind: the service may be up but slow, and the user's remedy differs.
+    return ResponseFailure{NetworkManagerError::responseDataIsNil, "no answer in time", 0, LoadErrorKind::timeout};
+  }
   if (error) return ResponseFailure{NetworkManagerError::responseDataIsNil, error->message, 0};
   if (!response) return ResponseFailure{NetworkManagerError::responseDataIsNil, "no answer", 0};
   if (!response->isSuccess()) {
@@ -153,7 +157,7 @@ platform::HttpRequest makeHttpRequest(std::string url, Request::RestType restTyp
   platform::HttpRequest request;
   request.url = std::move(url);
   request.method = Request::methodText(restType);
-  request.timeout = std::chrono::seconds(60);
+  request.timeout = platform::requestTimeout();
   if (headers) request.headers.assign(headers->begin(), headers->end());
   return request;
 }

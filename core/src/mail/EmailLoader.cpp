@@ -168,6 +168,35 @@ void EmailLoader::getRandomEmails(EmailsCompletion completion, LoadErrorHandler 
   completion({});
 }
 
+void EmailLoader::listEmailMessages(const std::string& email, ListingCompletion completion, LoadErrorHandler failure) {
+  auto address = splitAddress(email);
+  if (!address) {
+    if (failure) failure(LoadError{email, {}, kUnusableAddress});
+    completion({});
+    return;
+  }
+  BodyRequest<GetMessageBody> request(Request::RestType::get, "", Request::Headers{},
+                                      GetMessageBody{"getMessages", address->first, address->second});
+  auto task = networkManager->createTask<std::vector<MessageResponse>>(
+      request, [completion, failure, email](std::optional<std::vector<MessageResponse>> listing,
+                                            std::optional<RequestError> error) {
+        if (!listing) {
+          if (failure) failure(loadError(email, {}, error));
+          completion({});
+          return;
+        }
+        std::vector<ListedEmail> out;
+        out.reserve(listing->size());
+        for (auto& entry : *listing) {
+          out.push_back({entry.id, std::move(entry.from), formatDate(entry.date), std::move(entry.subject)});
+        }
+        completion(std::move(out));
+      });
+  if (task.run()) return;
+  if (failure) failure(LoadError{email, {}, "the request cannot be formed"});
+  completion({});
+}
+
 void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion completion, LoadErrorHandler failure) {
   auto address = splitAddress(email);
   if (!address) {
@@ -175,30 +204,28 @@ void EmailLoader::getEmailMessages(const std::string& email, MessagesCompletion 
     completion({});
     return;
   }
-  std::string login = std::move(address->first);
-  std::string domain = std::move(address->second);
-  BodyRequest<GetMessageBody> request(Request::RestType::get, "", Request::Headers{},
-                                      GetMessageBody{"getMessages", login, domain});
-  auto task = networkManager->createTask<std::vector<MessageResponse>>(
-      request, [weak = weak_from_this(), completion, failure, email, login, domain](
-                   std::optional<std::vector<MessageResponse>> listing, std::optional<RequestError> error) {
+  // The reads belong to the listing even if this loader goes away meanwhile; a loader that is
+  // gone by the time the listing answers reads nothing.
+  listEmailMessages(
+      email,
+      [weak = weak_from_this(), completion, failure, email, login = address->first,
+       domain = address->second](std::vector<ListedEmail> listing) {
         auto self = weak.lock();
-        if (self && !listing && failure) failure(loadError(email, {}, error));
-        if (!self || !listing || listing->empty()) {
+        if (!self || listing.empty()) {
           completion({});
           return;
         }
         std::vector<std::int64_t> ids;
-        ids.reserve(listing->size());
-        for (const auto& entry : *listing) ids.push_back(entry.id);
+        ids.reserve(listing.size());
+        for (const auto& entry : listing) ids.push_back(entry.id);
         auto reads = std::make_shared<ListingReads>(self->networkManager, email, login, domain, std::move(ids),
                                                     completion, failure);
         self.reset();
         reads->pump();
+      },
+      [weak = weak_from_this(), failure](const LoadError& error) {
+        if (failure && !weak.expired()) failure(error);
       });
-  if (task.run()) return;
-  if (failure) failure(LoadError{email, {}, "the request cannot be formed"});
-  completion({});
 }
 
 void EmailLoader::readEmailMessage(std::int64_t id, const std::string& email, MessageCompletion completion,

@@ -20,6 +20,7 @@ namespace tolvane::platform {
 namespace {
 
 std::atomic<std::size_t> gResponseSizeLimit{32u * 1024u * 1024u};
+std::atomic<std::chrono::milliseconds::rep> gRequestTimeoutMs{60000};
 
 // Data tasks between resume() and the return of their completion.
 std::atomic<std::size_t> gRunningTasks{0};
@@ -395,6 +396,9 @@ std::optional<std::string> downloadString(const std::string& url, std::string* e
   if (!isValidUtf8(*body)) return fail("not UTF-8 text");
   return body;
 }
+
+std::chrono::milliseconds requestTimeout() { return std::chrono::milliseconds(gRequestTimeoutMs.load()); }
+void setRequestTimeout(std::chrono::milliseconds timeout) { gRequestTimeoutMs.store(timeout.count()); }
 
 std::size_t responseSizeLimit() { return gResponseSizeLimit.load(); }
 void setResponseSizeLimit(std::size_t bytes) { gResponseSizeLimit.store(bytes); }

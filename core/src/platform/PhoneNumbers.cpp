@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace tolvane::platform {
 
@@ -117,6 +120,76 @@ std::optional<ParsedPhoneNumber> PhoneNumbers::parse(std::string_view text, cons
   return std::nullopt;
 }
 
+namespace {
+
+// The digits of a number text made of digits and the usual separators (space, -, ., /, brackets);
+// none for anything else.
+std::optional<std::string> separatedDigits(std::string_view text) {
+  std::string digits;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (c != ' ' && c != '-' && c != '.' && c != '/' && c != '(' && c != ')') {
+      return std::nullopt;
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  return digits;
+}
+
+std::optional<PhoneNumber> international(const std::string& digits) {
+  PhoneNumber number;
+  if (util().Parse("+" + digits, "ZZ", &number) != PhoneNumberUtil::NO_PARSING_ERROR) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+std::optional<ParsedPhoneNumber> PhoneNumbers::parseCallingCodeFirst(std::string_view text,
+                                                                     const std::string& defaultRegion) const {
+  if (text.empty() || text.size() > kMaxInput) return std::nullopt;
+  if (text.front() == '+') {
+    PhoneNumber number;
+    if (util().Parse(std::string(text), "ZZ", &number) == PhoneNumberUtil::NO_PARSING_ERROR && isValid(number)) {
+      return toParsed(number);
+    }
+  } else if (const auto digits = separatedDigits(text); digits && digits->front() != '0') {
+    if (const auto number = international(*digits); number && isValid(*number)) return toParsed(*number);
+  }
+  return parse(text, defaultRegion);
+}
+
+std::optional<ParsedPhoneNumber> PhoneNumbers::parseRecordNumber(std::string_view number, std::string_view country,
+                                                                 const std::string& defaultRegion) const {
+  const bool usableCountry = number.size() <= kMaxInput && digitsOnly(country) && country.size() <= 3 &&
+                             mainRegion(static_cast<std::uint32_t>(std::stoul(std::string(country)))) != "ZZ";
+  const auto digits =
+      number.empty() || number.front() != '+' ? separatedDigits(number) : separatedDigits(number.substr(1));
+  if (!usableCountry || !digits) return parse(number, defaultRegion, true);
+  const std::uint32_t code = static_cast<std::uint32_t>(std::stoul(std::string(country)));
+  // The readings in the record's country, best first: the number as written with its calling
+  // code, then as a national number of the country (trunk prefix and all).
+  std::vector<PhoneNumber> readings;
+  if (number.front() == '+' || std::string_view(*digits).substr(0, country.size()) == country) {
+    if (auto reading = international(*digits)) readings.push_back(*reading);
+  }
+  PhoneNumber national;
+  if (util().Parse(*digits, mainRegion(code), &national) == PhoneNumberUtil::NO_PARSING_ERROR) {
+    readings.push_back(national);
+  }
+  if (auto reading = international(std::string(country) + *digits)) readings.push_back(*reading);
+  const auto inCountry = [&](const PhoneNumber& reading) {
+    return static_cast<std::uint32_t>(reading.country_code()) == code;
+  };
+  for (const auto& reading : readings) {
+    if (inCountry(reading) && isValid(reading)) return toParsed(reading);
+  }
+  for (const auto& reading : readings) {
+    if (inCountry(reading) && util().IsPossibleNumber(reading)) return toParsed(reading);
+  }
+  return parse(number, defaultRegion, true);
+}
+
 std::optional<std::string> PhoneNumbers::formatInternational(std::string_view text,
                                                              const std::string& defaultRegion) const {
   auto parsed = parse(text, defaultRegion, true);
@@ -128,6 +201,12 @@ std::string PhoneNumbers::formatInternational(const ParsedPhoneNumber& number) c
   std::string out;
   util().Format(toNumber(number), PhoneNumberUtil::INTERNATIONAL, &out);
   return out;
+}
+
+std::vector<std::string> PhoneNumbers::supportedRegions() {
+  std::set<std::string> regions;
+  util().GetSupportedRegions(&regions);
+  return {regions.begin(), regions.end()};
 }
 
 std::string PhoneNumbers::regionCode(const ParsedPhoneNumber& number) const {

@@ -4,6 +4,7 @@
 #include "tolvane/sources/OnlineSimParcer.h"
 
 #include "PageCutting.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace tolvane {
 
@@ -97,7 +98,10 @@ std::vector<SmsData> OnlineSimParcer::smsData(const PhoneMessagesResponse& answe
   if (!answer.messages || !answer.messages->data) return out;
   for (const auto& message : *answer.messages->data) {
     if (!message.text || !message.inNumber) continue;
-    out.push_back(SmsData{clean(*message.inNumber), clean(*message.text)});
+    SmsData sms{clean(*message.inNumber), clean(*message.text)};
+    // The service's "yyyy-MM-dd HH:mm:ss", read like the mail service's dates.
+    if (message.createdAt) sms.receivedAt = formatDate(*message.createdAt);
+    out.push_back(std::move(sms));
   }
   return out;
 }

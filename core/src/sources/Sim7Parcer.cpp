@@ -100,7 +100,7 @@ void Sim7Parcer::parce(const std::string& data, TelefonDataCompletion completion
     // not parse, it makes no record but uses up its indication.
     const bool runsIntoNextLink = k + 1 < links.size() && links[k + 1] < pieces->separator;
     if (hours && !runsIntoNextLink) {
-      if (const auto parsed = phoneNumberKit.parse(pieces->text, region)) {
+      if (const auto parsed = phoneNumberKit.parseCallingCodeFirst(pieces->text, region)) {
         numbers.push_back(TelefonData::make(std::string(pieces->text), std::to_string(parsed->countryCode),
                                             page_text::removeAll(pieces->attributes, kLinkPrefix), {},
                                             ServerType::sim7));

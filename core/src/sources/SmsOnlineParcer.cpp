@@ -34,7 +34,7 @@ void SmsOnlineParcer::parce(const std::string& data, TelefonDataCompletion compl
     const std::string_view address = page.substr(start, end - start);
     const auto number = page_text::removeAllWithin(address, listing, platform::PhoneNumbers::kMaxInputLength);
     if (!number || number->empty() || address.empty()) continue;
-    const auto parsed = phoneNumberKit.parse(*number, region);
+    const auto parsed = phoneNumberKit.parseCallingCodeFirst(*number, region);
     if (!parsed) continue;
     numbers.push_back(TelefonData::make(*number, std::to_string(parsed->countryCode), std::string(address), {},
                                         ServerType::smsOnline));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -301,6 +302,39 @@ TEST_F(NetworkManagerTest, TransportFailuresOversizedAndNonUtf8AnswersGiveRespon
   platform::setResponseSizeLimit(previous);
   EXPECT_TRUE(isResponseDataIsNil(big.error));
   EXPECT_EQ(describe(*big.error), "response larger than 4 bytes");
+}
+
+TEST_F(NetworkManagerTest, AnAnswerThatDoesNotComeInTimeIsATimeOutNotATransportFailure) {
+  // The server holds its answer until the test is over; the request gives up first.
+  std::mutex heldMutex;
+  std::condition_variable released;
+  bool over = false;
+  LoopbackServer silent;
+  silent.server().Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock lock(heldMutex);
+    released.wait_for(lock, std::chrono::seconds(30), [&] { return over; });
+    res.set_content(R"({"value":"late"})", "application/json");
+  });
+  silent.start();
+  const auto previous = platform::requestTimeout();
+  platform::setRequestTimeout(std::chrono::milliseconds(200));
+  auto manager = NetworkManager::create();
+  captureStdout([&] { manager->setEndpoint(silent.url("/")); });
+  Result<Answer> late;
+  manager->createTask<Answer>(Request(Request::RestType::get, "ok", std::nullopt), late.completion()).run();
+  platform::setRequestTimeout(previous);
+  ASSERT_TRUE(waitUntil([&] { return late.arrived(); }));
+  {
+    std::lock_guard lock(heldMutex);
+    over = true;
+  }
+  released.notify_all();
+  ASSERT_TRUE(late.error);
+  EXPECT_EQ(describe(*late.error), "no answer in time");
+  const auto report = loadError("sim7", {}, late.error);
+  EXPECT_EQ(report.kind, LoadErrorKind::timeout);
+  EXPECT_STREQ(kindName(report.kind), "timeout");
+  EXPECT_EQ(report.describe(), "sim7: no answer in time");
 }
 
 TEST_F(NetworkManagerTest, ManagerLivesUntilItsAnswersAreHandledAndNoLonger) {

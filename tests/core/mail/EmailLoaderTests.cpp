@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tolvane/mail/EmailLoader.h"
+#include "tolvane/support/StringHelpers.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 
@@ -276,6 +277,41 @@ TEST(EmailLoader, EmptyOrBrokenListingGivesNoMessages) {
     ASSERT_TRUE(got.waitForOne()) << listing;
     EXPECT_TRUE(got.first().empty()) << listing;
   }
+}
+
+TEST(EmailLoader, TheListingAloneIsOneRequestAndReadsNoMessage) {
+  MailServer server;
+  json listing = listingOf({9, 4});
+  listing[1]["date"] = "yesterday";  // a date that does not read is no date, not "now"
+  listing[0]["from"] = "Shop <no-reply@shop.invalid>";
+  listing[0]["subject"] = "Your code";
+  server.listing = listing.dump();
+  auto loader = EmailLoader::create(server.url());
+  Deliveries<std::vector<EmailLoader::ListedEmail>> got;
+  loader->listEmailMessages("box@mail.invalid", got.completion());
+  ASSERT_TRUE(got.waitForOne());
+  ASSERT_TRUE(waitUntilQuiet());
+  EXPECT_EQ(server.requestCount(), 1);
+  const auto entries = got.first();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].id, 9);
+  EXPECT_EQ(entries[0].sender, "Shop <no-reply@shop.invalid>");
+  EXPECT_EQ(entries[0].subject, "Your code");
+  EXPECT_EQ(entries[0].date, formatDate("2021-01-01 00:00:00"));
+  EXPECT_TRUE(entries[0].date);
+  EXPECT_EQ(entries[1].id, 4);
+  EXPECT_FALSE(entries[1].date);
+
+  // A listing that fails says why first, then delivers nothing.
+  server.listStatus = 503;
+  std::vector<LoadError> errors;
+  Deliveries<std::vector<EmailLoader::ListedEmail>> failed;
+  loader->listEmailMessages("box@mail.invalid", failed.completion(), [&](const LoadError& e) { errors.push_back(e); });
+  ASSERT_TRUE(failed.waitForOne());
+  EXPECT_TRUE(failed.first().empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].describe(), "box@mail.invalid: HTTP status 503");
+  EXPECT_EQ(errors[0].kind, LoadErrorKind::status);
 }
 
 TEST(EmailLoader, ReadsAreDeliveredOnceInCompletionOrder) {

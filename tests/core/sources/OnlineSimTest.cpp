@@ -6,6 +6,7 @@
 
 #include "tolvane/NetworkManager/JsonCoding.h"
 #include "tolvane/sources/OnlineSimParcer.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace tolvane {
 namespace {
@@ -115,6 +116,18 @@ TEST(OnlineSimParcer, MessageListDecodingAndCleaning) {
       EXPECT_EQ((*messages)[i].text, c.expected[i].second) << c.name;
     }
   }
+}
+
+TEST(OnlineSimParcer, AMessageCarriesTheTimeTheServiceGivesIt) {
+  const auto messages =
+      messagesFrom(R"({"messages":{"data":[{"text":"a","in_number":"x","created_at":"2024-05-17 23:59:11"},)"
+                   R"({"text":"b","in_number":"x","created_at":"just now"},{"text":"c","in_number":"x"}]}})");
+  ASSERT_TRUE(messages);
+  ASSERT_EQ(messages->size(), 3u);
+  EXPECT_EQ((*messages)[0].receivedAt, formatDate("2024-05-17 23:59:11"));
+  EXPECT_TRUE((*messages)[0].receivedAt);
+  EXPECT_FALSE((*messages)[1].receivedAt);  // a time that does not read is none, not now
+  EXPECT_FALSE((*messages)[2].receivedAt);
 }
 
 }  // namespace

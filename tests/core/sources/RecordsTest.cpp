@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "tolvane/platform/PreferencesStore.h"
+#include "tolvane/sources/MessageIdentity.h"
 #include "tolvane/sources/ServerType.h"
 #include "tolvane/sources/TelefonData.h"
 #include "support/TestEnvironment.h"
@@ -86,4 +88,49 @@ TEST(TelefonData, MessagesCanBeReplacedWhileOtherThreadsReadThem) {
   stop = true;
   reader.join();
   EXPECT_EQ(data->smsCount(), 2000u % 7 + 1);
+}
+
+TEST(MessageIdentity, WhitespaceTheLayoutMovesAroundDoesNotMakeAnotherMessage) {
+  const struct {
+    const char* text;
+    const char* normalised;
+  } cases[] = {
+      {"Code: 5913", "Code: 5913"},
+      {" Code: 5913", "Code: 5913"},
+      {"  Code:\t5913 \n", "Code: 5913"},
+      {"Code:\r\n\r\n5913", "Code: 5913"},
+      {"Code:\u00a05913\u2009", "Code: 5913"},  // no-break and thin space
+      {"\u3000\u202fCode:\u200a 5913", "Code: 5913"},
+      {"", ""},
+      {" \t\u00a0", ""},
+      {"Kod\u00e9 5913", "Kod\u00e9 5913"},  // other non-ASCII letters stay as they are
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalisedWhitespace(c.text), c.normalised) << c.text;
+}
+
+TEST(MessageIdentity, ARefreshThatInsertsAboveKeepsTheOldMessagesIdentities) {
+  // The first load, and a later one with two messages on top; the page's cleaning left another
+  // leading space on the old rows, and one of the new ones repeats an old text.
+  const std::vector<SmsData> before = {
+      {"ACME", " Your code is 1234"}, {"BANK", "Code 99"}, {"ACME", "Your code is 1234"}};
+  const std::vector<SmsData> after = {{"ACME", "Your code is 1234"},
+                                      {"PARCEL", " Arrives today"},
+                                      {"ACME", "Your code is 1234 "},
+                                      {" BANK", "Code  99"},
+                                      {"ACME", " Your code is 1234"}};
+  const auto old = messageIdentities(before);
+  const auto now = messageIdentities(after);
+  ASSERT_EQ(now.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(now.begin() + 2, now.end()), old);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(std::count(old.begin(), old.end(), now[i]), 0) << i;
+  }
+  // Sender and text cannot run into each other, nor a text into the number of equal messages.
+  EXPECT_NE(messageIdentities({{"AB", "C"}}), messageIdentities({{"A", "BC"}}));
+  EXPECT_NE(messageIdentities({{"A", "x#1"}}).front(), messageIdentities({{"A", "x"}, {"A", "x"}}).front());
+
+  // Mail: the service's id, whatever the text.
+  const auto at = std::chrono::system_clock::time_point{};
+  const std::vector<EmailsData::EmailData> mail = {{7, "a", at, "s", "b"}, {5, "a", at, "s", "b"}};
+  EXPECT_EQ(messageIdentities(mail), (std::vector<std::string>{"7#0", "5#0"}));
 }

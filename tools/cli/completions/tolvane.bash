@@ -22,9 +22,11 @@ _tolvane() {
     if [[ -z $command ]]; then
       COMPREPLY=($(compgen -W "--help --help-all --version" -- "$cur"))
     elif [[ $command == status ]]; then
-      COMPREPLY=($(compgen -W "--help --recorded" -- "$cur"))
+      COMPREPLY=($(compgen -W "--help --recorded --timeout" -- "$cur"))
     elif [[ $command == wait ]]; then
       COMPREPLY=($(compgen -W "--help --match --timeout --interval --code-only" -- "$cur"))
+    elif [[ $command == numbers || $command == messages || ($command == mail && ${#args[@]} -gt 0) ]]; then
+      COMPREPLY=($(compgen -W "--help --timeout" -- "$cur"))
     else
       COMPREPLY=($(compgen -W "--help" -- "$cur"))
     fi

@@ -48,3 +48,4 @@ complete -c tolvane -n "__fish_seen_subcommand_from wait" -l timeout -x -d 'seco
 complete -c tolvane -n "__fish_seen_subcommand_from wait" -l interval -x -d 'seconds between two looks (default 3)'
 complete -c tolvane -n "__fish_seen_subcommand_from wait" -l code-only -d 'print just the code'
 complete -c tolvane -n "__fish_seen_subcommand_from status" -l recorded -d 'load nothing: print what the last loads recorded'
+complete -c tolvane -n "__fish_seen_subcommand_from numbers messages status new list read" -l timeout -x -d 'seconds a request may go unanswered (default 60)'

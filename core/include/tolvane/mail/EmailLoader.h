@@ -5,6 +5,7 @@
 
 #include "tolvane/Export.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,16 @@ class TOLVANE_EXPORT EmailLoader : public std::enable_shared_from_this<EmailLoad
   using MessagesCompletion = std::function<void(std::vector<EmailsData::EmailData>)>;
   using MessageCompletion = std::function<void(std::optional<EmailsData::EmailData>)>;
 
+  // One entry of a mailbox's listing: what the service tells about a message before it is read.
+  struct ListedEmail {
+    std::int64_t id = 0;
+    std::string sender;
+    // When the service says it arrived; none when its date does not read.
+    std::optional<std::chrono::system_clock::time_point> date;
+    std::string subject;
+  };
+  using ListingCompletion = std::function<void(std::vector<ListedEmail>)>;
+
   // A loader for the compiled-in mail service.
   static std::shared_ptr<EmailLoader> create();
   // A loader for another address of the service (tests point it at a loopback server).
@@ -46,6 +57,9 @@ class TOLVANE_EXPORT EmailLoader : public std::enable_shared_from_this<EmailLoad
   // the reads finished, in one delivery after the last read. A message that cannot be read is
   // missing from the list and handed to `failure` as "message ID" of the address.
   void getEmailMessages(const std::string& email, MessagesCompletion completion, LoadErrorHandler failure = nullptr);
+  // The listing of a mailbox alone, in the service's order, with one request and no message read:
+  // for a caller that reads only the messages it has not seen before.
+  void listEmailMessages(const std::string& email, ListingCompletion completion, LoadErrorHandler failure = nullptr);
   void readEmailMessage(std::int64_t id, const std::string& email, MessageCompletion completion,
                         LoadErrorHandler failure = nullptr);
 

@@ -19,12 +19,17 @@
 
 namespace tolvane::platform {
 
+// How long a request may take before it fails as timed out: 60 s unless the process changes it
+// (the command-line tool's --timeout). Requests take the value in force when they are made.
+TOLVANE_EXPORT std::chrono::milliseconds requestTimeout();
+TOLVANE_EXPORT void setRequestTimeout(std::chrono::milliseconds timeout);
+
 struct TOLVANE_EXPORT HttpRequest {
   std::string url;
   std::string method = "GET";  // sent upper-case
   std::vector<std::pair<std::string, std::string>> headers;
   std::optional<std::string> body;
-  std::chrono::milliseconds timeout{60000};
+  std::chrono::milliseconds timeout = requestTimeout();
 };
 
 struct TOLVANE_EXPORT HttpResponse {

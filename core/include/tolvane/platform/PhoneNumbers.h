@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane::platform {
 
@@ -44,9 +45,24 @@ class TOLVANE_EXPORT PhoneNumbers {
                                          bool ignoreType = false) const;
   std::optional<ParsedPhoneNumber> parse(std::string_view text) const { return parse(text, currentRegion()); }
 
+  // A number a source gives with its calling code: digits written calling-code-first ("33612345678"
+  // as a listing's link has it) or with "+". Read the same in every region: the device's region
+  // only decides a text in national form (a leading 0), or one whose international reading is
+  // not a valid number.
+  std::optional<ParsedPhoneNumber> parseCallingCodeFirst(std::string_view text, const std::string& defaultRegion) const;
+
+  // A record's number with the record's country (a calling code, "33"): read in that country,
+  // whether the number repeats the calling code or not, and the same in every region. Without a
+  // usable country, as parse(number, region, true) reads it.
+  std::optional<ParsedPhoneNumber> parseRecordNumber(std::string_view number, std::string_view country,
+                                                     const std::string& defaultRegion) const;
+
   // "+44 7400 123456"; no value when the text does not parse.
   std::optional<std::string> formatInternational(std::string_view text, const std::string& defaultRegion) const;
   std::string formatInternational(const ParsedPhoneNumber& number) const;
+
+  // Every region the phone-number library knows ("AD" ... "ZW").
+  static std::vector<std::string> supportedRegions();
 
   // The region that owns a parsed number ("ZZ" when none does).
   std::string regionCode(const ParsedPhoneNumber& number) const;

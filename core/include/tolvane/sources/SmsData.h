@@ -5,6 +5,8 @@
 
 #include "tolvane/Export.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace tolvane {
@@ -13,6 +15,8 @@ namespace tolvane {
 struct TOLVANE_EXPORT SmsData {
   std::string sender;
   std::string text;
+  // When the source says the message arrived, where it says so to the second (the API source).
+  std::optional<std::chrono::system_clock::time_point> receivedAt = std::nullopt;
 };
 
 }  // namespace tolvane
