@@ -14,7 +14,9 @@ namespace tolvane::codes {
 enum class Role {
   Code,       // names a code ("code", "код", "验证码"): a number nearby is one, letters-and-digits too
   Hint,       // belongs to signing in or confirming ("verify", "anmelden"): a number nearby is a code
-  NotACode,   // names another number (order, card, tracking, phone, promo code): a number nearby is none
+  NotACode,   // names another number (order, booking, tracking, phone, promo code): a number nearby is none
+  Account,    // names an account, a card, a payment or an amount: the number right after it is theirs, but a
+              // code a word of role Code announces may follow it ("code to confirm your payment: 358102")
   Currency,   // right before or after a number: an amount
   Unit,       // right after a number: a quantity ("%", "min", "GB", "Uhr")
   Reference,  // right before a number: a reference ("#", "№", "Nr.", "ID")
@@ -61,8 +63,10 @@ std::span<const CodeShape> codeShapes();
 // A four-digit number in this range is a year unless a keyword stands right before it.
 inline constexpr int kFirstYear = 1900;
 inline constexpr int kLastYear = 2099;
-// Distance a year may have to the keyword before it.
-inline constexpr int kYearDistance = 1;
+// Distance a year-like number may have to the keyword before it, or after it ("2019 is your
+// code"), to be a code.
+inline constexpr int kYearDistance = 2;
+inline constexpr int kYearDistanceAfter = 3;
 // Messages up to this many characters may yield a code without any keyword.
 inline constexpr int kShortMessage = 200;
 

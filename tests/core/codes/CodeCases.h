@@ -116,6 +116,376 @@ inline constexpr CodeCase kCodeCases[] = {
     {"ja", "ご注文番号 2024031512 の商品を発送しました。", nullptr},
     {"ja", "お支払い金額 3500円 を受け付けました。", nullptr},
     {"ja", "お問い合わせは 0120-123-456 まで（平日 10:00〜18:00）。", nullptr},
+
+    // Italian
+    {"it", "Il tuo codice di verifica Quillo è 482913. Non condividerlo con nessuno.", "482913"},
+    {"it", "Fernway: usa il codice 5519 per accedere. Scade tra 10 minuti.", "5519"},
+    {"it", "Codice OTP: 907312. Valido per 5 minuti.", "907312"},
+    {"it", "Il tuo ordine 448120 è stato spedito e arriverà il 15/03.", nullptr},
+    {"it", "Usa il codice sconto ESTATE24 per avere il 20% di sconto.", nullptr},
+    {"it", "La tua prenotazione n. 552091 è confermata per il 20/07.", nullptr},
+
+    // Dutch
+    {"nl", "Je verificatiecode is 318274. Deel deze code met niemand.", "318274"},
+    {"nl", "Gebruik 7731 om in te loggen bij Fernway.", "7731"},
+    {"nl", "Uw inlogcode: 55 21 90", "552190"},
+    {"nl", "Uw bestelling 302119 is verzonden. Volg uw pakket via de app.", nullptr},
+    {"nl", "Met kortingscode LENTE25 krijgt u 25% korting.", nullptr},
+
+    // Polish
+    {"pl", "Twój kod weryfikacyjny to 482913. Nie udostępniaj go nikomu.", "482913"},
+    {"pl", "Kod do logowania w Fernway: 5521. Ważny 5 minut.", "5521"},
+    {"pl", "Hasło jednorazowe: 904117", "904117"},
+    {"pl", "Twoje zamówienie nr 448120 zostało wysłane.", nullptr},
+    {"pl", "Przesyłka 1Z994471 zostanie doręczona jutro między 10:00 a 14:00.", nullptr},
+    {"pl", "Użyj kodu rabatowego WIOSNA20 i oszczędź 20%.", nullptr},
+
+    // Czech
+    {"cs", "Váš ověřovací kód je 482913. Nikomu ho nesdělujte.", "482913"},
+    {"cs", "Kód pro přihlášení: 7731", "7731"},
+    {"cs", "Vaše objednávka č. 302119 byla odeslána.", nullptr},
+    {"cs", "Slevový kód JARO2024 platí do konce měsíce.", nullptr},
+
+    // Slovak
+    {"sk", "Váš overovací kód je 551902.", "551902"},
+    {"sk", "Kód na prihlásenie do Fernway: 4417", "4417"},
+    {"sk", "Vaša objednávka 448120 bola odoslaná.", nullptr},
+
+    // Slovenian
+    {"sl", "Vaša koda za preverjanje je 318274.", "318274"},
+    {"sl", "Koda za prijavo: 5521. Ne delite je z nikomer.", "5521"},
+    {"sl", "Vaše naročilo 302119 je bilo odposlano.", nullptr},
+
+    // Croatian
+    {"hr", "Vaš kod za potvrdu je 482913.", "482913"},
+    {"hr", "Kod za prijavu u Fernway: 7731. Vrijedi 10 minuta.", "7731"},
+    {"hr", "Vaša narudžba 448120 je poslana.", nullptr},
+
+    // Bulgarian
+    {"bg", "Вашият код за потвърждение е 482913. Не го споделяйте.", "482913"},
+    {"bg", "Код за вход във Fernway: 5521", "5521"},
+    {"bg", "Вашата поръчка 302119 е изпратена.", nullptr},
+    {"bg", "Пратката ви 55128 ще бъде доставена утре.", nullptr},
+
+    // Ukrainian
+    {"uk", "Ваш код підтвердження: 482913. Нікому його не повідомляйте.", "482913"},
+    {"uk", "Код для входу у Fernway: 551 902", "551902"},
+    {"uk", "Ваше замовлення 55128 передано в доставку.", nullptr},
+    {"uk", "Оплата 1500 грн пройшла успішно.", nullptr},
+
+    // Greek
+    {"el", "Ο κωδικός επαλήθευσης σας είναι 482913.", "482913"},
+    {"el", "ΚΩΔΙΚΟΣ ΣΥΝΔΕΣΗΣ: 7731. Μην τον μοιραστείτε.", "7731"},
+    {"el", "Η παραγγελία σας 302119 απεστάλη.", nullptr},
+    {"el", "Η κράτηση 552091 επιβεβαιώθηκε για τις 20/07.", nullptr},
+
+    // Hungarian
+    {"hu", "Az ellenőrző kódod: 482913. Ne oszd meg senkivel.", "482913"},
+    {"hu", "Fernway bejelentkezési kód: 5521", "5521"},
+    {"hu", "A rendelésed (302119) feladásra került.", nullptr},
+    {"hu", "A csomagod ma 14:00 és 16:00 között érkezik.", nullptr},
+
+    // Romanian
+    {"ro", "Codul tău de verificare este 482913.", "482913"},
+    {"ro", "Fernway: codul de autentificare este 7731. Nu îl divulga.", "7731"},
+    {"ro", "Comanda ta 448120 a fost expediată.", nullptr},
+    {"ro", "Folosește codul de reducere TOAMNA20 pentru 20% reducere.", nullptr},
+
+    // Swedish
+    {"sv", "Din verifieringskod är 482913.", "482913"},
+    {"sv", "Använd 5521 för att logga in på Fernway.", "5521"},
+    {"sv", "Din beställning 302119 har skickats.", nullptr},
+    {"sv", "Ditt paket med spårningsnummer 55128 levereras i morgon.", nullptr},
+
+    // Danish
+    {"da", "Din bekræftelseskode er 318274.", "318274"},
+    {"da", "Fernway-kode: 7731. Del den ikke med andre.", "7731"},
+    {"da", "Din ordre 448120 er afsendt.", nullptr},
+
+    // Finnish
+    {"fi", "Vahvistuskoodisi on 482913.", "482913"},
+    {"fi", "Fernway-kirjautumiskoodi: 5521. Älä kerro sitä kenellekään.", "5521"},
+    {"fi", "Tilauksesi 302119 on lähetetty.", nullptr},
+    {"fi", "Pakettisi 55128 on noudettavissa.", nullptr},
+
+    // Estonian
+    {"et", "Sinu kinnituskood on 482913.", "482913"},
+    {"et", "Fernway sisselogimise kood: 7731", "7731"},
+    {"et", "Sinu tellimus 302119 on teele pandud.", nullptr},
+
+    // Latvian
+    {"lv", "Jūsu verifikācijas kods ir 482913.", "482913"},
+    {"lv", "Fernway pieslēgšanās kods: 5521", "5521"},
+    {"lv", "Jūsu pasūtījums 302119 ir nosūtīts.", nullptr},
+
+    // Lithuanian
+    {"lt", "Jūsų patvirtinimo kodas: 482913.", "482913"},
+    {"lt", "Fernway prisijungimo kodas 7731. Niekam jo nesakykite.", "7731"},
+    {"lt", "Jūsų užsakymas 302119 išsiųstas.", nullptr},
+
+    // Irish
+    {"ga", "Is é 482913 do chód fíoraithe.", "482913"},
+    {"ga", "Cód logála isteach Fernway: 5521", "5521"},
+    {"ga", "Tá d'ordú 302119 seolta.", nullptr},
+
+    // Maltese
+    {"mt", "Il-kodiċi tal-verifika tiegħek huwa 482913.", "482913"},
+    {"mt", "Fernway: il-kodiċi tiegħek huwa 7731", "7731"},
+    {"mt", "L-ordni tiegħek 302119 intbagħtet.", nullptr},
+
+    // Turkish
+    {"tr", "Doğrulama kodunuz: 482913. Kimseyle paylaşmayın.", "482913"},
+    {"tr", "Giriş kodunuz: 771203'tür.", "771203"},
+    {"tr", "Fernway şifreniz 5521. Bu şifreyi kimseyle paylaşmayın.", "5521"},
+    {"tr", "Siparişiniz 448120 kargoya verildi.", nullptr},
+    {"tr", "1500 TL tutarındaki ödemeniz alındı.", nullptr},
+    {"tr", "%20 indirim için kupon kodu: BAHAR20", nullptr},
+
+    // Indonesian
+    {"id", "Kode verifikasi Anda adalah 482913. Jangan berikan kode ini kepada siapa pun.", "482913"},
+    {"id", "JANGAN BERIKAN KODE INI KE SIAPAPUN. Kode OTP Fernway: 5521", "5521"},
+    {"id", "Pesanan Anda 448120 telah dikirim.", nullptr},
+    {"id", "Gunakan kode promo HEMAT20 untuk diskon 20%.", nullptr},
+
+    // Malay
+    {"ms", "Kod pengesahan anda ialah 482913.", "482913"},
+    {"ms", "Tempahan anda 552091 telah disahkan.", nullptr},
+
+    // Javanese
+    {"jv", "Kode verifikasi sampeyan yaiku 318274.", "318274"},
+
+    // Tagalog
+    {"tl", "Ang iyong verification code ay 482913. Huwag itong ibahagi.", "482913"},
+    {"tl", "Ang iyong order 448120 ay naipadala na.", nullptr},
+
+    // Vietnamese
+    {"vi", "Mã xác thực của bạn là 482913. Không chia sẻ mã này với bất kỳ ai.", "482913"},
+    {"vi", "Ma OTP cua ban la 5521. Het han sau 5 phut.", "5521"},
+    {"vi", "Đơn hàng 448120 của bạn đã được giao cho đơn vị vận chuyển.", nullptr},
+    {"vi", "Nhập mã giảm giá GIAM20 để được giảm 20%.", nullptr},
+
+    // Korean
+    {"ko", "[Fernway] 인증번호 [482913]를 입력해주세요.", "482913"},
+    {"ko", "본인확인 인증번호는 5521입니다. 타인에게 알려주지 마세요.", "5521"},
+    {"ko", "주문번호 2024031512 상품이 발송되었습니다.", nullptr},
+    {"ko", "결제금액 35000원이 승인되었습니다.", nullptr},
+
+    // Thai
+    {"th", "รหัส OTP ของคุณคือ 482913 (Ref: ABCD) ห้ามเปิดเผยรหัสนี้", "482913"},
+    {"th", "รหัสยืนยัน Fernway: 5521", "5521"},
+    {"th", "คำสั่งซื้อ 448120 ของคุณถูกจัดส่งแล้ว", nullptr},
+
+    // Hindi
+    {"hi", "आपका सत्यापन कोड 482913 है। इसे किसी के साथ साझा न करें।", "482913"},
+    {"hi", "Fernway में लॉगिन के लिए OTP: ४८२९१३", "482913"},
+    {"hi", "आपका ऑर्डर 448120 भेज दिया गया है।", nullptr},
+    {"hi", "₹1500 का भुगतान सफल रहा।", nullptr},
+
+    // Marathi
+    {"mr", "तुमचा पडताळणी कोड 551902 आहे.", "551902"},
+    {"mr", "तुमची ऑर्डर 448120 पाठवली आहे.", nullptr},
+
+    // Bengali
+    {"bn", "আপনার যাচাইকরণ কোড ৪৮২৯১৩। কাউকে জানাবেন না।", "482913"},
+    {"bn", "Fernway লগইন OTP: 5521", "5521"},
+    {"bn", "আপনার অর্ডার 448120 পাঠানো হয়েছে।", nullptr},
+
+    // Telugu
+    {"te", "మీ ధృవీకరణ కోడ్ 482913.", "482913"},
+    {"te", "మీ ఆర్డర్ 448120 పంపబడింది.", nullptr},
+
+    // Tamil
+    {"ta", "உங்கள் சரிபார்ப்பு குறியீடு 482913.", "482913"},
+    {"ta", "உங்கள் ஆர்டர் 448120 அனுப்பப்பட்டது.", nullptr},
+
+    // Kannada
+    {"kn", "ನಿಮ್ಮ ಪರಿಶೀಲನಾ ಕೋಡ್ 482913.", "482913"},
+
+    // Gujarati
+    {"gu", "તમારો ચકાસણી કોડ 482913 છે.", "482913"},
+
+    // Punjabi
+    {"pa", "ਤੁਹਾਡਾ ਪੁਸ਼ਟੀ ਕੋਡ 482913 ਹੈ।", "482913"},
+
+    // Urdu
+    {"ur", "آپ کا تصدیقی کوڈ 482913 ہے۔", "482913"},
+    {"ur", "آپ کا آرڈر 448120 روانہ کر دیا گیا ہے۔", nullptr},
+
+    // Persian
+    {"fa", "کد تایید شما: ۵۲۸۱۹۴", "528194"},
+    {"fa", "رمز یکبار مصرف ورود: 5521", "5521"},
+    {"fa", "سفارش شما به شماره 448120 ارسال شد.", nullptr},
+
+    // Arabic
+    {"ar", "رمز التحقق الخاص بك هو ٤٨٢٩١٣. لا تشاركه مع أحد.", "482913"},
+    {"ar", "كود تفعيل حسابك في Fernway هو 5521", "5521"},
+    {"ar", "تم شحن طلبك رقم 448120 وسيصل خلال 3 أيام.", nullptr},
+    {"ar", "تم خصم 1500 ريال من بطاقتك المنتهية بـ 4421.", nullptr},
+
+    // Hebrew
+    {"he", "קוד האימות שלך הוא 482913", "482913"},
+    {"he", "ההזמנה שלך 448120 נשלחה.", nullptr},
+
+    // Swahili
+    {"sw", "Msimbo wako wa uthibitisho ni 482913. Usimpe mtu yeyote.", "482913"},
+    {"sw", "Agizo lako 448120 limetumwa.", nullptr},
+
+    // Hausa
+    {"ha", "Lambar tabbatarwarka ita ce 482913.", "482913"},
+
+    // Amharic
+    {"am", "የማረጋገጫ ኮድዎ 482913 ነው።", "482913"},
+
+    // Chinese, traditional
+    {"zh", "【千路】您的驗證碼為 482913，5分鐘內有效。", "482913"},
+    {"zh", "您的訂單 448120 已發貨。", nullptr},
+
+    // Japanese
+    {"ja", "【フェルンウェイ】ログイン用の確認コードは 5521 です。", "5521"},
+
+    // Nigerian Pidgin
+    {"pcm", "Your Fernway code na 482913. No share am with anybody.", "482913"},
+};
+
+// One table per class of message that used to go wrong, each case with the code a person would
+// type (nullptr: none). The tests run every table through the extractor and through every
+// scraper; the evaluation program reports them per class.
+
+// Lines that the page separates and the cleaning of the record joins ("5913" + "Valid").
+inline constexpr CodeCase kGluedLineCases[] = {
+    {"en", "Code: 5913\nValid for 5 minutes.", "5913"},
+    {"en", "Code: 139268\nValid for 5 minutes.", "139268"},
+    {"en", "Your code:\n482913\nDo not share it.", "482913"},
+    {"en", "Code 318274\r\nExpires soon", "318274"},
+    {"de", "Dein Code lautet\n662017\nGültig 5 Minuten", "662017"},
+    {"fr", "Votre code : 7719\nIl expire dans 10 minutes.", "7719"},
+    {"es", "Código: 5519\nVálido por 10 minutos.", "5519"},
+    {"ru", "Ваш код: 4821\nНикому не сообщайте.", "4821"},
+    {"zh", "验证码：482913\n有效期5分钟", "482913"},
+    {"en", "Your order has shipped.\nTracking 55128\nArrives Monday.", nullptr},
+};
+
+// A code after an amount.
+inline constexpr CodeCase kAmountBeforeCases[] = {
+    {"en", "Payment of EUR 1,299.99 to Marlow Store: confirm with 358102", "358102"},
+    {"en", "Your purchase of $45.00 at Corner Shop needs confirming. Code: 5521", "5521"},
+    {"en", "Transaction of INR 2,000.00 on card XX4421. OTP is 662017", "662017"},
+    {"es", "Compra de 1.250,00 € en Tienda Sol. Código de confirmación: 904117", "904117"},
+    {"ru", "Оплата 2500 руб. в магазине Луч. Код подтверждения: 7731", "7731"},
+    {"de", "Zahlung über 89,90 EUR an Marlow: Bestätigungscode 318274", "318274"},
+    {"en", "Code to confirm your payment: 358102", "358102"},
+};
+
+// A code after other digits that are not it.
+inline constexpr CodeCase kOtherDigitsBeforeCases[] = {
+    {"en", "Code for account ***7731: 640925", "640925"},
+    {"en", "Sign-in from device 4412 at 10:32. Your code: 551902", "551902"},
+    {"en", "Ticket 88123: your verification code is 5521", "5521"},
+    {"de", "Für Konto ***4421 lautet Ihr Code 318274", "318274"},
+    {"ru", "Для карты *4421 код подтверждения: 904117", "904117"},
+    {"pt", "Cartão final 4421: seu código de confirmação é 662017", "662017"},
+};
+
+// Letters and digits in hyphenated groups: returned without the hyphens.
+inline constexpr CodeCase kHyphenatedCodeCases[] = {
+    {"en", "Your sign-in key: Q8W-2ZT", "Q8W2ZT"},
+    {"en", "Your code: AB12-CD34", "AB12CD34"},
+    {"de", "Ihr Code lautet K7Q-2XP", "K7Q2XP"},
+    {"fr", "Votre code : 4HX-9QZ", "4HX9QZ"},
+    {"en", "Part AB-1234-CD is back in stock, code list attached", nullptr},
+};
+
+// Two hyphenated groups after the app-hash marker, with the app's hash at the end.
+inline constexpr CodeCase kAppHashCases[] = {
+    {"en", "<#> Brisa: 418-227 is your code. a1B2c3D4e5F", "418227"},
+    {"en", "<#> Your Quillo code is 553 900\nFA+9qCX9VSu", "553900"},
+    {"de", "<#> 771-204 ist dein Quillo-Code. Qx7yZ2bLk3M", "771204"},
+    {"ru", "<#> Код: 512-884\nH4sT9kLmN2p", "512884"},
+};
+
+// A suffix attached by an apostrophe.
+inline constexpr CodeCase kApostropheCases[] = {
+    {"tr", "Giriş kodunuz: 771203'tür.", "771203"},
+    {"tr", "Doğrulama kodunuz 482913’tür. Kimseyle paylaşmayın.", "482913"},
+    {"tr", "Fernway şifreniz: 5521'dir", "5521"},
+    {"tr", "Onay kodu 904117'dir.", "904117"},
+};
+
+// Decimal digits of other scripts: the code in ASCII digits.
+inline constexpr CodeCase kNativeDigitCases[] = {
+    {"fa", "کد تایید شما: ۵۲۸۱۹۴", "528194"},
+    {"hi", "आपका OTP ४८२९१३ है", "482913"},
+    {"ar", "رمز التحقق: ٤٨٢٩١٣", "482913"},
+    {"bn", "আপনার কোড ৫৫২১", "5521"},
+    {"th", "รหัส OTP ๔๘๒๙๑๓", "482913"},
+    {"kn", "ನಿಮ್ಮ ಕೋಡ್ ೫೫೨೧", "5521"},
+    {"pa", "ਤੁਹਾਡਾ ਕੋਡ ੪੮੨੯੧੩ ਹੈ", "482913"},
+};
+
+// Promotion codes.
+inline constexpr CodeCase kPromoCases[] = {
+    {"en", "Enjoy 20% off with promo WINTER20 today", nullptr},
+    {"en", "Use code SAVE20 at checkout for 20% off", nullptr},
+    {"de", "Mit dem Code HERBST25 sparen Sie 25 %", nullptr},
+    {"es", "Código DESCUENTO10: 10% en tu próxima compra", nullptr},
+    {"fr", "Votre code promo : SOLDES30", nullptr},
+    {"ru", "Промокод VESNA15 на скидку 15%", nullptr},
+};
+
+// Short numbers to reply to.
+inline constexpr CodeCase kReplyShortCodeCases[] = {
+    {"en", "Text STOP to 88021 to opt out", nullptr},
+    {"en", "Reply STOP to 600123 to unsubscribe", nullptr},
+    {"es", "Envía BAJA al 22770 para no recibir más mensajes", nullptr},
+    {"fr", "Pour ne plus recevoir de SMS, envoyez STOP au 36111", nullptr},
+    {"de", "SMS STOPP an 82244 senden, um sich abzumelden", nullptr},
+    {"en", "Your code is 4827. Reply STOP to 60123 to opt out.", "4827"},
+};
+
+// Booking and reservation references.
+inline constexpr CodeCase kBookingCases[] = {
+    {"en", "Your reservation ref 5520917 is confirmed", nullptr},
+    {"en", "Booking confirmed! Confirmation number: 8812734. See you on 20/07.", nullptr},
+    {"en", "Your booking code: 7Q2XKP. Check in online.", nullptr},
+    {"de", "Ihre Buchungsnummer 4471920 ist bestätigt.", nullptr},
+    {"es", "Su reserva 55312 está confirmada.", nullptr},
+    {"fr", "Votre réservation n° 552091 est confirmée.", nullptr},
+    {"ru", "Ваше бронирование 552091 подтверждено.", nullptr},
+};
+
+// Order numbers, in many languages.
+inline constexpr CodeCase kOrderCases[] = {
+    {"es", "Su pedido 7734120 ha sido enviado", nullptr},
+    {"ru", "Заказ № 558201 передан в доставку", nullptr},
+    {"de", "Ihre Bestellung 558201 wurde bestätigt.", nullptr},
+    {"fr", "Votre commande 558201 est confirmée.", nullptr},
+    {"it", "Il tuo ordine 558201 è stato confermato.", nullptr},
+    {"pl", "Twoje zamówienie 558201 zostało potwierdzone.", nullptr},
+    {"tr", "Siparişiniz 558201 onaylandı.", nullptr},
+    {"zh", "您的订单558201已确认。", nullptr},
+    {"ja", "ご注文 558201 を確認しました。", nullptr},
+    {"pt", "Seu pedido 558201 foi confirmado.", nullptr},
+    {"id", "Pesanan Anda 558201 telah dikonfirmasi.", nullptr},
+    {"nl", "Uw bestelling 558201 is bevestigd.", nullptr},
+};
+
+struct CodeClass {
+  const char* name;
+  std::span<const CodeCase> cases;
+};
+
+inline constexpr CodeClass kCodeClasses[] = {
+    {"glued lines", kGluedLineCases},
+    {"amount before the code", kAmountBeforeCases},
+    {"other digits before the code", kOtherDigitsBeforeCases},
+    {"hyphenated letters and digits", kHyphenatedCodeCases},
+    {"after an app-hash marker", kAppHashCases},
+    {"apostrophe suffix", kApostropheCases},
+    {"digits of other scripts", kNativeDigitCases},
+    {"promotion codes", kPromoCases},
+    {"reply short codes", kReplyShortCodeCases},
+    {"booking references", kBookingCases},
+    {"order numbers", kOrderCases},
 };
 
 // Written apart from the table above and never tuned against: the evaluation program reports
