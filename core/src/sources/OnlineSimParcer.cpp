@@ -97,7 +97,8 @@ std::vector<SmsData> OnlineSimParcer::smsData(const PhoneMessagesResponse& answe
   if (!answer.messages || !answer.messages->data) return out;
   for (const auto& message : *answer.messages->data) {
     if (!message.text || !message.inNumber) continue;
-    out.push_back(SmsData{clean(*message.inNumber), clean(*message.text)});
+    out.push_back(SmsData{clean(*message.inNumber), clean(*message.text),
+                          std::make_optional(page_text::pageCode(*message.text))});
   }
   return out;
 }
