@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
       [bytes] {
         std::string page;
         page.reserve(bytes + 512);
-        page += "<ul class=\"body_sms_row \"><li><em class=\"hidden_desktop abc\">From</em>Quillo</li>"
-                "<li role=\"listitem\" class=\"content_sms\"><span>";
+        page +=
+            "<ul class=\"body_sms_row \"><li><em class=\"hidden_desktop abc\">From</em>Quillo</li>"
+            "<li role=\"listitem\" class=\"content_sms\"><span>";
         page += longMessage(bytes);
         page += "</span></li></ul>";
         return page;

@@ -48,8 +48,8 @@ char32_t normalised(UChar32 c) {
     case 0x104B:  // Myanmar section mark
     case 0x589:   // Armenian full stop
       return '.';
-    case 0x66C:  // Arabic thousands separator
-    case 0x60C:  // Arabic comma
+    case 0x66C:   // Arabic thousands separator
+    case 0x60C:   // Arabic comma
     case 0x1363:  // Ethiopic comma
       return ',';
     case 0x61B:  // Arabic semicolon
@@ -107,9 +107,9 @@ CharClass classify(char32_t c) {
   if (!letter) return CharClass::Other;
   UErrorCode status = U_ZERO_ERROR;
   const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
-  if (U_SUCCESS(status) && (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA ||
-                            script == USCRIPT_HANGUL || script == USCRIPT_THAI || script == USCRIPT_LAO ||
-                            script == USCRIPT_KHMER || script == USCRIPT_MYANMAR)) {
+  if (U_SUCCESS(status) &&
+      (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA || script == USCRIPT_HANGUL ||
+       script == USCRIPT_THAI || script == USCRIPT_LAO || script == USCRIPT_KHMER || script == USCRIPT_MYANMAR)) {
     return CharClass::Ideograph;
   }
   return CharClass::Letter;
@@ -120,8 +120,8 @@ CharClass classify(char32_t c) {
 char32_t foldForMatching(char32_t c) {
   auto folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
   if (folded >= kAccentedFirst && folded <= kAccentedLast && accentedRange(folded)) {
-    folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(baseLetters()[folded - kAccentedFirst]),
-                                              U_FOLD_CASE_DEFAULT));
+    folded = static_cast<char32_t>(
+        u_foldCase(static_cast<UChar32>(baseLetters()[folded - kAccentedFirst]), U_FOLD_CASE_DEFAULT));
   }
   switch (folded) {
     case 0x130:  // İ

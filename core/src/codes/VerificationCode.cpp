@@ -193,7 +193,8 @@ class Extractor {
     if (account >= kFar || account > near) return false;
     if (after < before) return true;
     const char32_t previous = candidate.begin > 0 ? text_.at(candidate.begin - 1) : U' ';
-    const bool masked = previous == '*' || previous == 0x2022 || previous == 0xB7 || previous == '.' || previous == 0x2026;
+    const bool masked =
+        previous == '*' || previous == 0x2022 || previous == 0xB7 || previous == '.' || previous == 0x2026;
     return masked || distanceBefore(CodeWords, candidate.firstToken) > shapeOf(candidate.kind).maxDistance;
   }
 

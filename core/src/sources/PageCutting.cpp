@@ -124,8 +124,8 @@ bool breaksLine(std::string_view tag) {
   if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
   for (std::string_view name : {"br", "p", "div", "li", "tr"}) {
     if (startsWithIgnoringCase(tag, name) &&
-        (tag.size() == name.size() || tag[name.size()] == ' ' || tag[name.size()] == '/' ||
-         tag[name.size()] == '\n' || tag[name.size()] == '\t')) {
+        (tag.size() == name.size() || tag[name.size()] == ' ' || tag[name.size()] == '/' || tag[name.size()] == '\n' ||
+         tag[name.size()] == '\t')) {
       return true;
     }
   }
@@ -150,9 +150,12 @@ std::optional<std::pair<char32_t, std::size_t>> reference(std::string_view text)
   char32_t value = 0;
   for (char d : digits) {
     int v = -1;
-    if (d >= '0' && d <= '9') v = d - '0';
-    else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-    else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
+    if (d >= '0' && d <= '9')
+      v = d - '0';
+    else if (hex && d >= 'a' && d <= 'f')
+      v = d - 'a' + 10;
+    else if (hex && d >= 'A' && d <= 'F')
+      v = d - 'A' + 10;
     if (v < 0) return std::nullopt;
     value = value * (hex ? 16 : 10) + static_cast<char32_t>(v);
     if (value > 0x10FFFF) return std::nullopt;

@@ -293,8 +293,8 @@ std::vector<std::pair<std::string, std::optional<std::string>>> codesThroughEver
   take("receiveSms", messagesOf<ReceiveSmsParcer>(receiveRow("Quillo", page) + receiveRow("skipped", "x")));
   take("smsOnline", messagesOf<SmsOnlineParcer>(onlineItem("Quillo", page) + onlineItem("skipped", "x")));
   take("sim7", messagesOf<Sim7Parcer>("<tbody><td>Quillo</td><td>" + page + "</td></tbody>"));
-  const nlohmann::json answer = {
-      {"response", 1}, {"messages", {{"data", {{{"text", page}, {"in_number", "Quillo"}}}}}}};
+  const nlohmann::json answer = {{"response", 1},
+                                 {"messages", {{"data", {{{"text", page}, {"in_number", "Quillo"}}}}}}};
   take("onlineSim", OnlineSimParcer::smsData(decodeJson<OnlineSimParcer::PhoneMessagesResponse>(answer.dump())));
   return out;
 }
@@ -316,7 +316,8 @@ TEST(Scrapers, TheRecordKeepsItsCleanedTextAndCarriesThePageCode) {
   EXPECT_EQ(messages[0].text, "Code: 5913Valid for 5 minutes.");
   EXPECT_EQ(show(verificationCode(messages[0])), "\"5913\"");
   // A message that holds no code says so; a record made elsewhere is read from its text.
-  const auto none = messagesOf<SmsOnlineParcer>(onlineItem("Shop", "Your order 55128\nhas shipped") + onlineItem("", ""));
+  const auto none =
+      messagesOf<SmsOnlineParcer>(onlineItem("Shop", "Your order 55128\nhas shipped") + onlineItem("", ""));
   ASSERT_EQ(none.size(), 1u);
   ASSERT_TRUE(none[0].pageCode.has_value());
   EXPECT_FALSE(none[0].pageCode->has_value());
