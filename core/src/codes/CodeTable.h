@@ -17,6 +17,8 @@ enum class Role {
   NotACode,   // names another number (order, booking, tracking, phone, promo code): a number nearby is none
   Account,    // names an account, a card, a payment or an amount: the number right after it is theirs, but a
               // code a word of role Code announces may follow it ("code to confirm your payment: 358102")
+  Promotion,  // of an advertisement ("free", "sale", "gratis", "免费"): a message with one gives no
+              // letters-and-digits code, which would be a promotion code
   Currency,   // right before or after a number: an amount
   Unit,       // right after a number: a quantity ("%", "min", "GB", "Uhr")
   Reference,  // right before a number: a reference ("#", "№", "Nr.", "ID")
@@ -67,6 +69,11 @@ inline constexpr int kLastYear = 2099;
 // code"), to be a code.
 inline constexpr int kYearDistance = 2;
 inline constexpr int kYearDistanceAfter = 3;
+// Words between an account, card or payment word and the number it names ("balance is 5500").
+inline constexpr int kAccountReach = 1;
+// In a short message, the one number that may be a code is taken when a word of role Code stands
+// in its sentence at most this many words away.
+inline constexpr int kSentenceReach = 12;
 // Messages up to this many characters may yield a code without any keyword.
 inline constexpr int kShortMessage = 200;
 

@@ -293,11 +293,22 @@ void CodeText::cutTokens() {
     if (gluedBefore || gluedAfter || dottedBefore || dottedAfter) token.inLink = true;
     if (t > 0) {
       bool end = false;
-      for (std::size_t i = before; i < token.begin && !end; ++i) end = isSentenceEnd(chars_[i]);
+      for (std::size_t i = before; i < token.begin && !end; ++i) end = endsSentence(i, token.begin);
       sentenceEnds_[t] = sentenceEnds_[t - 1] + (end ? 1 : 0);
     }
   }
   if (!tokens_.empty()) sentenceEnds_[tokens_.size()] = sentenceEnds_[tokens_.size() - 1];
+}
+
+bool CodeText::endsSentence(std::size_t i, std::size_t next) const {
+  if (!isSentenceEnd(chars_[i])) return false;
+  if (chars_[i] != '.') return true;
+  // The full stop of an abbreviation ("10 Min.):", "Nr. 5", "z.B. der"): followed by a closing
+  // bracket, a colon or a comma, or, after spaces, by a lower-case word or a number.
+  std::size_t j = i + 1;
+  while (j < next && chars_[j] == ' ') ++j;
+  if (j < next) return !(chars_[j] == ')' || chars_[j] == ']' || chars_[j] == ':' || chars_[j] == ',');
+  return !(j < chars_.size() && (classes_[j] == CharClass::Digit || u_islower(static_cast<UChar32>(chars_[j]))));
 }
 
 std::string CodeText::utf8(std::size_t begin, std::size_t end) const {

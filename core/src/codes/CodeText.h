@@ -68,6 +68,8 @@ class CodeText {
   std::string utf8(std::size_t begin, std::size_t end) const;
 
  private:
+  // Whether character i, in the gap before the character `next`, ends a sentence.
+  bool endsSentence(std::size_t i, std::size_t next) const;
   void markLinks();
   void cutTokens();
 

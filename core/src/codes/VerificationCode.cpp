@@ -61,6 +61,7 @@ class Extractor {
       if (!fitsContext(candidate)) continue;
       const CodeShape& shape = shapeOf(candidate.kind);
       const bool lettersAndDigits = candidate.kind == ShapeKind::Alphanumeric || candidate.kind == ShapeKind::Letters;
+      if (lettersAndDigits && promotion_) continue;  // a promotion code
       const Group group = lettersAndDigits ? CodeWords : AnyCodeWord;
       const int before = distanceBefore(group, candidate.firstToken);
       const int after = candidate.kind == ShapeKind::Letters ? kFar : distanceAfter(group, candidate.lastToken);
@@ -80,9 +81,19 @@ class Extractor {
       }
     }
     if (chosen) return chosen->value;
-    // A short message without any keyword: its one number of a typical code shape.
+    // A short message with a word that names a code and, in the same sentence, its one number
+    // ("Il codice di sicurezza per il tuo account Glimmer è 318274"), however many words apart.
+    if (clean == 1 && text_.size() <= static_cast<std::size_t>(kShortMessage) && !onlyClean->year &&
+        onlyClean->kind != ShapeKind::Alphanumeric && onlyClean->kind != ShapeKind::Letters &&
+        codeWordInSentence(*onlyClean)) {
+      return onlyClean->value;
+    }
+    // A short message without any keyword: its one number, when it has no other, of a typical
+    // code shape.
+    const int ownNumbers =
+        onlyClean ? numbersBefore_[onlyClean->lastToken + 1] - numbersBefore_[onlyClean->firstToken] : 0;
     if (clean == 1 && !hasOtherNumberWord_ && text_.size() <= static_cast<std::size_t>(kShortMessage) &&
-        !onlyClean->year) {
+        !onlyClean->year && numbersBefore_.back() == ownNumbers) {
       const CodeShape& shape = shapeOf(onlyClean->kind);
       const auto length = static_cast<int>(onlyClean->kind == ShapeKind::Digits ? onlyClean->value.size() : 0);
       if (shape.aloneMinLength > 0 && (onlyClean->kind != ShapeKind::Digits || length >= shape.aloneMinLength)) {
@@ -107,6 +118,8 @@ class Extractor {
     for (const WordMatch& word : words_) {
       startsAt_[word.begin] |= bit(word.role);
       endsAt_[word.end] |= bit(word.role);
+      promotion_ =
+          promotion_ || word.role == Role::Promotion || (word.role == Role::Unit && text_.at(word.begin) == '%');
       const std::size_t first = text_.tokenAtOrAfter(word.begin);
       std::size_t last = text_.tokenAtOrAfter(word.end - 1);
       if (last >= n || tokens[last].begin > word.end - 1) {
@@ -167,6 +180,18 @@ class Extractor {
     return words + 1 + 3 * (text_.sentenceEndsBefore(static_cast<std::size_t>(k)) - text_.sentenceEndsBefore(token));
   }
 
+  // Whether a word of role Code stands in the candidate's sentence, at most kSentenceReach words away.
+  bool codeWordInSentence(const Candidate& candidate) const {
+    const int before = lastEnd_[CodeWords][candidate.firstToken];
+    if (before >= 0 && static_cast<int>(candidate.firstToken) - before <= kSentenceReach &&
+        text_.sentenceEndsBefore(static_cast<std::size_t>(before)) == text_.sentenceEndsBefore(candidate.firstToken)) {
+      return true;
+    }
+    const int after = nextStart_[CodeWords][candidate.lastToken];
+    return after >= 0 && after - static_cast<int>(candidate.lastToken) <= kSentenceReach &&
+           text_.sentenceEndsBefore(candidate.lastToken) == text_.sentenceEndsBefore(static_cast<std::size_t>(after));
+  }
+
   // Whether the word starting at token k has a number or an identifier of its own right after it
   // ("(Ref: ABCD)", "order 55123"): then it names that one, not a number before it.
   bool namesNumberAfter(std::size_t k) const {
@@ -183,14 +208,15 @@ class Extractor {
     return true;
   }
 
-  // Whether an account, card or payment word names the candidate: it is nearer than any keyword,
+  // Whether an account, card or payment word names the candidate: it is next to it (at most one
+  // word between), nearer than any keyword,
   // and the number is masked ("***7731", "•4421") or no word of role Code stands before it within
   // reach ("Code to confirm your payment: 358102" is a code).
   bool namesAccount(const Candidate& candidate, int near) const {
     const int before = distanceBefore(AccountNumber, candidate.firstToken);
     const int after = distanceAfter(AccountNumber, candidate.lastToken);
     const int account = std::min(before, after);
-    if (account >= kFar || account > near) return false;
+    if (account > kAccountReach || account > near) return false;
     if (after < before) return true;
     const char32_t previous = candidate.begin > 0 ? text_.at(candidate.begin - 1) : U' ';
     const bool masked =
@@ -479,6 +505,7 @@ class Extractor {
   std::vector<int> numbersBefore_;
   std::vector<int> wordLast_;
   bool hasOtherNumberWord_ = false;
+  bool promotion_ = false;  // a word of an advertisement, or a percentage
   std::vector<Candidate> candidates_;
 };
 

@@ -149,13 +149,10 @@ std::optional<std::pair<char32_t, std::size_t>> reference(std::string_view text)
   if (digits.empty()) return std::nullopt;
   char32_t value = 0;
   for (char d : digits) {
-    int v = -1;
-    if (d >= '0' && d <= '9')
-      v = d - '0';
-    else if (hex && d >= 'a' && d <= 'f')
-      v = d - 'a' + 10;
-    else if (hex && d >= 'A' && d <= 'F')
-      v = d - 'A' + 10;
+    const int v = d >= '0' && d <= '9'          ? d - '0'
+                  : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                  : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                : -1;
     if (v < 0) return std::nullopt;
     value = value * (hex ? 16 : 10) + static_cast<char32_t>(v);
     if (value > 0x10FFFF) return std::nullopt;
