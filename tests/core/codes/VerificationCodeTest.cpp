@@ -150,7 +150,9 @@ TEST(VerificationCode, SmsAndMail) {
 // Long and hostile texts end with an answer: the scanner does a bounded amount of work per
 // character, whatever the text repeats.
 TEST(VerificationCode, HostileTextsEnd) {
-  const std::string pieces[] = {"code ", "1 ", "@", "http://", "12-", "G-", "验证码", "a", "-", ". ", "\xE2"};
+  const std::string pieces[] = {"code ", "1 ", "@",  "http://",  "12-",         "G-",   "验证码",
+                                "a",     "-",  ". ", "\xE2",     "1234'ab ",    "AB1-", "5913Valid",
+                                "Min. ", "% ", "۵",  "Q8W-2ZT-", "\xE2\x80\x8C"};
   for (const auto& piece : pieces) {
     std::string text;
     while (text.size() < 400000) text += piece;

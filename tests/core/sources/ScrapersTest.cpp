@@ -340,6 +340,13 @@ TEST(PageCutting, ShownTextKeepsLinesAndDecodesReferences) {
       {"1 <> 2", "1 <> 2"},
   };
   for (const auto& c : cases) EXPECT_EQ(page_text::shownText(c.markup), c.shown) << c.markup;
+  // Hostile markup ends, with a bounded text.
+  for (const std::string piece : {"<", "&", "&#", "&#x1", "<br", "&lt;#&gt", "<p>", "&amp;"}) {
+    std::string markup;
+    while (markup.size() < 400000) markup += piece;
+    EXPECT_LE(page_text::shownText(markup).size(), page_text::kShownTextBytes) << piece;
+    EXPECT_FALSE(page_text::pageCode(markup).has_value()) << piece;
+  }
   // Only a bounded prefix of the markup is read.
   EXPECT_EQ(page_text::shownText(std::string(3 * page_text::kShownTextBytes, 'a')).size(), page_text::kShownTextBytes);
 }
