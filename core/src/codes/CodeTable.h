@@ -74,6 +74,8 @@ inline constexpr int kAccountReach = 1;
 // In a short message, the one number that may be a code is taken when a word of role Code stands
 // in its sentence at most this many words away.
 inline constexpr int kSentenceReach = 12;
+// A message of at most this many words besides its number may yield a code without any keyword.
+inline constexpr std::size_t kAloneWords = 3;
 // Messages up to this many characters may yield a code without any keyword.
 inline constexpr int kShortMessage = 200;
 

@@ -303,7 +303,12 @@ void CodeText::cutTokens() {
 bool CodeText::endsSentence(std::size_t i, std::size_t next) const {
   if (!isSentenceEnd(chars_[i])) return false;
   if (chars_[i] != '.') return true;
-  // The full stop of an abbreviation ("10 Min.):", "Nr. 5", "z.B. der"): followed by a closing
+  // After an initial ("M. Weber"): a single letter.
+  if (i >= 1 && classes_[i - 1] != CharClass::Other && classes_[i - 1] != CharClass::Digit &&
+      (i < 2 || classes_[i - 2] == CharClass::Other)) {
+    return false;
+  }
+  // The full stop of an abbreviation ("10 Min.):", "Nr. 5", "z.B. der") is followed by a closing
   // bracket, a colon or a comma, or, after spaces, by a lower-case word or a number.
   std::size_t j = i + 1;
   while (j < next && chars_[j] == ' ') ++j;

@@ -88,12 +88,14 @@ class Extractor {
         codeWordInSentence(*onlyClean)) {
       return onlyClean->value;
     }
-    // A short message without any keyword: its one number, when it has no other, of a typical
-    // code shape.
+    // A message of a few words without any keyword ("553900", "Quillo: 553900"): its one number,
+    // when it has no other, of a typical code shape.
     const int ownNumbers =
         onlyClean ? numbersBefore_[onlyClean->lastToken + 1] - numbersBefore_[onlyClean->firstToken] : 0;
-    if (clean == 1 && !hasOtherNumberWord_ && text_.size() <= static_cast<std::size_t>(kShortMessage) &&
-        !onlyClean->year && numbersBefore_.back() == ownNumbers) {
+    const auto otherTokens =
+        onlyClean ? text_.tokens().size() - (onlyClean->lastToken - onlyClean->firstToken + 1) : std::size_t{0};
+    if (clean == 1 && !hasOtherNumberWord_ && otherTokens <= kAloneWords && !onlyClean->year &&
+        numbersBefore_.back() == ownNumbers) {
       const CodeShape& shape = shapeOf(onlyClean->kind);
       const auto length = static_cast<int>(onlyClean->kind == ShapeKind::Digits ? onlyClean->value.size() : 0);
       if (shape.aloneMinLength > 0 && (onlyClean->kind != ShapeKind::Digits || length >= shape.aloneMinLength)) {
