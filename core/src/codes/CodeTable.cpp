@@ -1561,6 +1561,10 @@ constexpr CodeWord kWords[] = {
 
     // Vietnamese
     {"mã xác thực", "vi", Code, Start},
+    {"nhập mã", "vi", Code, Start},
+    {"mã là", "vi", Code, Start},
+    {"mã:", "vi", Code, Start},
+    {"ma:", "vi", Code, Start},
     {"mã xác nhận", "vi", Code, Start},
     {"mã xác minh", "vi", Code, Start},
     {"mã otp", "vi", Code, Start},
