@@ -27,6 +27,8 @@
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/Window.h"
 #include "nimbrel/common/CopyNotice.h"
+#include "nimbrel/common/MessageCodes.h"
+#include "tolvane/codes/VerificationCode.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
 
 namespace nimbrel {
@@ -392,6 +394,21 @@ TEST(MainNumbersScreen, ARefreshThatPushesOldMessagesDownMarksOnlyTheNewOnes) {
 
 // Pictures of both screens in light and dark, each light or dark as a whole; written out when
 // NIMBREL_SCREENSHOT_DIR is set.
+// A source finds the code in the text as its page had it, where the record's cleaned text has
+// lost the line breaks between the code and what follows: the chip shows the source's code, the
+// one the command line prints.
+TEST(MainNumbersScreen, CodeChipsShowTheCodeTheSourceFoundInItsPage) {
+  NumbersScreen screen;
+  SmsData joined{"BANK", "Your code:48212024-03-18", std::optional<std::string>("4821")};
+  ASSERT_FALSE(tolvane::verificationCode(joined.text).has_value());
+  ASSERT_EQ(tolvane::verificationCode(joined), std::optional<std::string>("4821"));
+  screen.interactor->mergeTelefons({TelefonData::make("+447400123456", "44", "/gb/2", {joined}, ServerType::sim7)});
+  test::runPostedWork();
+  ASSERT_TRUE(test::processEventsUntil([&] { return screen.cell(0) != nullptr; }));
+  EXPECT_EQ(screen.cell(0)->codeChip->code(), QStringLiteral("4821"));
+  EXPECT_EQ(MessageCodes::of(joined), std::optional<std::string>("4821"));
+}
+
 TEST(NumberScreensPictures, LightAndDark) {
   confirmNotice(true);
   clearFavourite();

@@ -61,6 +61,7 @@ std::optional<std::string> cached(const Key& key, Compute compute) {
 }  // namespace
 
 std::optional<std::string> MessageCodes::of(const tolvane::SmsData& sms) {
+  if (sms.pageCode) return *sms.pageCode;  // found by the source, in the text as the page had it
   return cached(keyOf("sms", sms.text), [&] { return tolvane::verificationCode(sms); });
 }
 

@@ -14,7 +14,11 @@ namespace tolvane::codes {
 enum class Role {
   Code,       // names a code ("code", "код", "验证码"): a number nearby is one, letters-and-digits too
   Hint,       // belongs to signing in or confirming ("verify", "anmelden"): a number nearby is a code
-  NotACode,   // names another number (order, card, tracking, phone, promo code): a number nearby is none
+  NotACode,   // names another number (order, booking, tracking, phone, promo code): a number nearby is none
+  Account,    // names an account, a card, a payment or an amount: the number right after it is theirs, but a
+              // code a word of role Code announces may follow it ("code to confirm your payment: 358102")
+  Promotion,  // of an advertisement ("free", "sale", "gratis", "免费"): a message with one gives no
+              // letters-and-digits code, which would be a promotion code
   Currency,   // right before or after a number: an amount
   Unit,       // right after a number: a quantity ("%", "min", "GB", "Uhr")
   Reference,  // right before a number: a reference ("#", "№", "Nr.", "ID")
@@ -61,8 +65,17 @@ std::span<const CodeShape> codeShapes();
 // A four-digit number in this range is a year unless a keyword stands right before it.
 inline constexpr int kFirstYear = 1900;
 inline constexpr int kLastYear = 2099;
-// Distance a year may have to the keyword before it.
-inline constexpr int kYearDistance = 1;
+// Distance a year-like number may have to the keyword before it, or after it ("2019 is your
+// code"), to be a code.
+inline constexpr int kYearDistance = 2;
+inline constexpr int kYearDistanceAfter = 3;
+// Words between an account, card or payment word and the number it names ("balance is 5500").
+inline constexpr int kAccountReach = 1;
+// In a short message, the one number that may be a code is taken when a word of role Code stands
+// in its sentence at most this many words away.
+inline constexpr int kSentenceReach = 12;
+// A message of at most this many words besides its number may yield a code without any keyword.
+inline constexpr std::size_t kAloneWords = 3;
 // Messages up to this many characters may yield a code without any keyword.
 inline constexpr int kShortMessage = 200;
 

@@ -3,6 +3,9 @@
 
 #include "CodeText.h"
 
+#include <array>
+
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
@@ -13,8 +16,21 @@ namespace tolvane::codes {
 
 namespace {
 
+constexpr char32_t kDropped = 0xFFFFFFFF;
+
+// Characters that carry nothing a word or a number is made of: joiners, the soft hyphen, the
+// word joiner, the byte-order mark, the Arabic elongation and the Arabic vowel marks.
+bool isDropped(UChar32 c) {
+  return c == 0x200C || c == 0x200D || c == 0xAD || c == 0x2060 || c == 0xFEFF || c == 0x640 ||
+         (c >= 0x64B && c <= 0x65F) || c == 0x670;
+}
+
 char32_t normalised(UChar32 c) {
   if (c < 0) return 0xFFFD;
+  if (c >= '0' && c <= '9') return static_cast<char32_t>(c);
+  if (isDropped(c)) return kDropped;
+  // Decimal digits of every script ("۵۲۸۱۹۴", "४८२९१३", "５５１９") are the ASCII digits.
+  if (c > 0x7F && u_charType(c) == U_DECIMAL_DIGIT_NUMBER) return static_cast<char32_t>('0' + u_charDigitValue(c));
   // Full-width ASCII, but for the comma and the full stop: between numbers in an East Asian
   // text they end a clause, and never separate thousands or decimals.
   if (c >= 0xFF01 && c <= 0xFF5E && c != 0xFF0C && c != 0xFF0E) return static_cast<char32_t>(c - 0xFEE0);
@@ -22,8 +38,61 @@ char32_t normalised(UChar32 c) {
   if (c == '\n' || c == '\t') return c == '\t' ? U' ' : U'\n';
   if (c >= 0x2010 && c <= 0x2015) return '-';
   if (c == 0x2212) return '-';
+  if (c == 0x2019 || c == 0x2018 || c == 0x2BC) return '\'';
+  switch (c) {
+    case 0x66B:   // Arabic decimal separator
+    case 0x6D4:   // Arabic full stop
+    case 0x964:   // danda
+    case 0x965:   // double danda
+    case 0x1362:  // Ethiopic full stop
+    case 0x104B:  // Myanmar section mark
+    case 0x589:   // Armenian full stop
+      return '.';
+    case 0x66C:   // Arabic thousands separator
+    case 0x60C:   // Arabic comma
+    case 0x1363:  // Ethiopic comma
+      return ',';
+    case 0x61B:  // Arabic semicolon
+    case 0x37E:  // Greek question mark
+    case 0x387:  // Greek ano teleia
+      return ';';
+    case 0x61F:  // Arabic question mark
+      return '?';
+    case 0x1361:  // Ethiopic wordspace
+    case 0x200B:  // zero width space, a word break in Thai and Khmer
+      return ' ';
+    default:
+      break;
+  }
   if (u_isUWhiteSpace(c)) return ' ';
   return static_cast<char32_t>(c);
+}
+
+// The first character of the canonical decomposition of the letters of the accented ranges:
+// the letter without its accents. Built once.
+constexpr char32_t kAccentedFirst = 0xC0;
+constexpr char32_t kAccentedLast = 0x1FFF;
+bool accentedRange(char32_t c) {
+  return (c >= 0xC0 && c <= 0x24F) || (c >= 0x370 && c <= 0x4FF) || (c >= 0x1E00 && c <= 0x1FFF);
+}
+
+const std::array<char32_t, kAccentedLast - kAccentedFirst + 1>& baseLetters() {
+  static const auto* table = [] {
+    auto* out = new std::array<char32_t, kAccentedLast - kAccentedFirst + 1>();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    for (char32_t c = kAccentedFirst; c <= kAccentedLast; ++c) {
+      char32_t base = c;
+      icu::UnicodeString decomposition;
+      if (U_SUCCESS(status) && accentedRange(c) && nfd->getDecomposition(static_cast<UChar32>(c), decomposition) &&
+          decomposition.length() > 0) {
+        base = static_cast<char32_t>(decomposition.char32At(0));
+      }
+      (*out)[c - kAccentedFirst] = base;
+    }
+    return out;
+  }();
+  return *table;
 }
 
 CharClass classify(char32_t c) {
@@ -38,12 +107,46 @@ CharClass classify(char32_t c) {
   if (!letter) return CharClass::Other;
   UErrorCode status = U_ZERO_ERROR;
   const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
-  if (U_SUCCESS(status) && (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA ||
-                            script == USCRIPT_HANGUL || script == USCRIPT_THAI)) {
+  if (U_SUCCESS(status) &&
+      (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA || script == USCRIPT_HANGUL ||
+       script == USCRIPT_THAI || script == USCRIPT_LAO || script == USCRIPT_KHMER || script == USCRIPT_MYANMAR)) {
     return CharClass::Ideograph;
   }
   return CharClass::Letter;
 }
+
+}  // namespace
+
+char32_t foldForMatching(char32_t c) {
+  auto folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+  if (folded >= kAccentedFirst && folded <= kAccentedLast && accentedRange(folded)) {
+    folded = static_cast<char32_t>(
+        u_foldCase(static_cast<UChar32>(baseLetters()[folded - kAccentedFirst]), U_FOLD_CASE_DEFAULT));
+  }
+  switch (folded) {
+    case 0x130:  // İ
+    case 0x131:  // ı
+      return 'i';
+    case 0x3C2:  // final sigma
+      return 0x3C3;
+    case 0x643:  // Arabic kaf
+      return 0x6A9;
+    case 0x64A:  // Arabic yeh
+    case 0x649:  // alef maksura
+      return 0x6CC;
+    case 0x623:  // alef with hamza above
+    case 0x625:  // alef with hamza below
+    case 0x622:  // alef with madda
+      return 0x627;
+    case 0x629:  // teh marbuta
+    case 0x6C1:  // heh goal
+      return 0x647;
+    default:
+      return folded;
+  }
+}
+
+namespace {
 
 bool isSentenceEnd(char32_t c) {
   return c == '.' || c == '!' || c == '?' || c == '\n' || c == ';' || c == 0x3002 || c == 0xFF0E || c == 0xFF61;
@@ -102,12 +205,13 @@ CodeText::CodeText(std::string_view utf8) {
   for (int32_t i = 0; i < length;) {
     UChar32 c;
     U8_NEXT(bytes, i, length, c);
-    chars_.push_back(normalised(c));
+    const char32_t n = normalised(c);
+    if (n != kDropped) chars_.push_back(n);
   }
   folded_.reserve(chars_.size());
   classes_.reserve(chars_.size());
   for (char32_t c : chars_) {
-    folded_.push_back(static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)));
+    folded_.push_back(foldForMatching(c));
     classes_.push_back(classify(c));
   }
   markLinks();
@@ -189,11 +293,27 @@ void CodeText::cutTokens() {
     if (gluedBefore || gluedAfter || dottedBefore || dottedAfter) token.inLink = true;
     if (t > 0) {
       bool end = false;
-      for (std::size_t i = before; i < token.begin && !end; ++i) end = isSentenceEnd(chars_[i]);
+      for (std::size_t i = before; i < token.begin && !end; ++i) end = endsSentence(i, token.begin);
       sentenceEnds_[t] = sentenceEnds_[t - 1] + (end ? 1 : 0);
     }
   }
   if (!tokens_.empty()) sentenceEnds_[tokens_.size()] = sentenceEnds_[tokens_.size() - 1];
+}
+
+bool CodeText::endsSentence(std::size_t i, std::size_t next) const {
+  if (!isSentenceEnd(chars_[i])) return false;
+  if (chars_[i] != '.') return true;
+  // After an initial ("M. Weber"): a single letter.
+  if (i >= 1 && classes_[i - 1] != CharClass::Other && classes_[i - 1] != CharClass::Digit &&
+      (i < 2 || classes_[i - 2] == CharClass::Other)) {
+    return false;
+  }
+  // The full stop of an abbreviation ("10 Min.):", "Nr. 5", "z.B. der") is followed by a closing
+  // bracket, a colon or a comma, or, after spaces, by a lower-case word or a number.
+  std::size_t j = i + 1;
+  while (j < next && chars_[j] == ' ') ++j;
+  if (j < next) return !(chars_[j] == ')' || chars_[j] == ']' || chars_[j] == ':' || chars_[j] == ',');
+  return !(j < chars_.size() && (classes_[j] == CharClass::Digit || u_islower(static_cast<UChar32>(chars_[j]))));
 }
 
 std::string CodeText::utf8(std::size_t begin, std::size_t end) const {

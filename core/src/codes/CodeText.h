@@ -9,9 +9,16 @@
 #include <vector>
 
 // A message cut into the pieces the code extractor reasons about: its characters, normalised
-// (full-width forms to ASCII, every space to ' ', dashes to '-') and case-folded, and its tokens.
-// One pass over the text; every index below is a character (code point) index.
+// (full-width forms to ASCII, decimal digits of every script to ASCII digits, every space to ' ',
+// dashes to '-', the punctuation of other scripts to its ASCII kin; joiners, soft hyphens and
+// Arabic vowel marks dropped) and folded for matching, and its tokens. One pass over the text;
+// every index below is a character (code point) index.
 namespace tolvane::codes {
+
+// A character as words are compared: case-folded, accents of Latin, Greek and Cyrillic letters
+// dropped ("Código" and "codigo", "ΚΩΔΙΚΌΣ" and "κωδικος" compare equal), the dotted and dotless
+// i as "i", and the Arabic letters that Persian and Urdu write differently as one.
+char32_t foldForMatching(char32_t c);
 
 enum class CharClass {
   Digit,        // ASCII 0-9 (full-width digits included)
@@ -61,6 +68,8 @@ class CodeText {
   std::string utf8(std::size_t begin, std::size_t end) const;
 
  private:
+  // Whether character i, in the gap before the character `next`, ends a sentence.
+  bool endsSentence(std::size_t i, std::size_t next) const;
   void markLinks();
   void cutTokens();
 

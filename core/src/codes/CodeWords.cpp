@@ -7,7 +7,6 @@
 #include <optional>
 #include <unordered_map>
 
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 namespace tolvane::codes {
@@ -51,7 +50,7 @@ class WordTrie {
     for (int32_t i = 0; i < length;) {
       UChar32 c;
       U8_NEXT(bytes, i, length, c);
-      const auto folded = static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
+      const char32_t folded = foldForMatching(static_cast<char32_t>(c));
       auto [it, added] = edges_.try_emplace(key(node, folded), static_cast<int>(nodes_.size()));
       if (added) nodes_.emplace_back();
       node = it->second;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "tolvane/codes/VerificationCode.h"
+#include "tolvane/platform/Utf8.h"
 #include "tolvane/sources/SmsData.h"
 
 namespace tolvane {
@@ -104,6 +106,102 @@ std::string cleanText(std::string_view text) {
   return removeTagsAndMarker(s);
 }
 
+namespace {
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Whether a tag (its text between "<" and ">") breaks the line: <br>, and the opening or closing
+// tag of a paragraph, a block, a list item or a table row.
+bool breaksLine(std::string_view tag) {
+  if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+  for (std::string_view name : {"br", "p", "div", "li", "tr"}) {
+    if (startsWithIgnoringCase(tag, name) &&
+        (tag.size() == name.size() || tag[name.size()] == ' ' || tag[name.size()] == '/' || tag[name.size()] == '\n' ||
+         tag[name.size()] == '\t')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The character a reference at the start of `text` ("&amp;", "&#39;", "&#x2019;") stands for, and
+// its length; no value for anything else. Looks at no more than a dozen bytes.
+std::optional<std::pair<char32_t, std::size_t>> reference(std::string_view text) {
+  const std::size_t end = text.substr(0, 12).find(';');
+  if (end == std::string_view::npos || end < 2) return std::nullopt;
+  const std::string_view name = text.substr(1, end - 1);
+  static constexpr std::pair<std::string_view, char32_t> kNamed[] = {
+      {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}, {"rsquo", 0x2019}};
+  for (const auto& [named, c] : kNamed) {
+    if (name == named) return std::pair{c, end + 1};
+  }
+  if (name.front() != '#' || name.size() < 2) return std::nullopt;
+  const bool hex = name[1] == 'x' || name[1] == 'X';
+  const std::string_view digits = name.substr(hex ? 2 : 1);
+  if (digits.empty()) return std::nullopt;
+  char32_t value = 0;
+  for (char d : digits) {
+    const int v = d >= '0' && d <= '9'          ? d - '0'
+                  : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                  : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                : -1;
+    if (v < 0) return std::nullopt;
+    value = value * (hex ? 16 : 10) + static_cast<char32_t>(v);
+    if (value > 0x10FFFF) return std::nullopt;
+  }
+  if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  return std::pair{value, end + 1};
+}
+
+}  // namespace
+
+std::string shownText(std::string_view markup) {
+  constexpr std::string_view kMarker = "&lt;#&gt;";
+  markup = markup.substr(0, kShownTextBytes);
+  std::string out;
+  out.reserve(markup.size());
+  std::size_t i = 0;
+  while (i < markup.size()) {
+    const char c = markup[i];
+    if (c == '<') {
+      // A tag as "<[^>]+>" takes it; with no ">" left, no later "<" closes either.
+      const std::size_t close = markup.find('>', i + 1);
+      if (close == std::string_view::npos) {
+        out.append(markup.substr(i));
+        break;
+      }
+      if (close > i + 1) {
+        if (breaksLine(markup.substr(i + 1, close - i - 1))) out += '\n';
+        i = close + 1;
+        continue;
+      }
+    } else if (c == '&') {
+      if (markup.substr(i, kMarker.size()) == kMarker) {
+        i += kMarker.size();
+        continue;
+      }
+      if (const auto decoded = reference(markup.substr(i))) {
+        platform::appendUtf8(out, decoded->first);
+        i += decoded->second;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+std::optional<std::string> pageCode(std::string_view markup) { return verificationCode(shownText(markup)); }
+
 }  // namespace page_text
 
 std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& markers) {
@@ -122,8 +220,9 @@ std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& m
     const std::size_t textStart = textLabel + markers.textLabel.size();
     const std::size_t textEnd = block.find(markers.textEnd, textStart);
     if (textEnd == std::string_view::npos) continue;
+    const std::string_view text = block.substr(textStart, textEnd - textStart);
     messages.push_back(SmsData{page_text::cleanSender(block.substr(senderStart, senderEnd - senderStart)),
-                               page_text::cleanText(block.substr(textStart, textEnd - textStart))});
+                               page_text::cleanText(text), std::make_optional(page_text::pageCode(text))});
   }
   return messages;
 }

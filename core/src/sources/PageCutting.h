@@ -53,6 +53,15 @@ std::string removeTagsAndMarker(std::string_view text);
 std::string cleanSender(std::string_view text);
 std::string cleanText(std::string_view text);
 
+// A message as the page shows it, for the code search: tags removed (a line break or a block as
+// a line feed), the escaped app-hash marker removed, character references decoded, line feeds
+// and spaces kept, so that words on separate lines stay apart. Reads at most the first
+// `kShownTextBytes` of the markup.
+inline constexpr std::size_t kShownTextBytes = 64 * 1024;
+std::string shownText(std::string_view markup);
+// The verification code of that text.
+std::optional<std::string> pageCode(std::string_view markup);
+
 }  // namespace page_text
 
 // The message parser of the row-based pages: rows start with `rowMarker` and are read in pairs

@@ -143,7 +143,8 @@ void Sim7Parcer::smsParce(const std::string& data, SmsDataCompletion completion)
     std::optional<std::string_view> second = std::string_view{};
     if (next < cells.size()) second = cellAt(next++);
     if (!second) continue;  // the first cell is lost with it
-    messages.push_back(SmsData{page_text::removeTagsAndMarker(*first), page_text::removeTagsAndMarker(*second)});
+    messages.push_back(SmsData{page_text::removeTagsAndMarker(*first), page_text::removeTagsAndMarker(*second),
+                               std::make_optional(page_text::pageCode(*second))});
     if (messages.size() == kMaxMessages) break;
   }
   completion(std::move(messages));

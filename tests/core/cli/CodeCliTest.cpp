@@ -55,4 +55,26 @@ TEST(CodeCli, ALineThatIsNoJsonStringFailsWithNothingPrinted) {
   EXPECT_EQ(runCode("\"1234\"\n", "extra").status, 2);
 }
 
+TEST(CodeCli, ALineOverTheCapFailsWithNothingPrinted) {
+  const std::string big = "\"Your code is 482913 " + std::string(2u << 20, 'a') + "\"\n";
+  const auto over = runCode("\"code 1234\"\n" + big);
+  EXPECT_EQ(over.status, 2);
+  EXPECT_TRUE(over.out.empty());
+  // Endless input without a line feed ends at the cap too.
+  const auto zeros = nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " code < /dev/zero 2>/dev/null");
+  EXPECT_EQ(zeros.status, 2);
+  EXPECT_TRUE(zeros.out.empty());
+  // A long line under the cap is read; only its start is searched.
+  const auto under = runCode("\"Your code is 482913 " + std::string(500000, 'a') + "\"\n");
+  ASSERT_EQ(under.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(under.out), nlohmann::json::parse(R"(["482913"])"));
+}
+
+// The text as the page had it gives the code the live commands and the app show.
+TEST(CodeCli, LineBreaksSeparateWords) {
+  const auto run = runCode("\"Code: 5913\\nValid for 5 minutes.\"\n\"Code: 139268\\nValid for 5 minutes.\"\n");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"(["5913", "139268"])"));
+}
+
 }  // namespace

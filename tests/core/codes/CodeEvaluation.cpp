@@ -8,6 +8,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "CodeCases.h"
 #include "tolvane/codes/VerificationCode.h"
@@ -18,21 +19,26 @@ struct Row {
   int messages = 0, codes = 0, misses = 0, wrong = 0, falseHits = 0;
 };
 
-void evaluate(const char* title, std::span<const tolvane::testing::CodeCase> cases, bool verbose) {
+struct Labelled {
+  std::string label;
+  const tolvane::testing::CodeCase* c;
+};
+
+void evaluate(const char* title, const char* column, const std::vector<Labelled>& cases, bool verbose) {
   std::printf("%s\n\n", title);
   std::map<std::string, Row> rows;
   Row total;
-  for (const auto& c : cases) {
-    const auto found = tolvane::verificationCode(std::string_view(c.text));
-    Row& row = rows[c.language];
+  for (const auto& [label, c] : cases) {
+    const auto found = tolvane::verificationCode(std::string_view(c->text));
+    Row& row = rows[label];
     ++row.messages;
     const char* verdict = nullptr;
-    if (c.code) {
+    if (c->code) {
       ++row.codes;
       if (!found) {
         ++row.misses;
         verdict = "miss";
-      } else if (*found != c.code) {
+      } else if (*found != c->code) {
         ++row.wrong;
         verdict = "wrong";
       }
@@ -41,10 +47,10 @@ void evaluate(const char* title, std::span<const tolvane::testing::CodeCase> cas
       verdict = "false hit";
     }
     if (verdict && verbose) {
-      std::printf("%-9s [%s] %s -> %s\n", verdict, c.language, c.text, found ? found->c_str() : "none");
+      std::printf("%-9s [%s] %s -> %s\n", verdict, c->language, c->text, found ? found->c_str() : "none");
     }
   }
-  std::printf("| language | messages | with a code | misses | wrong code | false hits |\n");
+  std::printf("| %s | messages | with a code | misses | wrong code | false hits |\n", column);
   std::printf("| --- | ---: | ---: | ---: | ---: | ---: |\n");
   for (const auto& [language, row] : rows) {
     std::printf("| %s | %d | %d | %d | %d | %d |\n", language.c_str(), row.messages, row.codes, row.misses, row.wrong,
@@ -59,11 +65,24 @@ void evaluate(const char* title, std::span<const tolvane::testing::CodeCase> cas
               total.falseHits);
 }
 
+std::vector<Labelled> byLanguage(std::span<const tolvane::testing::CodeCase> cases) {
+  std::vector<Labelled> out;
+  for (const auto& c : cases) out.push_back({c.language, &c});
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool verbose = argc > 1 && std::string(argv[1]) == "-v";
-  evaluate("The test table (the extractor's tests require every row):", tolvane::testing::kCodeCases, verbose);
-  evaluate("Held-out messages (never tuned against):", tolvane::testing::kHeldOutCodeCases, verbose);
+  evaluate("The test table (the extractor's tests require every row):", "language",
+           byLanguage(tolvane::testing::kCodeCases), verbose);
+  std::vector<Labelled> classes;
+  for (const auto& codeClass : tolvane::testing::kCodeClasses) {
+    for (const auto& c : codeClass.cases) classes.push_back({codeClass.name, &c});
+  }
+  evaluate("The classes of messages that used to go wrong (required by the tests too):", "class", classes, verbose);
+  evaluate("Held-out messages (never tuned against):", "language", byLanguage(tolvane::testing::kHeldOutCodeCases),
+           verbose);
   return 0;
 }

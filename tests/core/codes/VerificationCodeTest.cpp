@@ -31,6 +31,53 @@ INSTANTIATE_TEST_SUITE_P(PerLanguage, RealWorldMessages, ::testing::ValuesIn(kCo
                                   (info.param.code ? "_code" : "_none");
                          });
 
+// Each class of message that used to go wrong, one table each.
+TEST(VerificationCode, EveryClassOfMessage) {
+  for (const auto& codeClass : testing::kCodeClasses) {
+    for (const CodeCase& c : codeClass.cases) {
+      const auto expected = c.code ? std::optional<std::string>(c.code) : std::nullopt;
+      EXPECT_EQ(show(verificationCode(std::string_view(c.text))), show(expected))
+          << codeClass.name << ": [" << c.language << "] " << c.text;
+    }
+  }
+}
+
+// The text of a record whose lines the cleaning joined: a digit run glued to the word after it
+// never gives a code with letters; where the word after it starts a new sentence, the digits
+// are the code.
+TEST(VerificationCode, GluedLinesNeverGiveLetters) {
+  for (const CodeCase& c : testing::kGluedLineCases) {
+    std::string glued;
+    for (const char ch : std::string_view(c.text)) {
+      if (ch != '\n' && ch != '\r') glued += ch;
+    }
+    const auto code = verificationCode(glued);
+    if (code) {
+      EXPECT_EQ(code->find_first_not_of("0123456789"), std::string::npos) << glued << " -> " << *code;
+    }
+    if (c.code && glued.find(std::string(c.code) + "Valid") != std::string::npos) {
+      EXPECT_EQ(show(code), show(std::string(c.code))) << glued;
+    }
+  }
+  EXPECT_EQ(show(verificationCode("Code: 139268Действителен 5 минут")), "\"139268\"");
+  EXPECT_EQ(show(verificationCode("Code: 5913valid for 5 minutes")), "\"5913\"");
+  EXPECT_EQ(show(verificationCode("code 7Hq4Zr")), "\"7Hq4Zr\"");  // letters and digits mixed: a code
+}
+
+// Only a bounded prefix of a text is read: a code past it is not found, one before it is.
+TEST(VerificationCode, OnlyABoundedPrefixIsRead) {
+  std::string text = "Your code is 482913. ";
+  while (text.size() < 3 * kCodeTextBytes) text += "Thanks for using our service. ";
+  EXPECT_EQ(show(verificationCode(text)), "\"482913\"");
+  EXPECT_EQ(show(verificationCode(text + " code 7731")), "\"482913\"");
+  std::string late(kCodeTextBytes, ' ');
+  EXPECT_EQ(show(verificationCode(late + "code 7731")), "none");
+  // A cut never splits a number into a shorter one.
+  std::string edge(kCodeTextBytes - 10, 'a');
+  edge += " code 123456789012";  // cut after "1234" without the step back to the space
+  EXPECT_EQ(show(verificationCode(edge)), "none");
+}
+
 // The shapes, each with the place that makes it a code or not.
 TEST(VerificationCode, ShapesAndTheirSurroundings) {
   struct Case {
@@ -103,14 +150,17 @@ TEST(VerificationCode, SmsAndMail) {
 // Long and hostile texts end with an answer: the scanner does a bounded amount of work per
 // character, whatever the text repeats.
 TEST(VerificationCode, HostileTextsEnd) {
-  const std::string pieces[] = {"code ", "1 ", "@", "http://", "12-", "G-", "验证码", "a", "-", ". ", "\xE2"};
+  const std::string pieces[] = {"code ", "1 ", "@",  "http://",  "12-",         "G-",   "验证码",
+                                "a",     "-",  ". ", "\xE2",     "1234'ab ",    "AB1-", "5913Valid",
+                                "Min. ", "% ", "۵",  "Q8W-2ZT-", "\xE2\x80\x8C"};
   for (const auto& piece : pieces) {
     std::string text;
     while (text.size() < 400000) text += piece;
     EXPECT_EQ(show(verificationCode(text)), "none") << piece;
   }
+  // Many other numbers before the code, as far as the search reads.
   std::string many;
-  while (many.size() < 400000) many += "order 12345 ";
+  while (many.size() + 32 < kCodeTextBytes) many += "order 12345 ";
   EXPECT_EQ(show(verificationCode(many + "code 7713")), "\"7713\"");
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "tolvane/codes/VerificationCode.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/HTMLConverter.h"
 #include "tolvane/sources/OnlineSimParcer.h"
@@ -105,7 +106,15 @@ TEST(HTMLConverter, LoadsEverySourceAndItsMessagesFromTheSimulator) {
     const auto type = numbers[i]->serverType;
     ASSERT_TRUE(waitUntil([&] { return messages[i]->count() == deliveriesFor(type); })) << numbers[i]->smsUrl;
     if (!messages[i]->last().empty()) ++withMessages;
-    for (const auto& sms : messages[i]->last()) EXPECT_FALSE(sms.text.empty());
+    for (const auto& sms : messages[i]->last()) {
+      EXPECT_FALSE(sms.text.empty());
+      // Every simulated message holds a code of digits, found in the text as the page had it,
+      // also where the record's cleaning joined its lines ("Code: 5913Valid for 5 minutes.").
+      const auto code = verificationCode(sms);
+      ASSERT_TRUE(code.has_value()) << caseName(type) << ": " << sms.text;
+      EXPECT_EQ(code->find_first_not_of("0123456789"), std::string::npos) << caseName(type) << ": " << sms.text;
+      EXPECT_NE(sms.text.find(*code), std::string::npos) << sms.text;
+    }
   }
   // Every simulated number has messages except the API's notices without a sender, rarely all.
   EXPECT_GE(withMessages, messages.size() - 2);

@@ -4,7 +4,12 @@
 // The page scrapers: marker search, block pairing, cleaning, and each source's reading rules.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "core/codes/CodeCases.h"
 #include "tolvane/Configuration.h"
+#include "tolvane/NetworkManager/JsonCoding.h"
+#include "tolvane/codes/VerificationCode.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/OnlineSimParcer.h"
 #include "sources/PageCutting.h"
@@ -244,6 +249,106 @@ TEST(Sim7Parcer, MessageCellsAreTakenTwoAtATime) {
     EXPECT_EQ(messages.back().sender, c.lastSender) << c.name;
     EXPECT_EQ(messages.back().text, c.lastText) << c.name;
   }
+}
+
+// A message as a page writes it: markup characters escaped (the app-hash marker as "&lt;#&gt;"),
+// apostrophes as a character reference, line breaks kept.
+std::string asPageText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string show(const std::optional<std::string>& code) { return code ? "\"" + *code + "\"" : "none"; }
+
+// The code of each message as every source delivers it: the code found in the page's text, the
+// same as in the message itself, whatever the cleaning of the record's text joins.
+std::vector<std::pair<std::string, std::optional<std::string>>> codesThroughEverySource(std::string_view text) {
+  const std::string page = asPageText(text);
+  std::vector<std::pair<std::string, std::optional<std::string>>> out;
+  auto take = [&](const char* source, const std::vector<SmsData>& messages) {
+    if (messages.size() != 1) {
+      ADD_FAILURE() << source << " read " << messages.size() << " messages from " << page;
+      return;
+    }
+    out.emplace_back(source, verificationCode(messages.front()));
+  };
+  take("receiveSms", messagesOf<ReceiveSmsParcer>(receiveRow("Quillo", page) + receiveRow("skipped", "x")));
+  take("smsOnline", messagesOf<SmsOnlineParcer>(onlineItem("Quillo", page) + onlineItem("skipped", "x")));
+  take("sim7", messagesOf<Sim7Parcer>("<tbody><td>Quillo</td><td>" + page + "</td></tbody>"));
+  const nlohmann::json answer = {{"response", 1},
+                                 {"messages", {{"data", {{{"text", page}, {"in_number", "Quillo"}}}}}}};
+  take("onlineSim", OnlineSimParcer::smsData(decodeJson<OnlineSimParcer::PhoneMessagesResponse>(answer.dump())));
+  return out;
+}
+
+TEST(Scrapers, EveryClassOfMessageGivesItsCodeThroughEverySource) {
+  for (const auto& codeClass : testing::kCodeClasses) {
+    for (const auto& c : codeClass.cases) {
+      const auto expected = c.code ? std::optional<std::string>(c.code) : std::nullopt;
+      for (const auto& [source, code] : codesThroughEverySource(c.text)) {
+        EXPECT_EQ(show(code), show(expected)) << codeClass.name << " via " << source << ": " << c.text;
+      }
+    }
+  }
+}
+
+TEST(Scrapers, TheRecordKeepsItsCleanedTextAndCarriesThePageCode) {
+  const auto messages = messagesOf<ReceiveSmsParcer>(receiveRow("Quillo", "Code: <b>5913</b>\nValid for 5 minutes."));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Code: 5913Valid for 5 minutes.");
+  EXPECT_EQ(show(verificationCode(messages[0])), "\"5913\"");
+  // A message that holds no code says so; a record made elsewhere is read from its text.
+  const auto none =
+      messagesOf<SmsOnlineParcer>(onlineItem("Shop", "Your order 55128\nhas shipped") + onlineItem("", ""));
+  ASSERT_EQ(none.size(), 1u);
+  ASSERT_TRUE(none[0].pageCode.has_value());
+  EXPECT_FALSE(none[0].pageCode->has_value());
+  EXPECT_EQ(show(verificationCode(SmsData{"Quillo", "Code: 5913"})), "\"5913\"");
+}
+
+TEST(PageCutting, ShownTextKeepsLinesAndDecodesReferences) {
+  struct Case {
+    const char* markup;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Code: <b>5913</b>\nValid", "Code: 5913\nValid"},
+      {"Code: 5913<br>Valid<br/>now", "Code: 5913\nValid\nnow"},
+      {"<p>one</p><div>two</div>", "\none\n\ntwo\n"},
+      {"&lt;#&gt; 418-227 &amp; more", " 418-227 & more"},
+      {"771203&#39;tür &#x2019; &rsquo;", "771203'tür \xE2\x80\x99 \xE2\x80\x99"},
+      {"&unknown; &#; &#xZZ; &#0; &#1114112; &", "&unknown; &#; &#xZZ; &#0; &#1114112; &"},
+      {"open <b unclosed", "open <b unclosed"},
+      {"1 <> 2", "1 <> 2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page_text::shownText(c.markup), c.shown) << c.markup;
+  // Hostile markup ends, with a bounded text.
+  for (const std::string piece : {"<", "&", "&#", "&#x1", "<br", "&lt;#&gt", "<p>", "&amp;"}) {
+    std::string markup;
+    while (markup.size() < 400000) markup += piece;
+    EXPECT_LE(page_text::shownText(markup).size(), page_text::kShownTextBytes) << piece;
+    EXPECT_FALSE(page_text::pageCode(markup).has_value()) << piece;
+  }
+  // Only a bounded prefix of the markup is read.
+  EXPECT_EQ(page_text::shownText(std::string(3 * page_text::kShownTextBytes, 'a')).size(), page_text::kShownTextBytes);
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ namespace tolvane {
 struct TOLVANE_EXPORT SmsData {
   std::string sender;
   std::string text;
+  // The verification code as the source found it in the message as the page had it, before the
+  // cleaning of `text` (which may join lines into one word); the inner value is empty when the
+  // message holds none. Left unset by a record made elsewhere: its code is then looked for in
+  // `text`. `verificationCode(sms)` answers either way.
+  std::optional<std::optional<std::string>> pageCode = std::nullopt;
   // When the source says the message arrived, where it says so to the second (the API source).
   std::optional<std::chrono::system_clock::time_point> receivedAt = std::nullopt;
 };
