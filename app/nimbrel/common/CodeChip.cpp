@@ -44,6 +44,21 @@ QSize CodeChip::sizeHint() const {
   return {metrics.horizontalAdvance(text()) + 2 * kPadX + metrics.height() + 4, metrics.height() + 2 * kPadY};
 }
 
+std::vector<platform::TableRowAction> copyCodeActions(const std::optional<std::string>& code,
+                                                      std::function<void()> copied) {
+  if (!code || code->empty()) return {};
+  const QString text = QString::fromStdString(*code);
+  return {{platform::localized("copyCodeAction"), [text, copied = std::move(copied)]() {
+             platform::Pasteboard::general().setString(text);
+             if (copied) copied();
+           }}};
+}
+
+QString spokenCode(const std::optional<std::string>& code) {
+  if (!code || code->empty()) return {};
+  return platform::localized("code_notification_title").arg(QString::fromStdString(*code));
+}
+
 void CodeChip::copyCode() {
   if (text().isEmpty()) return;
   platform::Pasteboard::general().setString(text());

@@ -5,8 +5,12 @@
 
 #include <QAbstractButton>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "nimbrel/common/Theme.h"
+#include "nimbrel/platform/TableView.h"
 
 namespace nimbrel {
 
@@ -40,5 +44,12 @@ class CodeChip : public QAbstractButton, public Themeable {
   Color background_;
   Color foreground_;
 };
+
+// The row action that copies a row's code as its chip does, then calls `copied`; none for a
+// row without a code.
+std::vector<platform::TableRowAction> copyCodeActions(const std::optional<std::string>& code,
+                                                      std::function<void()> copied);
+// "Code 123456" for a row's accessible name; empty without a code.
+QString spokenCode(const std::optional<std::string>& code);
 
 }  // namespace nimbrel

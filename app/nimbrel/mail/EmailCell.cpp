@@ -48,6 +48,16 @@ EmailCell::EmailCell(QWidget* parent) : platform::TableViewCell(parent) {
   currentThemeProvider()->addObserver(*this);
 }
 
+QString EmailCell::accessibleText(const tolvane::EmailsData& mailbox) {
+  QStringList parts{QString::fromStdString(mailbox.emailAdress) + QStringLiteral(" (") +
+                    QString::number(mailbox.emails.size()) + QLatin1Char(')')};
+  if (!mailbox.emails.empty()) {
+    parts << QString::fromStdString(mailbox.emails.front().sender);
+    if (const QString code = spokenCode(MessageCodes::newest(mailbox.emails)); !code.isEmpty()) parts << code;
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
 void EmailCell::configure(const std::string& address, const std::vector<tolvane::EmailsData::EmailData>& emails,
                           std::weak_ptr<MainEmailsViewProtocol> delegate, bool isAddedToFavorite) {
   data = tolvane::EmailsData(address, emails);

@@ -25,6 +25,10 @@ class MainEmailsViewProtocol;
 // One mailbox of the mailboxes list: its address (long press copies it), the number of its
 // messages and a preview of the first one.
 class EmailCell : public platform::TableViewCell, public Themeable {
+ public:
+  // The mailbox as a screen reader says it: address, message count, newest sender and code.
+  static QString accessibleText(const tolvane::EmailsData& mailbox);
+
   Q_OBJECT
 
  public:

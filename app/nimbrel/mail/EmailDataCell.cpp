@@ -70,6 +70,13 @@ void EmailDataCell::configure(const tolvane::EmailsData::EmailData& message) {
   codeChip->setCode(code ? QString::fromStdString(*code) : QString());
 }
 
+QString EmailDataCell::accessibleText(const tolvane::EmailsData::EmailData& message) {
+  QStringList parts{platform::localized("lastEmailMessage") + QLatin1Char(' ') + QString::fromStdString(message.sender)};
+  if (!message.subject.empty()) parts << QString::fromStdString(message.subject);
+  if (const QString code = spokenCode(MessageCodes::of(message)); !code.isEmpty()) parts << code;
+  return parts.join(QStringLiteral(", "));
+}
+
 void EmailDataCell::setNew(bool isNew) { newMark->setVisible(isNew); }
 
 void EmailDataCell::apply(const Theme& theme) {

@@ -35,6 +35,8 @@ class EmailDataCell : public platform::TableViewCell, public Themeable {
   QLabel* newMark = nullptr;     // "New" on a message that came in while the screen was open
 
   void configure(const tolvane::EmailsData::EmailData& message);
+  // The message as a screen reader says it: sender, subject and code.
+  static QString accessibleText(const tolvane::EmailsData::EmailData& message);
   void setNew(bool isNew);
 
   // The body's text as it reads (markup, styles and scripts left out, every character reference

@@ -45,6 +45,7 @@ void EmailReadMessageView::viewDidLoad() {
   if (auto image = platform::Image::named(QStringLiteral("close_icon"))) {
     closeButton->setImage(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate));
   }
+  closeButton->setAccessibleName(platform::localized("closeAction"));
   std::weak_ptr<platform::ScreenController> weakSelf = shared_from_this();
   QObject::connect(closeButton, &QAbstractButton::clicked, closeButton, [weakSelf] {
     if (auto screen = std::dynamic_pointer_cast<EmailReadMessageView>(weakSelf.lock())) screen->onPressedClose();

@@ -41,6 +41,7 @@ class EmailReadMessageView : public platform::ScreenController, public EmailRead
  protected:
   void loadView() override;
   void viewDidLoad() override;
+  void dismissByKeyboard() override { onPressedClose(); }
 
  private:
   EmailReadMessagePresenterFromViewProtocol& requirePresenter() const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "nimbrel/common/CodeChip.h"
 #include "nimbrel/common/CopyNotice.h"
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/NewCodeNotification.h"
@@ -192,5 +193,21 @@ platform::TableViewCell* EmailsListView::cellForRow(platform::TableView& table, 
 }
 
 void EmailsListView::didSelectRow(platform::TableView&, int row) { requirePresenter().openMessage(row); }
+
+QString EmailsListView::accessibleTextForRow(platform::TableView&, int row) {
+  const auto& mailbox = requirePresenter().emails();
+  if (!mailbox || row < 0 || static_cast<std::size_t>(row) >= mailbox->emails.size()) return {};
+  return EmailDataCell::accessibleText(mailbox->emails[static_cast<std::size_t>(row)]);
+}
+
+std::vector<platform::TableRowAction> EmailsListView::actionsForRow(platform::TableView& table, int row) {
+  const auto& mailbox = requirePresenter().emails();
+  if (!mailbox || row < 0 || static_cast<std::size_t>(row) >= mailbox->emails.size()) return {};
+  std::weak_ptr<EmailsListView> weakSelf = std::dynamic_pointer_cast<EmailsListView>(shared_from_this());
+  QPointer<platform::TableView> where = &table;
+  return copyCodeActions(MessageCodes::of(mailbox->emails[static_cast<std::size_t>(row)]), [weakSelf, where] {
+    if (auto self = weakSelf.lock()) self->codeCopied(where);
+  });
+}
 
 }  // namespace nimbrel

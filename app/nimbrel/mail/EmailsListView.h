@@ -55,6 +55,8 @@ class EmailsListView : public platform::ScreenController,
   int numberOfRows(platform::TableView& table) override;
   platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
   void didSelectRow(platform::TableView& table, int row) override;
+  QString accessibleTextForRow(platform::TableView& table, int row) override;
+  std::vector<platform::TableRowAction> actionsForRow(platform::TableView& table, int row) override;
   QWidget* viewForHeader(platform::TableView& table) override;
   double heightForHeader(platform::TableView& table) override;
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "nimbrel/common/CodeChip.h"
 #include "nimbrel/common/CopyNotice.h"
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/NewCodeNotification.h"
@@ -182,6 +183,22 @@ void MainEmailsView::didSelectRow(platform::TableView&, int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= emails.size()) return;
   const EmailsData record = emails[static_cast<std::size_t>(row)];  // the list may change meanwhile
   requirePresenter().openMailbox(record);
+}
+
+QString MainEmailsView::accessibleTextForRow(platform::TableView&, int row) {
+  const auto& emails = requirePresenter().emailsData();
+  if (row < 0 || static_cast<std::size_t>(row) >= emails.size()) return {};
+  return EmailCell::accessibleText(emails[static_cast<std::size_t>(row)]);
+}
+
+std::vector<platform::TableRowAction> MainEmailsView::actionsForRow(platform::TableView& table, int row) {
+  const auto& emails = requirePresenter().emailsData();
+  if (row < 0 || static_cast<std::size_t>(row) >= emails.size()) return {};
+  std::weak_ptr<MainEmailsView> weakSelf = std::dynamic_pointer_cast<MainEmailsView>(shared_from_this());
+  QPointer<platform::TableView> where = &table;
+  return copyCodeActions(MessageCodes::newest(emails[static_cast<std::size_t>(row)].emails), [weakSelf, where] {
+    if (auto self = weakSelf.lock()) self->codeCopied(where);
+  });
 }
 
 QWidget* MainEmailsView::viewForHeader(platform::TableView& table) {

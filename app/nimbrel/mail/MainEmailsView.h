@@ -48,6 +48,8 @@ class MainEmailsView : public platform::ScreenController,
   int numberOfRows(platform::TableView& table) override;
   platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
   void didSelectRow(platform::TableView& table, int row) override;
+  QString accessibleTextForRow(platform::TableView& table, int row) override;
+  std::vector<platform::TableRowAction> actionsForRow(platform::TableView& table, int row) override;
   // Above the rows: the line that says why the last load failed, or a small gap.
   QWidget* viewForHeader(platform::TableView& table) override;
   double heightForHeader(platform::TableView& table) override;

@@ -6,7 +6,9 @@
 #include <QScrollBar>
 #include <cstdlib>
 
+#include "nimbrel/common/CodeChip.h"
 #include "nimbrel/common/CopyNotice.h"
+#include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/numbers/TelefonCell.h"
 #include "nimbrel/common/EmptyState.h"
 #include "nimbrel/common/LoadFailureText.h"
@@ -148,6 +150,43 @@ platform::TableViewCell* MainNumbersView::cellForRow(platform::TableView& table,
 }
 
 void MainNumbersView::didSelectRow(platform::TableView&, int row) { presenterRef().didSelectTelefon(row); }
+
+namespace {
+bool isFavoriteNumber(const MainNumbersInteractorProtocol& interactor, const TelefonDataPtr& record) {
+  const std::string& favourite = interactor.favoriteNumber();
+  return record && !favourite.empty() && favourite == record->number;
+}
+}  // namespace
+
+QString MainNumbersView::accessibleTextForRow(platform::TableView&, int row) {
+  const auto& list = presenterRef().interactor().telefonsData();
+  if (row < 0 || static_cast<std::size_t>(row) >= list.size() || !list[static_cast<std::size_t>(row)]) return {};
+  const TelefonDataPtr& record = list[static_cast<std::size_t>(row)];
+  return TelefonCell::accessibleText(*record, isFavoriteNumber(presenterRef().interactor(), record));
+}
+
+std::vector<platform::TableRowAction> MainNumbersView::actionsForRow(platform::TableView& table, int row) {
+  const auto& list = presenterRef().interactor().telefonsData();
+  if (row < 0 || static_cast<std::size_t>(row) >= list.size() || !list[static_cast<std::size_t>(row)]) return {};
+  const TelefonDataPtr record = list[static_cast<std::size_t>(row)];
+  std::weak_ptr<MainNumbersView> weakSelf = std::dynamic_pointer_cast<MainNumbersView>(shared_from_this());
+  QPointer<platform::TableView> where = &table;
+  auto actions = copyCodeActions(MessageCodes::newest(record->smsList()), [weakSelf, where] {
+    if (auto self = weakSelf.lock()) showCopyNotice(*self, where, platform::localized("codeCopied"));
+  });
+  const bool favourite = isFavoriteNumber(presenterRef().interactor(), record);
+  actions.push_back({platform::localized(favourite ? "removeFavoriteAction" : "addFavoriteAction"), [weakSelf, record] {
+                       auto self = weakSelf.lock();
+                       if (!self || !self->tableView) return;
+                       // As the row's star would: the cell on screen shows it at once.
+                       for (int shown : self->tableView->visibleRows()) {
+                         auto* cell = qobject_cast<TelefonCell*>(self->tableView->cellForRow(shown));
+                         if (cell != nullptr && cell->data == record) return cell->starTapped();
+                       }
+                       self->favoritePressed(record, nullptr);
+                     }});
+  return actions;
+}
 
 QWidget* MainNumbersView::viewForHeader(platform::TableView& table) {
   if (QWidget* line = failureLine_.header(table, view())) return line;

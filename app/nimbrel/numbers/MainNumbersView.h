@@ -56,6 +56,8 @@ class MainNumbersView : public platform::ScreenController,
   int numberOfRows(platform::TableView& table) override;
   platform::TableViewCell* cellForRow(platform::TableView& table, int row) override;
   void didSelectRow(platform::TableView& table, int row) override;
+  QString accessibleTextForRow(platform::TableView& table, int row) override;
+  std::vector<platform::TableRowAction> actionsForRow(platform::TableView& table, int row) override;
   // Above the rows: the line that says why sources failed in the last load, or a small gap.
   QWidget* viewForHeader(platform::TableView& table) override;
   double heightForHeader(platform::TableView& table) override;

@@ -192,6 +192,26 @@ platform::TableViewCell* SMSListView::cellForRow(platform::TableView& table, int
   return cell;
 }
 
+QString SMSListView::accessibleTextForRow(platform::TableView&, int row) {
+  auto record = presenterRef().interactor().telefonData();
+  if (!record) return {};
+  const auto messages = record->smsList();
+  if (row < 0 || static_cast<std::size_t>(row) >= messages.size()) return {};
+  return SmsDataCell::accessibleText(messages[static_cast<std::size_t>(row)]);
+}
+
+std::vector<platform::TableRowAction> SMSListView::actionsForRow(platform::TableView& table, int row) {
+  auto record = presenterRef().interactor().telefonData();
+  if (!record) return {};
+  const auto messages = record->smsList();
+  if (row < 0 || static_cast<std::size_t>(row) >= messages.size()) return {};
+  std::weak_ptr<SMSListView> weakSelf = std::dynamic_pointer_cast<SMSListView>(shared_from_this());
+  QPointer<platform::TableView> where = &table;
+  return copyCodeActions(MessageCodes::of(messages[static_cast<std::size_t>(row)]), [weakSelf, where] {
+    if (auto self = weakSelf.lock()) self->codeCopied(where);
+  });
+}
+
 QString SMSListView::copiedText(const QString& phoneNumberText) {
   QString text = phoneNumberText;
   text.remove(QLatin1Char(' '));

@@ -3,6 +3,8 @@
 
 #include "nimbrel/numbers/SmsDataCell.h"
 
+#include "nimbrel/common/MessageCodes.h"
+
 #include "nimbrel/platform/CharacterEntities.h"
 #include "nimbrel/common/NewMark.h"
 #include "nimbrel/platform/Form.h"
@@ -27,14 +29,26 @@ SmsDataCell::SmsDataCell(QWidget* parent) : platform::TableViewCell(parent) {
 void SmsDataCell::configure(const std::string& sender, const std::string& text) {
   // Only a full phone number is shown in international form; short codes ("90210") and names
   // stay as the source gave them, never with a calling code put in front.
-  if (auto parsed = phoneNumberLibrary.parse(sender, tolvane::platform::PhoneNumbers::currentRegion())) {
-    senderLabel->setText(QString::fromStdString(phoneNumberLibrary.formatInternational(*parsed)));
-  } else {
-    senderLabel->setText(platform::resolveCharacterEntities(QString::fromStdString(sender)));
-  }
+  senderLabel->setText(senderText(sender));
   // Sources deliver the text as their pages have it; the screen shows what it stands for, and
   // nothing else: what is selected and copied is the message.
   messageLabel->setText(platform::resolveCharacterEntities(QString::fromStdString(text)));
+}
+
+QString SmsDataCell::senderText(const std::string& sender) {
+  static tolvane::platform::PhoneNumbers library;  // rows are named on the main thread only
+  if (auto parsed = library.parse(sender, tolvane::platform::PhoneNumbers::currentRegion())) {
+    return QString::fromStdString(library.formatInternational(*parsed));
+  }
+  return platform::resolveCharacterEntities(QString::fromStdString(sender));
+}
+
+QString SmsDataCell::accessibleText(const tolvane::SmsData& message) {
+  QStringList parts;
+  if (const QString sender = senderText(message.sender); !sender.isEmpty()) parts << sender;
+  parts << platform::resolveCharacterEntities(QString::fromStdString(message.text));
+  if (const QString code = spokenCode(MessageCodes::of(message)); !code.isEmpty()) parts << code;
+  return parts.join(QStringLiteral(", "));
 }
 
 void SmsDataCell::setCode(const std::optional<std::string>& code) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tolvane/platform/PhoneNumbers.h"
+#include "tolvane/sources/TelefonData.h"
 #include "nimbrel/platform/LayerView.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/CodeChip.h"
@@ -38,6 +39,10 @@ class SmsDataCell : public platform::TableViewCell, public Themeable {
   void configure(const std::string& sender, const std::string& text);
   void setCode(const std::optional<std::string>& code);
   void setNew(bool isNew);
+  // The sender as the row shows it: a full phone number in international form, else as given.
+  static QString senderText(const std::string& sender);
+  // The message as a screen reader says it: sender, text and code.
+  static QString accessibleText(const tolvane::SmsData& message);
 
   void apply(const Theme& theme) override;
 };

@@ -16,6 +16,7 @@
 #include "nimbrel/platform/Styling.h"
 #include "nimbrel/common/TapAndCopyLabel.h"
 #include "nimbrel/platform/Form.h"
+#include "tolvane/platform/LocaleText.h"
 #include "ui_TelefonCell.h"
 
 namespace nimbrel {
@@ -114,6 +115,7 @@ const TelefonCell::ShownNumber& TelefonCell::shownNumber(const std::string& numb
   // screen looks its number up here instead. Rows are built on the main thread only.
   constexpr std::size_t kMostNumbers = 20000;
   static std::unordered_map<std::string, ShownNumber> shown;
+  static tolvane::platform::PhoneNumbers phoneNumberLibrary;
   const std::string region = tolvane::platform::PhoneNumbers::currentRegion();
   const std::string key = region + '\x1f' + country + '\x1f' + number;
   if (auto it = shown.find(key); it != shown.end()) return it->second;
@@ -135,14 +137,8 @@ void TelefonCell::configure(const TelefonDataPtr& telefonData,
   if (!data) return;
 
   const auto messages = data->smsList();
-  tolvane::SmsData first = messages.empty() ? tolvane::SmsData{} : messages.front();
-  QString last;
-  if (!first.sender.empty() && !first.text.empty()) {
-    last = QString::fromStdString(first.sender + ": " + first.text);
-  } else if (!first.text.empty()) {
-    last = QString::fromStdString(first.text);
-  }
-  lastMessageLabel->setText(platform::resolveCharacterEntities(last));
+  const QString last = lastMessageText(messages);
+  lastMessageLabel->setText(last);
   lastMessageCaptionLabel->setText(platform::localized(last.isEmpty() ? "emptyEmailMessage" : "lastMessage"));
   const auto code = MessageCodes::newest(messages);
   codeChip->setCode(code ? QString::fromStdString(*code) : QString());
@@ -156,7 +152,41 @@ void TelefonCell::configure(const TelefonDataPtr& telefonData,
     }
     telefonNumberLabel->setText(shown.formatted);
   }
+  countryImageView->setAccessibleName(countryName(*data));
   setStar(isAddedToFavorite);
+}
+
+QString TelefonCell::countryName(const tolvane::TelefonData& telefon) {
+  const ShownNumber& shown = shownNumber(telefon.number, telefon.country);
+  std::string region = shown.region.toStdString();
+  if (region.empty() || region == "ZZ") region = FlagImageView::flagRegion(telefon.number);
+  return QString::fromStdString(tolvane::platform::regionDisplayName(region));
+}
+
+QString TelefonCell::lastMessageText(const std::vector<tolvane::SmsData>& messages) {
+  const tolvane::SmsData first = messages.empty() ? tolvane::SmsData{} : messages.front();
+  QString last;
+  if (!first.sender.empty() && !first.text.empty()) {
+    last = QString::fromStdString(first.sender + ": " + first.text);
+  } else if (!first.text.empty()) {
+    last = QString::fromStdString(first.text);
+  }
+  return platform::resolveCharacterEntities(last);
+}
+
+QString TelefonCell::accessibleText(const tolvane::TelefonData& telefon, bool isFavorite) {
+  QStringList parts;
+  const ShownNumber& shown = shownNumber(telefon.number, telefon.country);
+  parts << (shown.parsed ? shown.formatted : QString::fromStdString(telefon.number));
+  const QString country = countryName(telefon);
+  if (!country.isEmpty()) parts << country;
+  const auto messages = telefon.smsList();
+  const QString last = lastMessageText(messages);
+  parts << (last.isEmpty() ? platform::localized("emptyEmailMessage")
+                           : platform::localized("lastMessage") + QStringLiteral(": ") + last);
+  if (const QString code = spokenCode(MessageCodes::newest(messages)); !code.isEmpty()) parts << code;
+  if (isFavorite) parts << platform::localized("favouriteMark");
+  return parts.join(QStringLiteral(", "));
 }
 
 void TelefonCell::starTapped() {

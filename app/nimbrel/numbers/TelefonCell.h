@@ -64,6 +64,10 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
 
   void apply(const Theme& theme) override;
 
+  // The row as a screen reader says it: number, country, newest message, its code, and whether
+  // it is the favourite; for rows with a cell on screen or not.
+  static QString accessibleText(const tolvane::TelefonData& telefon, bool isFavorite);
+
  private:
   // How a number shows: its region and its international form, once per number.
   struct ShownNumber {
@@ -71,7 +75,11 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
     QString region;
     QString formatted;
   };
-  const ShownNumber& shownNumber(const std::string& number, const std::string& country);
+  static const ShownNumber& shownNumber(const std::string& number, const std::string& country);
+  // The country of the number in the user's language, as its flag stands for it.
+  static QString countryName(const tolvane::TelefonData& telefon);
+  // The newest message as the row shows it; empty when there is none.
+  static QString lastMessageText(const std::vector<tolvane::SmsData>& messages);
 };
 
 }  // namespace nimbrel

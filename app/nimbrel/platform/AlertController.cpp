@@ -44,9 +44,7 @@ class AlertCard : public QWidget {
       }
       return false;
     };
-    if (event->key() == Qt::Key_Escape) {
-      if (run([](const AlertAction& a) { return a.style == AlertAction::Style::cancel; })) return;
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
       if (run([](const AlertAction& a) { return a.style == AlertAction::Style::defaultStyle; })) return;
     }
     QWidget::keyPressEvent(event);
@@ -79,6 +77,14 @@ void AlertController::triggerAction(std::size_t index) {
   auto self = shared_from_this();
   dismiss(true);
   if (handler) handler();
+}
+
+void AlertController::dismissByKeyboard() {
+  for (std::size_t i = 0; i < actions_.size(); ++i) {
+    if (actions_[i].style == AlertAction::Style::cancel) return triggerAction(i);
+  }
+  if (actions_.size() == 1) return triggerAction(0);
+  if (actions_.empty()) dismiss(true);
 }
 
 void AlertController::loadView() {

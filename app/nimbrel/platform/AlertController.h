@@ -48,6 +48,10 @@ class AlertController : public ScreenController {
  protected:
   void loadView() override;
   PresentationLayout presentationLayout() const override;
+  // Esc: the cancel action; an alert with one action (a notice and its OK) takes that one; an
+  // alert without actions just closes. Return takes the default action, wherever the focus is
+  // in the alert (a focused button takes Return itself).
+  void dismissByKeyboard() override;
 
  private:
   std::optional<QString> title_;

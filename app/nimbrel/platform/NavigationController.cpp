@@ -58,12 +58,14 @@ void NavigationController::loadView() {
   layout->addWidget(bar_);
   layout->addWidget(content_, 1);
   QObject::connect(bar_, &NavigationBar::backRequested, root, [this]() { popViewController(true); });
-  auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), root);
-  back->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(back, &QShortcut::activated, root, [this]() { popViewController(true); });
-  auto* backKey = new QShortcut(QKeySequence(Qt::Key_Back), root);
-  backKey->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(backKey, &QShortcut::activated, root, [this]() { popViewController(true); });
+  for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
+    auto* back = new QShortcut(keys, root);
+    // A hidden stack (another tab's) is never matched: a shortcut's widget must be visible.
+    back->setContext(Qt::WindowShortcut);
+    back->setEnabled(false);
+    QObject::connect(back, &QShortcut::activated, root, [this]() { popViewController(true); });
+    backShortcuts_.push_back(back);
+  }
   setView(root);
   bar_->setVisible(!barHidden_);
   showTop(nullptr, false, true);
@@ -131,6 +133,7 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<Screen
 }
 
 void NavigationController::showTop(ScreenController* previous, bool animated, bool forward) {
+  for (QShortcut* back : backShortcuts_) back->setEnabled(stack_.size() > 1);
   ScreenController* top = stack_.empty() ? nullptr : stack_.back().get();
   if (top == previous && previous != nullptr && content_->current == previous->viewIfLoaded()) return;
   const bool onScreen = isAppeared();

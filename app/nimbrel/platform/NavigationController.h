@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QShortcut>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ class NavigationController : public ScreenController {
   std::vector<std::shared_ptr<ScreenController>> stack_;
   NavigationBar* bar_ = nullptr;
   Content* content_ = nullptr;
+  // Alt+Left and the Back key: on in the whole window (the tab bar too) while a screen can go
+  // back; off otherwise, so another stack of the window never competes for them.
+  std::vector<QShortcut*> backShortcuts_;
   bool barHidden_ = false;
 };
 

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -56,11 +58,14 @@ void NavigationItem::setRightBarButtonItem(std::optional<BarButtonItem> item) {
 // ---- Presentation
 
 // The layer over a window that shows one presented screen: a dimmed backdrop that swallows
-// input, and the screen's view placed as the screen asks.
+// input, and the screen's view placed as the screen asks. While it is up it holds the keyboard:
+// the focus stays inside it (Tab goes round its controls), the window's shortcuts do nothing,
+// and Esc closes the screen.
 class PresentationHost : public QWidget {
  public:
-  PresentationHost(QWidget* window, QWidget* content, ScreenController::PresentationLayout layout)
-      : QWidget(window), content_(content), layout_(layout) {
+  PresentationHost(QWidget* window, QWidget* content, ScreenController::PresentationLayout layout,
+                   std::weak_ptr<ScreenController> screen)
+      : QWidget(window), content_(content), layout_(layout), screen_(std::move(screen)) {
     setAttribute(Qt::WA_NoSystemBackground);
     setObjectName(QStringLiteral("PresentationHost"));
     window->installEventFilter(this);
@@ -70,6 +75,28 @@ class PresentationHost : public QWidget {
     content->show();
     show();
     raise();
+    installKeyboardGuard();
+    hosts().push_back(this);
+  }
+
+  ~PresentationHost() override { std::erase(hosts(), this); }
+
+  // The topmost presented layer of the window, if any.
+  static PresentationHost* topOf(QWidget* window) {
+    if (window == nullptr) return nullptr;
+    for (auto it = hosts().rbegin(); it != hosts().rend(); ++it) {
+      PresentationHost* host = *it;
+      if (host->window() == window && !host->isHidden() && host->content_) return host;
+    }
+    return nullptr;
+  }
+
+  // Gives the keyboard to the layer: the content, or what in it had the focus last.
+  void takeFocus() {
+    if (!content_) return;
+    QWidget* focus = content_->focusWidget();
+    if (focus == nullptr || !content_->isAncestorOf(focus) || !focus->isVisible()) focus = content_;
+    focus->setFocus(Qt::OtherFocusReason);
   }
 
   void animateIn() {
@@ -111,6 +138,36 @@ class PresentationHost : public QWidget {
     p.fillRect(rect(), QColor(0, 0, 0, 130));
   }
 
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      if (auto screen = screen_.lock()) screen->dismissByKeyboard();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+
+  // Tab and Shift+Tab go round the controls of the layer and never leave it.
+  bool focusNextPrevChild(bool next) override {
+    std::vector<QWidget*> chain;
+    QWidget* start = window();
+    for (QWidget* w = start->nextInFocusChain(); w != nullptr && w != start; w = w->nextInFocusChain()) {
+      if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+        chain.push_back(w);
+    }
+    if (chain.empty()) return true;
+    auto at = std::find(chain.begin(), chain.end(), QApplication::focusWidget());
+    QWidget* target = nullptr;
+    if (at == chain.end()) {
+      target = next ? chain.front() : chain.back();
+    } else if (next) {
+      target = std::next(at) == chain.end() ? chain.front() : *std::next(at);
+    } else {
+      target = at == chain.begin() ? chain.back() : *std::prev(at);
+    }
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+
   // The backdrop is modal: touches and clicks outside the content go nowhere.
   void mousePressEvent(QMouseEvent*) override {}
   void mouseReleaseEvent(QMouseEvent*) override {}
@@ -148,9 +205,46 @@ class PresentationHost : public QWidget {
     }
   }
 
+  static std::vector<PresentationHost*>& hosts() {
+    static std::vector<PresentationHost*> all;
+    return all;
+  }
+
+  // One filter for the application: while a window shows a presented layer, shortcuts of the
+  // widgets under it are swallowed, and focus that lands under it goes back into the layer.
+  static void installKeyboardGuard() {
+    static QObject* guard = nullptr;
+    if (guard != nullptr || QCoreApplication::instance() == nullptr) return;
+    guard = new KeyboardGuard(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(guard);
+  }
+
+  class KeyboardGuard : public QObject {
+   public:
+    using QObject::QObject;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (hosts().empty()) return false;
+      if (event->type() == QEvent::Shortcut) {
+        auto* shortcut = qobject_cast<QShortcut*>(watched);
+        auto* owner = shortcut != nullptr ? qobject_cast<QWidget*>(shortcut->parent()) : nullptr;
+        PresentationHost* host = owner != nullptr ? topOf(owner->window()) : nullptr;
+        return host != nullptr && !host->isAncestorOf(owner);
+      }
+      if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        PresentationHost* host = topOf(widget->window());
+        if (host != nullptr && widget != host && !host->isAncestorOf(widget) && !widget->isWindow()) host->takeFocus();
+      }
+      return false;
+    }
+  };
+
   QPointer<QWidget> content_;
   ScreenController::PresentationLayout layout_;
   QPointer<QPropertyAnimation> animation_;
+  std::weak_ptr<ScreenController> screen_;
 };
 
 // ---- ScreenController
@@ -264,10 +358,10 @@ void ScreenController::present(std::shared_ptr<ScreenController> screen, bool an
   screen->presenting_ = weak_from_this();
   screen->focusBeforePresenting_ = QApplication::focusWidget();
   QWidget* content = screen->view();
-  auto* host = new PresentationHost(window, content, screen->presentationLayout());
+  auto* host = new PresentationHost(window, content, screen->presentationLayout(), screen);
   screen->presentationHost_ = host;
   if (animated) host->animateIn();
-  content->setFocus(Qt::OtherFocusReason);
+  host->takeFocus();
   if (appeared_ || view()->isVisible()) screen->appear(animated);
   if (completion) completion();
 }

@@ -139,6 +139,9 @@ class ScreenController : public std::enable_shared_from_this<ScreenController> {
   // How a presented view is placed over the window; alerts override it.
   enum class PresentationLayout { sheet, fullScreen, centered, bottom };
   virtual PresentationLayout presentationLayout() const;
+  // Esc on a presented screen: closes it. Screens with something to do on closing, and alerts
+  // (which take their cancel action), override it.
+  virtual void dismissByKeyboard() { dismiss(true); }
   friend class PresentationHost;
 
  private:

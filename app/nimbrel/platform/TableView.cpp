@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -17,6 +19,7 @@
 
 #include "nimbrel/platform/OverlayScrollBar.h"
 #include "nimbrel/platform/RefreshControl.h"
+#include "nimbrel/platform/TableViewAccessibility.h"
 
 namespace nimbrel::platform {
 
@@ -132,21 +135,66 @@ TableViewCell::TableViewCell(QWidget* parent) : QWidget(parent) {}
 void TableViewCell::setHighlighted(bool highlighted) {
   if (highlighted_ == highlighted) return;
   highlighted_ = highlighted;
-  if (highlighted_) {
-    if (highlight_ == nullptr) {
-      highlight_ = new QWidget(this);
-      highlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
-      highlight_->setAutoFillBackground(true);
-      QPalette p = highlight_->palette();
-      p.setColor(QPalette::Window, QColor(127, 127, 127, 50));
-      highlight_->setPalette(p);
-    }
-    highlight_->setGeometry(rect());
-    highlight_->raise();
-    highlight_->show();
-  } else if (highlight_ != nullptr) {
-    highlight_->hide();
+  update();
+}
+
+void TableViewCell::setCurrent(bool current) {
+  if (current_ == current) return;
+  current_ = current;
+  updateFocusFrame();
+  update();
+}
+
+namespace {
+constexpr qreal kSelectionRadius = 12;
+
+// The focus frame over a current row: an outline only, so everything inside stays readable.
+class RowFocusFrame : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), kSelectionRadius, kSelectionRadius);
   }
+};
+}  // namespace
+
+void TableViewCell::updateFocusFrame() {
+  if (!current_) {
+    if (focusFrame_ != nullptr) focusFrame_->hide();
+    return;
+  }
+  if (focusFrame_ == nullptr) {
+    focusFrame_ = new RowFocusFrame(this);
+    focusFrame_->setObjectName(QStringLiteral("rowFocusFrame"));
+    focusFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    focusFrame_->setFocusPolicy(Qt::NoFocus);
+  }
+  focusFrame_->setGeometry(rect());
+  focusFrame_->raise();
+  focusFrame_->show();
+}
+
+void TableViewCell::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (focusFrame_ != nullptr) focusFrame_->setGeometry(rect());
+}
+
+void TableViewCell::paintEvent(QPaintEvent*) {
+  if (!highlighted_ && !current_) return;
+  // Under the cell's content, which paints over it: the row is marked, never covered.
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor fill = palette().color(QPalette::Active, QPalette::Highlight);
+  fill.setAlpha(highlighted_ ? 150 : 90);
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(rect()), kSelectionRadius, kSelectionRadius);
 }
 
 void TableViewCell::heightMayHaveChanged() {
@@ -158,6 +206,7 @@ void TableViewCell::heightMayHaveChanged() {
 // ---- TableView
 
 TableView::TableView(QWidget* parent) : QAbstractScrollArea(parent) {
+  installTableAccessibility();
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   installOverlayScrollBar(this);
@@ -347,6 +396,7 @@ int TableView::measure(TableViewCell* cell, int width) const {
 void TableView::recycle(TableViewCell* cell) {
   cell->hide();
   cell->setHighlighted(false);
+  cell->setCurrent(false);
   if (cell->reuseIdentifier_.isEmpty()) {
     // Not from a pool: a button of the cell may be the sender of what led here.
     cell->deleteLater();
@@ -368,6 +418,7 @@ void TableView::ensureHeights() {
 
   if (!heightsValid_) {
     rows_ = ds ? std::max(0, ds->numberOfRows(*this)) : 0;
+    if (keyboardRow_ >= rows_) keyboardRow_ = rows_ - 1;
     QWidget* header = delegate ? delegate->viewForHeader(*this) : nullptr;
     if (header_ != header) {
       if (header_ && header_->parent() == viewport()) {
@@ -456,7 +507,7 @@ bool TableView::placeVisibleRows() {
       cell->setGeometry(place);
       activateLayouts(cell);
     }
-    cell->setHighlighted(row == keyboardRow_ && hasFocus());
+    cell->setCurrent(row == keyboardRow_ && hasFocus());
   }
   return true;
 }
@@ -599,34 +650,120 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void TableView::setKeyboardRow(int row) {
+void TableView::setCurrentRow(int row) {
+  ensureHeights();
   if (rows_ == 0) return;
+  const int before = keyboardRow_;
   keyboardRow_ = std::clamp(row, 0, rows_ - 1);
   scrollToRow(keyboardRow_);
   layoutCells();
+  if (keyboardRow_ != before) tableCurrentRowChanged(*this, keyboardRow_);
+}
+
+void TableView::markCurrentRow() {
+  for (const auto& [row, cell] : visible_) cell->setCurrent(row == keyboardRow_ && hasFocus());
+}
+
+void TableView::activateRow(int row) {
+  ensureHeights();
+  if (row < 0 || row >= rows_) return;
+  if (auto delegate = delegate_.lock()) delegate->didSelectRow(*this, row);
+}
+
+QString TableView::accessibleTextForRow(int row) {
+  if (row < 0 || row >= numberOfRows()) return {};
+  QString text;
+  if (auto ds = dataSource_.lock()) text = ds->accessibleTextForRow(*this, row);
+  if (!text.isEmpty()) return text;
+  // The texts of the cell as it shows them, top to bottom.
+  TableViewCell* cell = cellForRow(row);
+  if (cell == nullptr) return {};
+  QStringList parts;
+  for (QLabel* label : cell->findChildren<QLabel*>()) {
+    if (label->isVisibleTo(cell) && !label->text().trimmed().isEmpty()) parts << label->text().trimmed();
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+std::vector<TableRowAction> TableView::actionsForRow(int row) {
+  if (row < 0 || row >= numberOfRows()) return {};
+  auto delegate = delegate_.lock();
+  return delegate ? delegate->actionsForRow(*this, row) : std::vector<TableRowAction>{};
+}
+
+bool TableView::showActionsForRow(int row) {
+  std::vector<TableRowAction> actions = actionsForRow(row);
+  if (actions.empty()) return false;
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setObjectName(QStringLiteral("rowActionsMenu"));
+  for (TableRowAction& action : actions) {
+    QAction* item = menu->addAction(action.name);
+    connect(item, &QAction::triggered, this, [perform = std::move(action.perform)]() {
+      if (perform) perform();
+    });
+  }
+  const QRect r = rectForRow(row);
+  menu->popup(viewport()->mapToGlobal(r.isNull() ? QPoint(0, 0) : QPoint(r.left() + 16, r.top() + r.height() / 2)));
+  return true;
+}
+
+void TableView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  if (keyboardRow_ < 0 && numberOfRows() > 0 && event->reason() != Qt::MouseFocusReason &&
+      event->reason() != Qt::PopupFocusReason) {
+    // Coming to the list by keyboard lands on its first row, as it does in every list.
+    setCurrentRow(0);
+  }
+  markCurrentRow();
+  if (keyboardRow_ >= 0) tableCurrentRowChanged(*this, keyboardRow_);
+}
+
+void TableView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  markCurrentRow();
+}
+
+void TableView::contextMenuEvent(QContextMenuEvent* event) {
+  const int row = event->reason() == QContextMenuEvent::Mouse ? rowAt(event->pos()) : keyboardRow_;
+  if (showActionsForRow(row)) event->accept();
 }
 
 void TableView::keyPressEvent(QKeyEvent* event) {
   ensureHeights();
   switch (event->key()) {
     case Qt::Key_Down:
-      setKeyboardRow(keyboardRow_ + 1);
+      setCurrentRow(keyboardRow_ + 1);
       break;
     case Qt::Key_Up:
-      setKeyboardRow(keyboardRow_ <= 0 ? 0 : keyboardRow_ - 1);
+      setCurrentRow(keyboardRow_ <= 0 ? 0 : keyboardRow_ - 1);
       break;
     case Qt::Key_Home:
-      setKeyboardRow(0);
+      setCurrentRow(0);
       break;
     case Qt::Key_End:
-      setKeyboardRow(rows_ - 1);
+      setCurrentRow(rows_ - 1);
       break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+      const QRect r = rectForRow(std::max(0, keyboardRow_));
+      const int step = std::max(1, viewport()->height() - r.height());
+      const int y = r.center().y() + (event->key() == Qt::Key_PageDown ? step : -step);
+      const int target = rowAt(QPoint(0, std::clamp(y, 0, std::max(0, viewport()->height() - 1))));
+      setCurrentRow(target >= 0 ? target : (event->key() == Qt::Key_PageDown ? rows_ - 1 : 0));
+      break;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-      if (keyboardRow_ >= 0 && keyboardRow_ < rows_) {
-        if (auto delegate = delegate_.lock()) delegate->didSelectRow(*this, keyboardRow_);
-      }
+      activateRow(keyboardRow_);
+      break;
+    case Qt::Key_Menu:
+      showActionsForRow(keyboardRow_);
+      break;
+    case Qt::Key_F10:
+      if (!(event->modifiers() & Qt::ShiftModifier)) return QAbstractScrollArea::keyPressEvent(event);
+      showActionsForRow(keyboardRow_);
       break;
     default:
       QAbstractScrollArea::keyPressEvent(event);

@@ -31,17 +31,35 @@ class TableViewCell : public QWidget {
   const QString& reuseIdentifier() const { return reuseIdentifier_; }
   // Called before the cell is handed out again.
   virtual void prepareForReuse() {}
+  // Pressed: drawn with the style's selection colour under the content.
   bool isHighlighted() const { return highlighted_; }
   void setHighlighted(bool highlighted);
+  // The table's current row while the table has the keyboard: the selection colour under the
+  // content and a focus frame around it.
+  bool isCurrent() const { return current_; }
+  void setCurrent(bool current);
   // Content that arrived after the cell was configured (a preview made in the background):
   // the table measures the cell's row again.
   void heightMayHaveChanged();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   friend class TableView;
+  void updateFocusFrame();
   QString reuseIdentifier_;
   bool highlighted_ = false;
-  QWidget* highlight_ = nullptr;
+  bool current_ = false;
+  QWidget* focusFrame_ = nullptr;  // drawn over the content: only an outline
+};
+
+// Something a row offers besides opening it (copy its code, make it the favourite): a screen
+// reader lists these as the row's actions, the context-menu key shows them as a menu.
+struct TableRowAction {
+  QString name;
+  std::function<void()> perform;
 };
 
 class TableViewDataSource {
@@ -50,6 +68,9 @@ class TableViewDataSource {
   virtual int numberOfRows(TableView& table) = 0;
   // A cell for the row, usually from dequeueReusableCell; nullptr gives an empty cell.
   virtual TableViewCell* cellForRow(TableView& table, int row) = 0;
+  // The row as a screen reader names it, for every row whether it has a cell or not; empty
+  // gives the texts of the row's cell while it is on screen.
+  virtual QString accessibleTextForRow(TableView& table, int row) { return {}; }
 };
 
 class TableViewDelegate {
@@ -61,6 +82,8 @@ class TableViewDelegate {
   virtual double heightForHeader(TableView& table) { return 0; }
   // A fixed row height, or a negative value for the cell's own height at the table's width.
   virtual double heightForRow(TableView& table, int row) { return -1; }
+  // What the row offers besides opening it.
+  virtual std::vector<TableRowAction> actionsForRow(TableView& table, int row) { return {}; }
 };
 
 // Where a row's height comes from when its cell has not been measured yet: the rows on screen
@@ -135,6 +158,18 @@ class TableView : public QAbstractScrollArea {
   int rowAt(const QPoint& viewportPoint);
   void scrollToRow(int row);
 
+  // The row the keyboard is on; -1 for none. Setting it scrolls the row into view and tells
+  // screen readers.
+  int currentRow() const { return keyboardRow_; }
+  void setCurrentRow(int row);
+  // Opens the row as a click would.
+  void activateRow(int row);
+  // What the data source names the row, else the texts of its cell on screen.
+  QString accessibleTextForRow(int row);
+  std::vector<TableRowAction> actionsForRow(int row);
+  // Shows the row's actions as a menu at the row; false when it has none.
+  bool showActionsForRow(int row);
+
   // The table owns its background view; nullptr removes it.
   void setBackgroundView(QWidget* view);
   QWidget* backgroundView() const { return backgroundView_; }
@@ -156,6 +191,9 @@ class TableView : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   // While a press is under way: a popup that opens (the Copy menu of a long press) takes the
@@ -174,7 +212,7 @@ class TableView : public QAbstractScrollArea {
   const std::vector<int>& rowTops();
   int topInset() const;
   void updateScrollRange();
-  void setKeyboardRow(int row);
+  void markCurrentRow();
   // Ends the press without choosing its row: clears the highlight and forgets the gesture.
   void cancelPress();
 

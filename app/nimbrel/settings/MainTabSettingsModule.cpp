@@ -68,7 +68,11 @@ platform::DropDown* MainTabSettingsView::chooseLiveRefreshInterval() {
     if (!screen || index < 0 || static_cast<std::size_t>(index) >= all.size()) return;
     if (!screen->presenter) std::abort();  // the wiring always sets it
     screen->presenter->liveRefreshIntervalChanged(all[static_cast<std::size_t>(index)]);
-    if (screen->liveRefreshButton) screen->liveRefreshButton->setTitle(title + QStringLiteral("  \u25BE"));
+    if (screen->liveRefreshButton) {
+      screen->liveRefreshButton->setTitle(title + QStringLiteral("  \u25BE"));
+      screen->liveRefreshButton->setAccessibleName(platform::localized("live_refresh_caption") +
+                                                   QStringLiteral(": ") + title);
+    }
   });
   list->show();
   return list;
@@ -83,7 +87,10 @@ void MainTabSettingsView::viewDidLoad() {
   rateLabel->setText(platform::localized("rate_app_caption"));
   liveRefreshLabel->setText(platform::localized("live_refresh_caption"));
   liveRefreshButton->setTitle(intervalTitle(LiveRefresh::interval()) + QStringLiteral("  \u25BE"));
-  liveRefreshButton->setAccessibleName(QStringLiteral("liveRefreshButton"));
+  // Named by what it sets and what it is set to, as the label beside it and its title say.
+  liveRefreshButton->setAccessibleName(platform::localized("live_refresh_caption") + QStringLiteral(": ") +
+                                       intervalTitle(LiveRefresh::interval()));
+  themeSwitcher->setAccessibleName(platform::localized("dark_theme_caption"));
   sourcesLabel->setText(platform::localized("sources_caption"));
   showSources();
 

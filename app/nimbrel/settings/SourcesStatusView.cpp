@@ -147,7 +147,6 @@ void SourcesStatusView::setStatuses(const std::vector<tolvane::SourceStatus>& st
       row.reason = new QLabel(this);
       row.reason->setTextFormat(Qt::PlainText);
       row.reason->setWordWrap(true);
-      row.reason->setAccessibleName(QString::fromStdString(tolvane::caseName(status.source)));
       // The reason has a line of its own under the name and wraps there; it never shares the
       // name's line.
       grid->addWidget(row.dot, line, 0, Qt::AlignCenter);
@@ -166,6 +165,8 @@ void SourcesStatusView::setStatuses(const std::vector<tolvane::SourceStatus>& st
     static_cast<StatusDot*>(row.dot)->setState(row.state);
     row.reason->setText(asked ? platform::localized("source_status_loading") : reason(status));
     row.reason->setToolTip(asked ? QString() : detail(status));
+    // Read as the source's name with its state; the reason reads as its own text.
+    row.name->setAccessibleDescription(row.reason->text());
   }
   apply(theme_);
 }

@@ -255,5 +255,17 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>Being asked now</source>
         <translation>Wird gerade abgefragt</translation>
     </message>
+    <message id="copyCodeAction">
+        <source>Copy the code</source>
+        <translation>Code kopieren</translation>
+    </message>
+    <message id="favouriteMark">
+        <source>Favourite</source>
+        <translation>Favorit</translation>
+    </message>
+    <message id="closeAction">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 </TS>

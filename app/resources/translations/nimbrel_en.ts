@@ -255,5 +255,17 @@ Pull down to check again.</translation>
         <source>Being asked now</source>
         <translation>Being asked now</translation>
     </message>
+    <message id="copyCodeAction">
+        <source>Copy the code</source>
+        <translation>Copy the code</translation>
+    </message>
+    <message id="favouriteMark">
+        <source>Favourite</source>
+        <translation>Favourite</translation>
+    </message>
+    <message id="closeAction">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>
