@@ -11,7 +11,9 @@
 // - A source that cannot be reached leaves what was shown and says so.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QtTest/QTest>
@@ -793,6 +795,80 @@ TEST(CharacterEntities, ResolvedForShowingAndEverythingElseLeftAsItIs) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(platform::resolveCharacterEntities(c.text), c.shown) << c.text.left(60).toStdString();
+}
+
+// By keyboard only: Tab lands on the first row, Down moves on; the current row keeps everything it
+// shows (the selection colour lies under the content) and wears a focus frame; a screen reader
+// sees the list with a named item per row, the current one selected; Return opens the row.
+TEST_P(ListRows, KeyboardSelectedRowKeepsItsContentAndWearsAFocusFrame) {
+  Shown shown;
+  MainNumbersConfigurator().registerModule(shown.container);
+  auto view = std::dynamic_pointer_cast<MainNumbersView>(shown.container->resolve<MainNumbersViewProtocol>());
+  auto interactor =
+      std::dynamic_pointer_cast<MainNumbersInteractor>(shown.container->resolve<MainNumbersInteractorProtocol>());
+  shown.show(view, GetParam().appearance);
+  QApplication::setActiveWindow(shown.window.widget());
+  const std::vector<TelefonDataPtr> numbers = {
+      TelefonData::make("+447400123456", "44", "/gb", {{"BANK", "code 4711"}}, ServerType::sim7),
+      TelefonData::make("+12025550143", "1", "/us", {{"SHOP", "Your code is 123456"}}, ServerType::onlineSim),
+      TelefonData::make("+4915112345678", "49", "/de", {{"", "hello"}}, ServerType::smsOnline),
+  };
+  interactor->mergeTelefons(numbers);
+  ASSERT_TRUE(test::processEventsUntil([&] { return view->tableView->visibleRows().size() == 3; }));
+  platform::TableView* table = view->tableView;
+
+  table->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(table->currentRow(), 0);
+  QTest::keyClick(table, Qt::Key_Down);
+  EXPECT_EQ(table->currentRow(), 1);
+  QApplication::processEvents();
+  platform::TableViewCell* cell = table->cellForRow(1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->isCurrent());
+  EXPECT_FALSE(table->cellForRow(0)->isCurrent());
+  auto* frame = cell->findChild<QWidget*>(QStringLiteral("rowFocusFrame"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_FALSE(frame->autoFillBackground());  // an outline, nothing over the content
+  for (QWidget* label : cell->findChildren<QWidget*>()) {
+    if (isLabel(label) && !textOf(label).isEmpty()) EXPECT_TRUE(label->isVisible()) << textOf(label).toStdString();
+  }
+  // The frame is drawn in the style's selection colour at the row's left edge.
+  const QImage picture = test::grabWidget(shown.window.widget(), QStringLiteral("keyboard-row-") +
+                                                                     QString::fromStdString(GetParam().name()));
+  const QColor highlight = cell->palette().color(QPalette::Active, QPalette::Highlight);
+  const QPoint edge = cell->mapTo(shown.window.widget(), QPoint(3, cell->height() / 2));
+  const QColor drawn = picture.pixelColor(edge * picture.devicePixelRatio());
+  EXPECT_LT(std::abs(drawn.hue() - highlight.hue()), 20) << drawn.name().toStdString();
+
+  // The list as a screen reader reads it.
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(table);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  std::vector<QAccessibleInterface*> items;
+  for (int i = 0; i < list->childCount(); ++i) {
+    if (list->child(i) != nullptr && list->child(i)->role() == QAccessible::ListItem) items.push_back(list->child(i));
+  }
+  ASSERT_EQ(items.size(), 3u);
+  for (QAccessibleInterface* item : items) EXPECT_FALSE(item->text(QAccessible::Name).isEmpty());
+  EXPECT_TRUE(items[1]->state().selected);
+  EXPECT_TRUE(items[1]->state().focused);
+  EXPECT_FALSE(items[0]->state().selected);
+  EXPECT_TRUE(items[1]->text(QAccessible::Name).contains(QStringLiteral("123456")));
+  // Its actions: open, and the ones of the row (copy the code, make it the favourite).
+  auto* actions = items[1]->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_TRUE(actions->actionNames().contains(platform::localized("copyCodeAction")));
+  EXPECT_TRUE(actions->actionNames().contains(platform::localized("addFavoriteAction")));
+  actions->doAction(platform::localized("copyCodeAction"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("123456"));
+  actions->doAction(platform::localized("addFavoriteAction"));
+  EXPECT_FALSE(interactor->favoriteNumber().empty());
+  test::runPostedWork();
+  // The notice of the copy goes away by itself; the keyboard opens the current row.
+  table->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(table, Qt::Key_Return);
+  EXPECT_TRUE(test::processEventsUntil([&] { return shown.navigation->viewControllers().size() == 2; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(LooksAndLanguages, ListRows,
