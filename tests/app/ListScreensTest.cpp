@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest/QTest>
 #include <mutex>
 #include <optional>
@@ -414,6 +415,90 @@ TEST(ListGestures, AltLeftAfterANoticeGoesBackAndStaysOnItsTab) {
   EXPECT_EQ(tabs->selectedIndex(), 1);
   QTest::keyClick(tabs->tabBar(), Qt::Key_Left);
   EXPECT_EQ(tabs->selectedIndex(), 0);
+}
+
+// A presented screen or alert holds the keyboard: shortcuts of the window under it do nothing, Tab
+// goes round its own controls, focus that lands under it comes back, Esc closes it and Return
+// takes an alert's default action wherever the focus is in it. Alt+Left goes back from the tab bar.
+TEST(KeyboardWalk, PresentedScreensAndAlertsHoldTheKeyboard) {
+  auto root = std::make_shared<platform::ScreenController>();
+  auto navigation = platform::NavigationController::withRoot(root);
+  auto tabs = std::make_shared<platform::TabBarController>();
+  tabs->setViewControllers({navigation, std::make_shared<platform::ScreenController>()}, false);
+  platform::Window window(QRect(0, 0, 390, 844));
+  window.setRootViewController(tabs);
+  window.makeKeyAndVisible();
+  QApplication::setActiveWindow(window.widget());
+  auto pushed = std::make_shared<platform::ScreenController>();
+  navigation->pushViewController(pushed, false);
+  test::runPostedWork();
+
+  // Alt+Left from the tab bar goes back (where Ctrl+N and tab clicks leave the focus).
+  tabs->tabBar()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(tabs->tabBar(), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_TRUE(test::processEventsUntil([&] { return navigation->viewControllers().size() == 1; }));
+  EXPECT_EQ(tabs->selectedIndex(), 0);
+  navigation->pushViewController(pushed, false);
+  test::runPostedWork();
+
+  // A presented screen with two buttons.
+  auto sheet = std::make_shared<platform::ScreenController>();
+  auto* first = new QPushButton(QStringLiteral("one"), sheet->view());
+  auto* second = new QPushButton(QStringLiteral("two"), sheet->view());
+  second->move(0, 40);
+  pushed->present(sheet, false);
+  QApplication::processEvents();
+  QWidget* host = sheet->view()->parentWidget();
+  ASSERT_NE(host, nullptr);
+  auto focusInSheet = [&] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == sheet->view() || sheet->view()->isAncestorOf(focus));
+  };
+  EXPECT_TRUE(focusInSheet());
+  // Ctrl+2 and Alt+Left are the window's: nothing happens under the sheet.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(tabs->selectedIndex(), 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+  test::runPostedWork();
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);
+  // Tab goes round the sheet's buttons, never into the tabs behind it.
+  std::set<QWidget*> reached;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(focusInSheet()) << "after " << i + 1 << " Tabs";
+    reached.insert(QApplication::focusWidget());
+  }
+  EXPECT_EQ(reached, (std::set<QWidget*>{first, second}));
+  // Focus put under the sheet comes back into it.
+  tabs->tabBar()->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(focusInSheet());
+  // Esc closes it.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(pushed->presentedViewController(), nullptr);
+  test::runPostedWork();
+
+  // A notice with one action: Return takes it even when the focus is not on its button, Esc too.
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    int acknowledged = 0;
+    auto notice = platform::AlertController::make(std::nullopt, QStringLiteral("Public numbers"),
+                                                  platform::AlertController::Style::alert);
+    notice->addAction({QStringLiteral("OK"), platform::AlertAction::Style::defaultStyle, [&] { ++acknowledged; }});
+    pushed->present(notice, false);
+    QApplication::processEvents();
+    tabs->tabBar()->setFocus(Qt::OtherFocusReason);  // taken back by the notice
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(notice->view()->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == notice->view());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(acknowledged, 1) << (key == Qt::Key_Return ? "Return" : "Esc");
+    EXPECT_EQ(pushed->presentedViewController(), nullptr);
+    test::runPostedWork();
+  }
+  // With nothing presented the shortcuts work again.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(tabs->selectedIndex(), 1);
 }
 
 TEST(ListFavourite, RowsShowTheFavouriteReadAtTheMergeNotTheStoreOfTheMoment) {
