@@ -200,6 +200,24 @@ def current_index(items):
     return marked[0] if len(marked) == 1 else None
 
 
+def check_tab_order(root, where, expected):
+    """Tab walks the screen from the top: the roles reached, in order, go round `expected`."""
+    import pyatspi
+    reached = []
+    for _ in range(2 * len(expected)):
+        pyatspi.Registry.generateKeyboardEvent(0xFF09, None, pyatspi.KEY_SYM)  # Tab
+        before = reached[-1] if reached else None
+
+        def focused():
+            found = [n.getRoleName() for n in walk(root) if has_state(n, pyatspi.STATE_FOCUSED)
+                     and n.getRole() != pyatspi.ROLE_LIST_ITEM]
+            return found[0] if len(found) == 1 and found[0] != before else None
+        reached.append(wait_for(where + ": focus moves on Tab", focused))
+    start = reached.index(expected[0])
+    if reached[start:start + len(expected)] != expected:
+        raise Failure("%s: Tab reaches %s, expected the order %s" % (where, reached, expected))
+
+
 def check_current_follows_keys(where, items):
     do_action(items[0], "SetFocus")
     wait_for(where + ": the first item current", lambda: current_index(items) == 0)
@@ -256,6 +274,7 @@ def run_language(session, binary, language, texts):
         seen["tabs"] = tabs
 
         numbers, items = check_list(root, language + " numbers", 20)
+        check_tab_order(root, language + " numbers", ["push button", "list", "page tab list"])
         check_current_follows_keys(language + " numbers", items)
         seen["numbers"] = named_controls(root)
         check_names(seen["numbers"], language + " numbers")

@@ -97,8 +97,12 @@ void CodeChip::paintEvent(QPaintEvent*) {
   painter.fillPath(path, fill);
   const QColor ink = foreground_.resolved(this);
   if (hasFocus()) {
-    painter.setPen(QPen(ink, 1));
-    painter.drawPath(path);
+    // The focus ring of every control: the style's selection colour, inside the chip.
+    QPainterPath ring;
+    const QRectF inner = box.adjusted(1, 1, -1, -1);
+    ring.addRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawPath(ring);
   }
   const QFontMetrics metrics(font());
   // A small copy mark after the code: two overlapping squares.

@@ -71,6 +71,7 @@ void EmailsListView::viewDidLoad() {
 
   titleButton = new platform::Button();
   titleButton->setTitle(addressOrCaption());
+  if (tableView) tableView->setAccessibleName(addressOrCaption());
   titleButton->setTitleColor(Color::white(), platform::Button::State::normal);
   titleButton->setAccessibleName(platform::localized("copyAddressAction"));
   titleButton->setObjectName(QStringLiteral("titleButton"));

@@ -50,6 +50,7 @@ void MainEmailsView::viewDidLoad() {
   setAccessibilityIdentifier(QStringLiteral("MainEmailsView"));
   currentThemeProvider()->addObserver(*this);
   captionLabel->setText(platform::localized("main_email_caption"));
+  tableView->setAccessibleName(captionLabel->text());
 
   tableView->registerCell<EmailCell>(EmailCellIdentifier);
   // Cards stand apart by their own margins: no lines between them.

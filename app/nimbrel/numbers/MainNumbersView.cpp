@@ -69,6 +69,7 @@ void MainNumbersView::viewDidLoad() {
     if (auto s = weakSelf.lock()) s->openCountries();
   });
   captionLabel->setText(platform::localized("mainNumbersCaption"));
+  tableView->setAccessibleName(captionLabel->text());
   tableView->registerCell<TelefonCell>(TelefonCellIdentifier);
   // Cards stand apart by their own margins: no lines between them.
   tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::none);

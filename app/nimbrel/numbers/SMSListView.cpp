@@ -74,6 +74,7 @@ void SMSListView::viewDidLoad() {
       title->setObjectName(QStringLiteral("titleButton"));
       title->setAccessibleName(platform::localized("copyNumberAction"));
       title->setTitle(phoneNumberText);
+      if (tableView) tableView->setAccessibleName(phoneNumberText);
       title->setTitleColor(platform::Color::white(), platform::Button::State::normal);
       QObject::connect(title, &QAbstractButton::clicked, title, [weakSelf] {
         if (auto s = weakSelf.lock()) s->copyNumber();

@@ -25,7 +25,8 @@ class Switch : public QAbstractButton {
   void setTintColor(const Color& color);
   const Color& tintColor() const { return tint_; }
 
-  QSize sizeHint() const override { return QSize(51, 31); }
+  // The track and room around it for the focus ring.
+  QSize sizeHint() const override { return QSize(57, 37); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

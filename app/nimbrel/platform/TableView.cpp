@@ -72,6 +72,16 @@ void activateLayouts(QWidget* widget) {
   }
 }
 
+// The list is one stop of the Tab chain, as lists are: the controls of its rows (a star, a code
+// chip) take neither Tab nor a click's focus, and the keyboard reaches what they do through the
+// row's actions (the context-menu key), screen readers through the row's accessible actions.
+namespace {
+void keepFocusOnTable(QWidget* cell) {
+  for (QWidget* inner : cell->findChildren<QWidget*>()) inner->setFocusPolicy(Qt::NoFocus);
+  cell->setFocusPolicy(Qt::NoFocus);
+}
+}  // namespace
+
 // ---- RowHeights
 
 void RowHeights::reset(int count) {
@@ -259,6 +269,7 @@ TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
   cell->setParent(viewport());
   cell->reuseIdentifier_ = identifier;
   cell->hide();
+  keepFocusOnTable(cell);
   return cell;
 }
 
@@ -385,7 +396,10 @@ TableViewCell* TableView::makeCell(int row) {
   TableViewCell* cell = nullptr;
   if (auto ds = dataSource_.lock()) cell = ds->cellForRow(*this, row);
   if (cell == nullptr) cell = new TableViewCell(viewport());
-  if (cell->parent() != viewport()) cell->setParent(viewport());
+  if (cell->parent() != viewport()) {
+    cell->setParent(viewport());
+    keepFocusOnTable(cell);
+  }
   return cell;
 }
 
