@@ -919,8 +919,8 @@ TEST_P(ListRows, KeyboardSelectedRowKeepsItsContentAndWearsAFocusFrame) {
     if (isLabel(label) && !textOf(label).isEmpty()) EXPECT_TRUE(label->isVisible()) << textOf(label).toStdString();
   }
   // The frame is drawn in the style's selection colour at the row's left edge.
-  const QImage picture = test::grabWidget(shown.window.widget(), QStringLiteral("keyboard-row-") +
-                                                                     QString::fromStdString(GetParam().name()));
+  const QImage picture = test::grabWidget(shown.window.widget(),
+                                          QStringLiteral("keyboard-row-") + QString::fromStdString(GetParam().name()));
   const QColor highlight = cell->palette().color(QPalette::Active, QPalette::Highlight);
   const QPoint edge = cell->mapTo(shown.window.widget(), QPoint(3, cell->height() / 2));
   const QColor drawn = picture.pixelColor(edge * picture.devicePixelRatio());

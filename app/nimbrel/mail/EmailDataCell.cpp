@@ -71,7 +71,8 @@ void EmailDataCell::configure(const tolvane::EmailsData::EmailData& message) {
 }
 
 QString EmailDataCell::accessibleText(const tolvane::EmailsData::EmailData& message) {
-  QStringList parts{platform::localized("lastEmailMessage") + QLatin1Char(' ') + QString::fromStdString(message.sender)};
+  QStringList parts{platform::localized("lastEmailMessage") + QLatin1Char(' ') +
+                    QString::fromStdString(message.sender)};
   if (!message.subject.empty()) parts << QString::fromStdString(message.subject);
   if (const QString code = spokenCode(MessageCodes::of(message)); !code.isEmpty()) parts << code;
   return parts.join(QStringLiteral(", "));

@@ -87,7 +87,8 @@ class RowAccessible : public QAccessibleInterface, public QAccessibleActionInter
   }
 
   QString localizedActionDescription(const QString& name) const override {
-    if (name == pressAction() || name == setFocusAction()) return QAccessibleActionInterface::localizedActionDescription(name);
+    if (name == pressAction() || name == setFocusAction())
+      return QAccessibleActionInterface::localizedActionDescription(name);
     return name;
   }
 
@@ -134,9 +135,7 @@ class TableAccessible : public QAccessibleWidget {
     return table()->hasFocus() ? rowInterface(table()->currentRow()) : nullptr;
   }
 
-  int childCount() const override {
-    return static_cast<int>(extraWidgetsOf(table()).size()) + table()->numberOfRows();
-  }
+  int childCount() const override { return static_cast<int>(extraWidgetsOf(table()).size()) + table()->numberOfRows(); }
 
   QAccessibleInterface* child(int index) const override {
     if (index < 0) return nullptr;

@@ -70,8 +70,8 @@ platform::DropDown* MainTabSettingsView::chooseLiveRefreshInterval() {
     screen->presenter->liveRefreshIntervalChanged(all[static_cast<std::size_t>(index)]);
     if (screen->liveRefreshButton) {
       screen->liveRefreshButton->setTitle(title + QStringLiteral("  \u25BE"));
-      screen->liveRefreshButton->setAccessibleName(platform::localized("live_refresh_caption") +
-                                                   QStringLiteral(": ") + title);
+      screen->liveRefreshButton->setAccessibleName(platform::localized("live_refresh_caption") + QStringLiteral(": ") +
+                                                   title);
     }
   });
   list->show();
