@@ -273,14 +273,14 @@ def run_language(session, binary, language, texts):
             raise Failure("%s: tabs %s, expected %s" % (language, tabs, texts["tabs"]))
         seen["tabs"] = tabs
 
-        numbers, items = check_list(root, language + " numbers", 20)
+        _, items = check_list(root, language + " numbers", 20)
         check_tab_order(root, language + " numbers", ["push button", "list", "page tab list"])
         check_current_follows_keys(language + " numbers", items)
         seen["numbers"] = named_controls(root)
         check_names(seen["numbers"], language + " numbers")
         do_action(items[1], "Press")
         # The messages of the second number.
-        messages, message_items = check_list(root, language + " messages", 1)
+        check_list(root, language + " messages", 1)
         controls = named_controls(root)
         check_names(controls, language + " messages")
         back = [b for b in find_all(root, pyatspi.ROLE_PUSH_BUTTON) if b.name == texts["back"]]
@@ -291,8 +291,9 @@ def run_language(session, binary, language, texts):
                                                                   if b.name == texts["back"]])
 
         do_action(tab(root, texts["tabs"][1]), "Press")
-        mailboxes, mailbox_items = check_list(root, language + " mailboxes", 1)
-        check_current_follows_keys(language + " mailboxes", mailbox_items) if len(mailbox_items) >= 3 else None
+        _, mailbox_items = check_list(root, language + " mailboxes", 1)
+        if len(mailbox_items) >= 3:
+            check_current_follows_keys(language + " mailboxes", mailbox_items)
         seen["mailboxes"] = named_controls(root)
         check_names(seen["mailboxes"], language + " mailboxes")
         do_action(mailbox_items[0], "Press")
@@ -300,15 +301,13 @@ def run_language(session, binary, language, texts):
         check_names(named_controls(root), language + " mailbox messages")
 
         do_action(tab(root, texts["tabs"][2]), "Press")
-        settings = wait_for(language + " settings", lambda: [c for c in named_controls(root)
-                                                              if c[1] == texts["dark"]])
+        wait_for(language + " settings", lambda: [c for c in named_controls(root) if c[1] == texts["dark"]])
         seen["settings"] = named_controls(root)
         check_names(seen["settings"], language + " settings")
         for wanted in (texts["dark"], texts["interval"]):
             if not [c for c in seen["settings"] if c[1].startswith(wanted)]:
                 raise Failure("%s settings: no control named %s among %s" % (language, wanted, seen["settings"]))
         print("%s settings controls: %s" % (language, seen["settings"]))
-        del settings, numbers, messages, message_items, mailboxes
     finally:
         app.stop()
     return seen
@@ -336,10 +335,10 @@ def main():
         german = run_language(session, binary, "de_DE", {
             "ok": "OK", "tabs": ["Nummern", "E-Mail", "Einstellungen"], "back": "Zurück",
             "dark": "Dunkles Design", "interval": "Offene Listen aktualisieren"})
-        # Every named control of the settings reads differently in German, except what is a
-        # name in both (the sources).
+        # No control of the settings keeps its English name in German.
         same = set(name for _, name in english["settings"]) & set(name for _, name in german["settings"])
-        print("named alike in both languages:", sorted(same))
+        if same:
+            raise Failure("named alike in English and German: %s" % sorted(same))
     except Failure as failure:
         print("FAIL:", failure)
         return 1
