@@ -98,8 +98,7 @@ std::vector<SmsData> OnlineSimParcer::smsData(const PhoneMessagesResponse& answe
   if (!answer.messages || !answer.messages->data) return out;
   for (const auto& message : *answer.messages->data) {
     if (!message.text || !message.inNumber) continue;
-    SmsData sms{clean(*message.inNumber), clean(*message.text),
-                std::make_optional(page_text::pageCode(*message.text))};
+    SmsData sms{clean(*message.inNumber), clean(*message.text), std::make_optional(page_text::pageCode(*message.text))};
     // The service's "yyyy-MM-dd HH:mm:ss", read like the mail service's dates.
     if (message.createdAt) sms.receivedAt = formatDate(*message.createdAt);
     out.push_back(std::move(sms));
