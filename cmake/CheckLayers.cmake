@@ -25,8 +25,8 @@ endforeach()
 
 foreach(_layer platform common numbers mail settings shell)
   # Sources include headers; forms (.ui) name the headers of their widgets, which uic includes.
-  file(GLOB_RECURSE _files ${SOURCE_DIR}/app/nimbrel/${_layer}/*.h ${SOURCE_DIR}/app/nimbrel/${_layer}/*.cpp
-    ${SOURCE_DIR}/app/nimbrel/${_layer}/*.ui)
+  file(GLOB_RECURSE _files ${SOURCE_DIR}/app/${_layer}/*.h ${SOURCE_DIR}/app/${_layer}/*.cpp
+    ${SOURCE_DIR}/app/${_layer}/*.ui)
   foreach(_file IN LISTS _files)
     file(STRINGS ${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"nimbrel/[a-z]+/|<header>nimbrel/[a-z]+/")
     foreach(_line IN LISTS _lines)
