@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tolvane/Configuration.h"
-#include "tolvane/support/Ascii.h"
+#include "tolvane/platform/Ascii.h"
 
 namespace nimbrel::sim {
 

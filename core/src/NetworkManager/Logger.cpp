@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "../platform/Thread.h"
+#include "platform/Thread.h"
 
 namespace tolvane {
 

@@ -13,7 +13,7 @@
 
 #include "Thread.h"
 #include "tolvane/platform/Utf8.h"
-#include "tolvane/support/Ascii.h"
+#include "tolvane/platform/Ascii.h"
 
 namespace tolvane::platform {
 

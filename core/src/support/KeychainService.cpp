@@ -3,7 +3,7 @@
 
 #include "KeychainService.h"
 
-#include "../platform/SecureItemStore.h"
+#include "platform/SecureItemStore.h"
 #include "tolvane/platform/Utf8.h"
 
 namespace tolvane {

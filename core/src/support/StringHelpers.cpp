@@ -9,7 +9,7 @@
 #include <iostream>
 #include <vector>
 
-#include "../platform/TextServices.h"
+#include "platform/TextServices.h"
 #include "tolvane/platform/Utf8.h"
 #include "HtmlImporter.h"
 

@@ -10,7 +10,7 @@
 #include "nimbrel/platform/MainQueue.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "tolvane/platform/PreferencesStore.h"
-#include "tolvane/support/Ascii.h"
+#include "tolvane/platform/Ascii.h"
 #include "nimbrel/platform/ScreenController.h"
 #include "nimbrel/platform/SystemVersion.h"
 
