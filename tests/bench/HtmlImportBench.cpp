@@ -13,7 +13,7 @@ namespace {
 
 std::string newsletter(std::size_t targetBytes) {
   std::string html =
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{font-family:Arial;font-size:15px;"
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{font-family:Arlen Sans;font-size:15px;"
       "color:#333;line-height:22px}.b{color:red}</style><script>var t=1;</script></head><body>"
       "<div style=\"display:none\">Preheader text &nbsp;&zwnj;</div><table width=\"100%\"><tr><td align=\"center\">";
   int item = 0;

@@ -41,7 +41,7 @@ struct Template {
 const Template kTemplates[] = {
     {"Kestrel Outdoor <news@kestrel-outdoor.test>", "Fr\u00fchlingsangebote \u2013 bis zu 30 % Rabatt",
      R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Newsletter</title>
-<style type="text/css">body{font-family:'Helvetica Neue',Arial,sans-serif;font-size:15px;color:#333333;line-height:22px}
+<style type="text/css">body{font-family:'Halvard Neo',Arlen Sans,sans-serif;font-size:15px;color:#333333;line-height:22px}
 .btn{background:#2b7a4b;color:#fff}@media (max-width:600px){.col{display:block!important}}</style>
 <script>window.track&&track('open')</script></head>
 <body style="margin:0;padding:0;background:#f4f4f4">
@@ -62,7 +62,7 @@ Du erh&auml;ltst diese E-Mail, weil du dich mit {address} angemeldet hast. <a hr
      "Hallo {name}, der Fr\u00fchling ist da! Bis zu 30 % Rabatt: https://kestrel-outdoor.test/sale", false},
     {"Plover <no-reply@plover.test>",
      "\u041a\u043e\u0434 \u043f\u043e\u0434\u0442\u0432\u0435\u0440\u0436\u0434\u0435\u043d\u0438\u044f: {code}",
-     R"(<html><body><div style="font-family:Arial,sans-serif;max-width:480px;margin:auto">
+     R"(<html><body><div style="font-family:Arlen Sans,sans-serif;max-width:480px;margin:auto">
 <h2 style="color:#1a73e8">Plover</h2>
 <p>&#1047;&#1076;&#1088;&#1072;&#1074;&#1089;&#1090;&#1074;&#1091;&#1081;&#1090;&#1077;!</p>
 <p>&#1042;&#1072;&#1096; &#1082;&#1086;&#1076; &#1087;&#1086;&#1076;&#1090;&#1074;&#1077;&#1088;&#1078;&#1076;&#1077;&#1085;&#1080;&#1103;:</p>
@@ -73,7 +73,7 @@ Du erh&auml;ltst diese E-Mail, weil du dich mit {address} angemeldet hast. <a hr
      "Ваш код подтверждения: {code}", false},
     {"Acme Cloud <security@acme-cloud.test>", "Reset your password",
      R"(<table width="100%" bgcolor="#f6f8fa"><tr><td><table align="center" width="520" bgcolor="#ffffff" style="border:1px solid #e1e4e8">
-<tr><td style="padding:32px;font:14px/1.5 -apple-system,Segoe UI,sans-serif">
+<tr><td style="padding:32px;font:14px/1.5 system-ui,Sorrel UI,sans-serif">
 <h3>Password reset</h3><p>Someone (hopefully you) asked to reset the password for <b>{address}</b>.</p>
 <p><a href="https://acme-cloud.test/reset?token={code}{code}" style="background:#2ea44f;color:#fff;padding:10px 16px;border-radius:6px;text-decoration:none">Choose a new password</a></p>
 <p>If the button does not work, copy this link:<br><a href="https://acme-cloud.test/reset?token={code}{code}">https://acme-cloud.test/reset?token={code}{code}</a></p>
@@ -82,7 +82,7 @@ Du erh&auml;ltst diese E-Mail, weil du dich mit {address} angemeldet hast. <a hr
 </td></tr></table></td></tr></table>)",
      "Reset your password: https://acme-cloud.test/reset?token={code}{code}", false},
     {"Tern Market <orders@tern-market.test>", "Your order #{code} is confirmed",
-     R"(<div style="font-family:Georgia,serif"><p>Hi {name},</p><p>thanks for your order! Here is your receipt:</p>
+     R"(<div style="font-family:Gerrit Serif,serif"><p>Hi {name},</p><p>thanks for your order! Here is your receipt:</p>
 <table border="1" cellpadding="6" style="border-collapse:collapse"><thead><tr><th>Item</th><th>Qty</th><th align="right">Price</th></tr></thead>
 <tbody><tr><td>Caf&eacute; cr&egrave;me beans 1&nbsp;kg</td><td>2</td><td align="right">&euro;&nbsp;31.80</td></tr>
 <tr><td>Ceramic mug &ndash; &ldquo;Morning&rdquo;</td><td>1</td><td align="right">&euro;&nbsp;12.00</td></tr>
@@ -97,7 +97,7 @@ Du erh&auml;ltst diese E-Mail, weil du dich mit {address} angemeldet hast. <a hr
      "\u78ba\u8a8d\u30b3\u30fc\u30c9: {code}\n\nHeron Social",
      false},
     {"Wren Games <team@wren-games.test>", "Welcome aboard, {name}! \U0001F3AE",
-     R"(<style>body{font-family:'Trebuchet MS';font-size:16px;color:#222;line-height:1.4;text-align:left}</style>
+     R"(<style>body{font-family:'Tressel';font-size:16px;color:#222;line-height:1.4;text-align:left}</style>
 <h1>Welcome!</h1><p>Your account <u>{address}</u> is ready.</p>
 <ul><li>Play <em>daily challenges</em></li><li>Join a guild<ul><li>or create your own</li></ul></li></ul>
 <p>Use code <code>{code}</code> for 500 bonus gems &#128142;</p><p><a href="https://wren-games.test/start">Start playing</a></p>)",

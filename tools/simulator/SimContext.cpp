@@ -31,7 +31,7 @@ std::uint64_t fnv1a(std::string_view text) {
 
 // Invented senders: short names, short codes and full numbers, as carriers show them.
 constexpr std::array<const char*, 16> kSenders = {
-    "Verifly",        "KESTREL BANK",  "Quillo", "Parcelo",   "Tandem Pay", "Brightmail", "LoopChat",  "Orbitix",
+    "Verifly",        "KESTREL BANK",  "Quillo", "Parcelo",   "Tandem Pay", "Veldormail", "LoopChat",  "Orbitix",
     "+4915771230099", "+447400100200", "72345",  "Zephyr ID", "Mintcart",   "Rideway",    "CloudNest", "90210"};
 
 constexpr std::array<const char*, 10> kTemplates = {

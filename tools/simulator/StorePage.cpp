@@ -11,10 +11,10 @@ std::string StorePage::baseUrl() const { return nimbrel::config::kStoreLinkPrefi
 
 void StorePage::registerRoutes(httplib::Server& server, SimContext& context) {
   server.Get(urlPath(baseUrl()) + R"((\w+))", [&context](const httplib::Request& req, httplib::Response& res) {
-    std::string page = context.pageHead("Nimbrel", "App Store");
+    std::string page = context.pageHead("Nimbrel", "Appvale");
     page += "<body>\n<h1>Nimbrel</h1>\n<p>Disposable numbers and mailboxes. App id " +
             SimContext::escapeHtml(req.matches[1].str()) +
-            ".</p>\n<p class=\"rating\">&#9733;&#9733;&#9733;&#9733;&#9734;</p>\n" + context.footer("App Store");
+            ".</p>\n<p class=\"rating\">&#9733;&#9733;&#9733;&#9733;&#9734;</p>\n" + context.footer("Appvale");
     res.set_content(page, "text/html; charset=utf-8");
   });
 }

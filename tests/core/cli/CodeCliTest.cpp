@@ -33,7 +33,7 @@ TEST(CodeCli, OneCodeOrNullPerMessageInOrder) {
       "\n"
       "\"【千路】您的验证码为：482913，5分钟内有效。\"\r\n"
       "\"Code:\\n\\u0034\\u0038\\u0032\\u0031\"\n"
-      "\"G-7986 is your Brightmail verification code.\"";  // no line feed at the end
+      "\"G-7986 is your Veldormail verification code.\"";  // no line feed at the end
   const auto run = runCode(input);
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"(["318274", null, "482913", "4821", "7986"])"));

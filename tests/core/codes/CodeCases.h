@@ -18,7 +18,7 @@ struct CodeCase {
 inline constexpr CodeCase kCodeCases[] = {
     // English
     {"en", "Your Tandem Pay verification code is 482913. Don't share it with anyone.", "482913"},
-    {"en", "G-7986 is your Brightmail verification code.", "7986"},
+    {"en", "G-7986 is your Veldormail verification code.", "7986"},
     {"en", "Welcome to Tandem Pay! Enter code 5106 in the app.", "5106"},
     {"en", "[Quillo] 318-274 is your login code. It expires in 10 minutes.", "318274"},
     {"en", "Use 771 204 to sign in to Fernway. Never share this code.", "771204"},

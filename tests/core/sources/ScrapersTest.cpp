@@ -126,7 +126,7 @@ TEST(ReceiveSmsParcer, RowsAreReadInPairs) {
        "<ul class=\"body_sms_row \"><em class=\"hidden_desktop abc\">From</em>X</li></ul>" + receiveRow("B", "2") +
            receiveRow("C", "3"),
        {{"C", "3"}}},
-      {"cleaning", receiveRow("\n  Pay Pal \n", "&lt;#&gt; Your <b>code</b>  is 12"), {{"PayPal", " Your codeis 12"}}},
+      {"cleaning", receiveRow("\n  Fen Pay \n", "&lt;#&gt; Your <b>code</b>  is 12"), {{"FenPay", " Your codeis 12"}}},
   };
   for (const auto& c : cases) {
     const auto messages = messagesOf<ReceiveSmsParcer>(c.page);

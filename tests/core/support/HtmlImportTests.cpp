@@ -240,10 +240,10 @@ TEST(HtmlImport, TextThatCannotBeDecodedFailsWithOneLine) {
 
 TEST(HtmlImport, BodyRuleOfALeadingStyleBecomesTheBase) {
   const auto t = import(
-      "<style>/* c */ p{color:red} @media (max-width:600px){body{color:blue}} BODY, td {font-family: \"Open Sans\", "
-      "Arial; font-size: 15px; color: #336699; line-height: 1.5; text-align: center !important}</style><p>x</p>");
+      "<style>/* c */ p{color:red} @media (max-width:600px){body{color:blue}} BODY, td {font-family: \"Oriel Sans\", "
+      "Arlen Sans; font-size: 15px; color: #336699; line-height: 1.5; text-align: center !important}</style><p>x</p>");
   ASSERT_TRUE(t.base.fontFamily);
-  EXPECT_EQ(*t.base.fontFamily, "Open Sans");
+  EXPECT_EQ(*t.base.fontFamily, "Oriel Sans");
   EXPECT_EQ(t.base.fontSize, 15.0);
   EXPECT_EQ(t.base.color, (TextColor{0x33, 0x66, 0x99, 1.0}));
   EXPECT_EQ(t.base.lineHeightMultiple, 1.5);
@@ -256,18 +256,18 @@ TEST(HtmlImport, BodyRuleOfALeadingStyleBecomesTheBase) {
 }
 
 TEST(HtmlImport, CssConversionPrefixesTheBodyRule) {
-  const Font helvetica{"Helvetica", 17};
-  EXPECT_EQ(cssPrefix(helvetica, "gray", 22, "left"),
-            "<style>body{font-family: 'Helvetica'; font-size:17.0px; color: gray; line-height: 22px; "
+  const Font halvard{"Halvard", 17};
+  EXPECT_EQ(cssPrefix(halvard, "gray", 22, "left"),
+            "<style>body{font-family: 'Halvard'; font-size:17.0px; color: gray; line-height: 22px; "
             "text-align: left; }</style>");
-  EXPECT_EQ(cssPrefix(Font{"Menlo", 13.5}, "#fff", 0, "right"),
-            "<style>body{font-family: 'Menlo'; font-size:13.5px; color: #fff; line-height: 0px; "
+  EXPECT_EQ(cssPrefix(Font{"Merrow Mono", 13.5}, "#fff", 0, "right"),
+            "<style>body{font-family: 'Merrow Mono'; font-size:13.5px; color: #fff; line-height: 0px; "
             "text-align: right; }</style>");
 
-  const auto t = convertHtmlToAttributedStringWithCSS("<p>Hello <b>you</b></p>", helvetica, "gray", 22, "left");
+  const auto t = convertHtmlToAttributedStringWithCSS("<p>Hello <b>you</b></p>", halvard, "gray", 22, "left");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->plainText(), "Hello you");
-  EXPECT_EQ(t->base.fontFamily, "Helvetica");
+  EXPECT_EQ(t->base.fontFamily, "Halvard");
   EXPECT_EQ(t->base.fontSize, 17.0);
   EXPECT_EQ(t->base.color, (TextColor{128, 128, 128, 1.0}));
   EXPECT_EQ(t->base.lineHeight, 22.0);

@@ -21,7 +21,7 @@ using TimePoint = std::chrono::system_clock::time_point;
 
 // A platform font as far as the CSS conversion needs it.
 struct TOLVANE_EXPORT Font {
-  std::string fontName;  // face name, e.g. "Helvetica"
+  std::string fontName;  // face name, e.g. "Halvard"
   double pointSize = 0;
 };
 
