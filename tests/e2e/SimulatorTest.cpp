@@ -4,15 +4,19 @@
 // nimbrel-sim as a program: where it listens, what it serves there, its faults, its exit.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <set>
 #include <string>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "tolvane/NetworkManager/NetworkManager.h"
 #include "tolvane/platform/HttpSession.h"
@@ -254,6 +258,45 @@ TEST(Simulator, ListensWithAFullBacklog) {
   ASSERT_EQ(read, 4);
   EXPECT_STREQ(state, "LISTEN");
   EXPECT_GE(backlog, 128);
+}
+
+// However long the answers it is serving would still take (a delay of ten minutes, a large page
+// trickling at 2 KiB/s), SIGTERM and SIGINT end the simulator at once. The limit only turns a
+// simulator that waits its answers out into a failure instead of a hung test.
+TEST(Simulator, EndsOnSigtermAndSigintWhateverItIsServing) {
+  struct Pending {
+    const char* what;
+    std::vector<std::string> options;
+    const char* path;  // on sim7
+  };
+  const Pending pendings[] = {
+      {"a delayed answer", {"--latency-ms", "600000"}, "/free-phone-number/447400555001"},
+      {"a trickling answer", {"--fault", "slow", "--numbers-per-source", "3000"}, "/"},
+  };
+  for (const int signal : {SIGTERM, SIGINT}) {
+    for (const auto& pending : pendings) {
+      SCOPED_TRACE(std::string(pending.what) + (signal == SIGTERM ? ", SIGTERM" : ", SIGINT"));
+      SimProcess sim(pending.options);
+      std::thread client([&] {
+        httplib::Client c(originOf(sim, "sim7"));
+        c.set_read_timeout(900);
+        (void)c.Get(pending.path);  // cut off when the simulator ends
+      });
+      // The request has come in once the simulator counts it; its answer is then pending.
+      const std::string counted = std::string("/sim/requests?path=") + pending.path;
+      for (;;) {
+        auto res = get(sim, "sim7", counted);
+        ASSERT_TRUE(res);
+        if (res->body == "1\n") break;
+        std::this_thread::yield();
+      }
+      const auto status = sim.stopWithin(signal, std::chrono::seconds(60));
+      client.join();
+      ASSERT_TRUE(status) << "still running a minute after the signal";
+      ASSERT_TRUE(WIFEXITED(*status));
+      EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
+  }
 }
 
 TEST(Simulator, RejectsBadOptions) {

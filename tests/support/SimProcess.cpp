@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,25 @@ int SimProcess::stop() {
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
   }
+  return status;
+}
+
+std::optional<int> SimProcess::stopWithin(int signal, std::chrono::seconds limit) {
+  if (pid_ <= 0) return std::nullopt;
+  // A descriptor of the process becomes readable when it ends.
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+  ::kill(pid_, signal);
+  bool ended = true;
+  if (process >= 0) {
+    pollfd p{process, POLLIN, 0};
+    ended = ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(limit).count())) == 1;
+    ::close(process);
+  }
+  if (!ended) ::kill(pid_, SIGKILL);
+  int status = -1;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (!ended) return std::nullopt;
   return status;
 }
 

@@ -6,7 +6,9 @@
 #include <httplib.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ class SimProcess {
 
   // Sends SIGTERM and waits; the exit status as waitpid reports it (-1 if it was not running).
   int stop();
+  // Sends `signal` and waits for the end, at most `limit`: the exit status as waitpid reports it,
+  // or none if it was still running then (it is killed) or was not running.
+  std::optional<int> stopWithin(int signal, std::chrono::seconds limit);
   pid_t pid() const { return pid_; }
 
   // Where this simulator serves, as the data layer takes it.

@@ -4,8 +4,8 @@
 // nimbrel-sim: serves every remote site and service the application talks to, on loopback, at
 // the compiled-in default addresses or on ports chosen with --port. Content is generated from
 // --seed and new messages keep arriving while it runs. Once every port listens it prints one line
-// on standard output, "ready" followed by NAME=URL for every address a client needs; stops on
-// SIGINT or SIGTERM.
+// on standard output, "ready" followed by NAME=URL for every address a client needs; ends on
+// SIGINT or SIGTERM at once, whatever answers are still pending.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -16,12 +16,16 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <future>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +57,29 @@ std::vector<std::unique_ptr<SimService>> makeServices() {
 
 enum class Fault { none, refuse, reset, slow, garbage, huge, invalidUtf8 };
 
+// Raised once a signal asks the simulator to end: the waits of a delayed or trickling answer end
+// with it instead of holding the server's threads, and so the end, for minutes.
+class Stopping {
+ public:
+  // Waits for `duration`; false, and at once, when the simulator is ending.
+  bool waitFor(std::chrono::milliseconds duration) {
+    std::unique_lock lock(mutex_);
+    return !raised_.wait_for(lock, duration, [this] { return stopping_; });
+  }
+  void raise() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    raised_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable raised_;
+  bool stopping_ = false;
+};
+
 struct Options {
   int latencyMs = 0;
   Fault fault = Fault::none;
@@ -65,7 +92,7 @@ constexpr const char* kUsage =
     "usage: nimbrel-sim [--latency-ms N] [--fault none|refuse|reset|slow|garbage|huge|invalid-utf8] [--seed N]\n"
     "                   [--port N] [--numbers-per-source N]\n"
     "\n"
-    "  --latency-ms N  wait N milliseconds before every answer\n"
+    "  --latency-ms N  wait N milliseconds before every answer (not those of the /sim/ routes)\n"
     "  --fault F       refuse: connections are refused; reset: connections are reset without an answer;\n"
     "                  slow: answers trickle at about 2 KiB/s; garbage: random text instead of pages;\n"
     "                  huge: 48 MiB answers; invalid-utf8: pages with bytes that are not UTF-8\n"
@@ -138,7 +165,8 @@ bool replacesBody(Fault fault) {
 }
 
 // Replaces a normal answer by the configured fault. Runs after the service's handler.
-void applyFault(Fault fault, const SimContext& context, const httplib::Request& req, httplib::Response& res) {
+void applyFault(Fault fault, const SimContext& context, Stopping& stopping, const httplib::Request& req,
+                httplib::Response& res) {
   switch (fault) {
     case Fault::none:
     case Fault::refuse:
@@ -183,8 +211,9 @@ void applyFault(Fault fault, const SimContext& context, const httplib::Request& 
       setLength(res, body->size());
       res.headers.erase("Content-Type");
       res.set_content_provider(body->size(), type,
-                               [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                               [body, &stopping](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 // Ending, the answer is cut off.
+                                 if (!stopping.waitFor(std::chrono::milliseconds(250))) return false;
                                  return sink.write(body->data() + offset, std::min<std::size_t>(length, 512));
                                });
       return;
@@ -291,6 +320,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   SimContext context(options.seed, std::chrono::steady_clock::now(), options.numbersPerSource);
+  Stopping stopping;
   auto services = makeServices();
 
   // Services that share an address share a server.
@@ -328,7 +358,7 @@ int main(int argc, char** argv) {
       const bool plainBodies = replacesBody(options.fault);
       context.inbox().registerRoutes(server);
       server.set_pre_routing_handler(
-          [latency, plainBodies, &context](const httplib::Request& req, httplib::Response& res) {
+          [latency, plainBodies, &context, &stopping](const httplib::Request& req, httplib::Response& res) {
             // Answer gzip like a typical site: the server library's brotli runs at its highest level,
             // a dozen milliseconds a page, which would make the simulator the bottleneck of a load.
             // A fault that replaces the body is served uncompressed: the library compresses before
@@ -343,14 +373,20 @@ int main(int argc, char** argv) {
               }
             }
             context.inbox().count(req);
-            if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+            // The /sim/ routes answer at once, so that a test can see a delayed request arrive.
+            const bool own = req.path.rfind("/sim/", 0) == 0;
+            if (latency > 0 && !own && !stopping.waitFor(std::chrono::milliseconds(latency))) {
+              res.status = 503;  // ending: the connection closes before it could be sent
+              return httplib::Server::HandlerResponse::Handled;
+            }
             if (context.inbox().holdBack(req, res)) return httplib::Server::HandlerResponse::Handled;
             return httplib::Server::HandlerResponse::Unhandled;
           });
       const Fault fault = options.fault;
-      server.set_post_routing_handler([fault, &context](const httplib::Request& req, httplib::Response& res) {
-        applyFault(fault, context, req, res);
-      });
+      server.set_post_routing_handler(
+          [fault, &context, &stopping](const httplib::Request& req, httplib::Response& res) {
+            applyFault(fault, context, stopping, req, res);
+          });
     }
     listener->services.push_back(service.get());
   }
@@ -416,13 +452,24 @@ int main(int argc, char** argv) {
   int received = 0;
   sigwait(&signals, &received);
 
+  // Pending answers end now; the servers stop listening and wait for their threads, which a
+  // connection the client keeps open still holds for the server library's keep-alive time (and
+  // a client that reads nothing for its write time). Those are not waited for: after a short
+  // grace the simulator ends with them open.
+  stopping.raise();
   for (auto& listener : listeners) {
     if (listener->server) listener->server->stop();
     if (listener->resetter) listener->resetter->stop();
     if (listener->refusingFd >= 0) ::close(listener->refusingFd);
   }
-  for (auto& listener : listeners) {
-    if (listener->thread.joinable()) listener->thread.join();
-  }
+  std::packaged_task<void()> joinAll([&listeners] {
+    for (auto& listener : listeners) {
+      if (listener->thread.joinable()) listener->thread.join();
+    }
+  });
+  auto joined = joinAll.get_future();
+  std::thread joiner(std::move(joinAll));
+  if (joined.wait_for(std::chrono::seconds(1)) != std::future_status::ready) std::_Exit(0);
+  joiner.join();
   return 0;
 }
