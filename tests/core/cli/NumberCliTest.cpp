@@ -15,7 +15,6 @@
 #include <string>
 
 #include "tolvane/Configuration.h"
-#include "support/SimProcess.h"
 
 namespace {
 
@@ -94,24 +93,6 @@ TEST(NumberCli, BadUsageExitsWithTwo) {
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_TRUE(run.out.empty()) << args;
   }
-}
-
-TEST(NumberCli, NumbersAndMessagesFromTheSimulator) {
-  nimbrel::test::ScopedConfigHome home;  // where the tool keeps each source's status
-  nimbrel::test::SimProcess sim({"--seed", "3"});
-  const auto run = runCli("numbers receiveSms onlineSim", sim.environment());
-  ASSERT_EQ(run.status, 0);
-  const auto json = nlohmann::json::parse(run.out);  // log lines stay off standard output
-  ASSERT_EQ(json.size(), 31u);
-  EXPECT_EQ(json[0]["serverType"], "receiveSms");
-  EXPECT_EQ(json[30]["serverType"], "onlineSim");
-  EXPECT_FALSE(json[0]["smsList"].empty());
-  EXPECT_FALSE(json[30]["smsList"].empty());
-
-  EXPECT_EQ(json[0]["smsUrl"].get<std::string>().rfind(sim.addresses().receiveSms, 0), 0u) << json[0]["smsUrl"];
-  const auto one = runCli("messages receiveSms " + json[0]["smsUrl"].get<std::string>(), sim.environment());
-  ASSERT_EQ(one.status, 0);
-  EXPECT_FALSE(nlohmann::json::parse(one.out).empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Nimbrel developers
 // SPDX-License-Identifier: Apache-2.0
 
-// The command-line tool against a failing simulator: whatever could be read is printed, every
+// The command-line tool against the simulator. Failing, whatever could be read is printed, every
 // source or mailbox that could not be read is named with its cause on standard error, and the
 // exit status is 1.
 #include <gtest/gtest.h>
@@ -115,6 +115,24 @@ TEST(CliWithoutFault, ExitsWithZeroAndSaysNothing) {
   const auto created = runCli(sim, "mail new");
   EXPECT_EQ(created.status, 0);
   EXPECT_TRUE(toolLines(created.err).empty()) << created.err;
+}
+
+TEST(CliWithoutFault, PrintsNumbersAndMessagesFromTheSimulator) {
+  nimbrel::test::ScopedConfigHome home;
+  nimbrel::test::SimProcess sim({"--seed", "3"});
+  const auto run = runCli(sim, "numbers receiveSms onlineSim");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);  // log lines stay off standard output
+  ASSERT_EQ(json.size(), 31u);
+  EXPECT_EQ(json[0]["serverType"], "receiveSms");
+  EXPECT_EQ(json[30]["serverType"], "onlineSim");
+  EXPECT_FALSE(json[0]["smsList"].empty());
+  EXPECT_FALSE(json[30]["smsList"].empty());
+
+  EXPECT_EQ(json[0]["smsUrl"].get<std::string>().rfind(sim.addresses().receiveSms, 0), 0u) << json[0]["smsUrl"];
+  const auto one = runCli(sim, "messages receiveSms " + json[0]["smsUrl"].get<std::string>());
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_FALSE(nlohmann::json::parse(one.out).empty());
 }
 
 }  // namespace
