@@ -64,11 +64,11 @@ int codes() {
 
 }  // namespace
 
-void addCodeCommands(CLI::App& app, int& status) {
-  app.add_subcommand("code",
-                     "the verification code of each message on standard input (one JSON string a line, "
-                     "at most 1 MiB): one JSON array of codes or null, in order")
-      ->callback([&status] { status = codes(); });
+void addCodeCommands(Command app, int& status) {
+  app.subcommand("code",
+                 "the verification code of each message on standard input (one JSON string a line, "
+                 "at most 1 MiB): one JSON array of codes or null, in order")
+      .callback([&status] { status = codes(); });
 }
 
 }  // namespace tolvane::cli

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "CommandLine.h"
 #include "tolvane/ServiceAddresses.h"
 
 namespace tolvane::cli {
@@ -16,11 +16,11 @@ namespace tolvane::cli {
 // checks the arguments (count, choices, numbers) before a command runs; a subcommand's callback
 // runs the command and leaves its exit status in `status`: 0 when it ran, 1 when it failed,
 // 2 for unreadable input.
-void addNumberCommands(CLI::App& app, int& status);
-void addMailCommands(CLI::App& app, int& status);
-void addCodeCommands(CLI::App& app, int& status);
-void addWaitCommands(CLI::App& app, int& status);
-void addStatusCommand(CLI::App& app, int& status);
+void addNumberCommands(Command app, int& status);
+void addMailCommands(Command app, int& status);
+void addCodeCommands(Command app, int& status);
+void addWaitCommands(Command app, int& status);
+void addStatusCommand(Command app, int& status);
 
 // The service addresses in force: the compiled-in ones or those the environment sets, read once
 // at start-up by main.cpp.
@@ -28,11 +28,11 @@ const ServiceAddresses& serviceAddresses();
 
 // --timeout SECONDS on a command that reaches a service: how long each of its requests may go
 // unanswered before it fails as timed out (default 60).
-void addRequestTimeoutOption(CLI::App* command);
+void addRequestTimeoutOption(Command command);
 
 // Accepts one of the source names (sim7, onlineSim, smsOnline, receiveSms); the error names the
 // rejected value and the choices.
-CLI::Validator sourceName();
+Check sourceName();
 
 // From here on the library's own lines on standard output (its log) go to standard error, and
 // printJson still reaches the real standard output, so that the output stays parseable.

@@ -77,37 +77,34 @@ int readMessage(std::int64_t id, const std::string& address) {
 
 }  // namespace
 
-void addMailCommands(CLI::App& app, int& status) {
+void addMailCommands(Command app, int& status) {
   struct Arguments {
     std::string address;
     std::string id;
   };
   auto args = std::make_shared<Arguments>();
-  auto* mail = app.add_subcommand("mail", "temporary mailboxes and their messages");
-  mail->require_subcommand(1);
-  auto* fresh = mail->add_subcommand("new", "five new mailbox addresses");
+  auto mail = app.subcommand("mail", "temporary mailboxes and their messages");
+  mail.requireSubcommand();
+  auto fresh = mail.subcommand("new", "five new mailbox addresses");
   addRequestTimeoutOption(fresh);
-  fresh->callback([&status] { status = newMailboxes(); });
+  fresh.callback([&status] { status = newMailboxes(); });
 
-  auto* list =
-      mail->add_subcommand("list", "the messages of a mailbox (id, sender, ISO 8601 date, subject, message, code)");
-  list->add_option("ADDRESS", args->address, "the mailbox address")->required();
+  auto list = mail.subcommand("list", "the messages of a mailbox (id, sender, ISO 8601 date, subject, message, code)");
+  list.option("ADDRESS", args->address, "the mailbox address").required();
   addRequestTimeoutOption(list);
-  list->callback([&status, args] { status = listMessages(args->address); });
+  list.callback([&status, args] { status = listMessages(args->address); });
 
-  auto* read = mail->add_subcommand("read", "one message, with its body also as plain text");
+  auto read = mail.subcommand("read", "one message, with its body also as plain text");
   // Read as decimal text here: the parser's own integer conversion would take 010 as octal.
-  read->add_option("ID", args->id, "the message id, as 'mail list' prints it")
-      ->required()
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            std::int64_t id = 0;
-            return parseId(text, id) ? "" : "'" + text + "' is not a message id (a whole number)";
-          },
-          "", "id"));
-  read->add_option("ADDRESS", args->address, "the mailbox address")->required();
+  read.option("ID", args->id, "the message id, as 'mail list' prints it")
+      .required()
+      .check([](const std::string& text) -> std::string {
+        std::int64_t id = 0;
+        return parseId(text, id) ? "" : "'" + text + "' is not a message id (a whole number)";
+      });
+  read.option("ADDRESS", args->address, "the mailbox address").required();
   addRequestTimeoutOption(read);
-  read->callback([&status, args] {
+  read.callback([&status, args] {
     std::int64_t id = 0;
     parseId(args->id, id);  // checked above
     status = readMessage(id, args->address);

@@ -251,15 +251,13 @@ int messagesCommand(ServerType source, const std::string& smsUrl) {
 
 }  // namespace
 
-CLI::Validator sourceName() {
-  return CLI::Validator(
-      [](std::string& name) -> std::string {
-        return sourceNamed(name) ? "" : "unknown source '" + name + "' (one of " + sourceNames() + ")";
-      },
-      "", "source");
+Check sourceName() {
+  return [](const std::string& name) -> std::string {
+    return sourceNamed(name) ? "" : "unknown source '" + name + "' (one of " + sourceNames() + ")";
+  };
 }
 
-void addNumberCommands(CLI::App& app, int& status) {
+void addNumberCommands(Command app, int& status) {
   // The parsed arguments live as long as the parser's callbacks that read them.
   struct Arguments {
     std::string source;
@@ -270,37 +268,31 @@ void addNumberCommands(CLI::App& app, int& status) {
   };
   auto args = std::make_shared<Arguments>();
 
-  auto* parseCmd = app.add_subcommand("parse", "parse a saved page or answer of a source");
-  parseCmd->add_option("SOURCE", args->source, "sim7, onlineSim, smsOnline or receiveSms")
-      ->required()
-      ->check(sourceName());
-  parseCmd->add_option("KIND", args->kind, "numbers (the listing) or messages (one number's page)")
-      ->required()
-      ->check(CLI::Validator(
-          [](std::string& kind) -> std::string {
-            return kind == "numbers" || kind == "messages" ? ""
-                                                           : "expected 'numbers' or 'messages', not '" + kind + "'";
-          },
-          "", "kind"));
-  parseCmd->add_option("FILE", args->file, "the saved page; standard input when - or absent");
-  parseCmd->callback(
+  auto parseCmd = app.subcommand("parse", "parse a saved page or answer of a source");
+  parseCmd.option("SOURCE", args->source, "sim7, onlineSim, smsOnline or receiveSms").required().check(sourceName());
+  parseCmd.option("KIND", args->kind, "numbers (the listing) or messages (one number's page)")
+      .required()
+      .check([](const std::string& kind) -> std::string {
+        return kind == "numbers" || kind == "messages" ? "" : "expected 'numbers' or 'messages', not '" + kind + "'";
+      });
+  parseCmd.option("FILE", args->file, "the saved page; standard input when - or absent");
+  parseCmd.callback(
       [&status, args] { status = parse(*sourceNamed(args->source), args->kind == "numbers", args->file); });
 
-  auto* numbersCmd = app.add_subcommand("numbers", "load the sources' numbers, each with its messages");
-  numbersCmd->add_option("SOURCE", args->sources, "the sources to load (all four when none is named)")
-      ->check(sourceName());
+  auto numbersCmd = app.subcommand("numbers", "load the sources' numbers, each with its messages");
+  numbersCmd.option("SOURCE", args->sources, "the sources to load (all four when none is named)").check(sourceName());
   addRequestTimeoutOption(numbersCmd);
-  numbersCmd->callback([&status, args] {
+  numbersCmd.callback([&status, args] {
     std::vector<ServerType> sources;
     for (const auto& name : args->sources) sources.push_back(*sourceNamed(name));
     status = numbersCommand(std::move(sources));
   });
 
-  auto* messagesCmd = app.add_subcommand("messages", "load one number's messages");
-  messagesCmd->add_option("SOURCE", args->source, "the number's source")->required()->check(sourceName());
-  messagesCmd->add_option("SMSURL", args->smsUrl, "the number's smsUrl, as 'numbers' prints it")->required();
+  auto messagesCmd = app.subcommand("messages", "load one number's messages");
+  messagesCmd.option("SOURCE", args->source, "the number's source").required().check(sourceName());
+  messagesCmd.option("SMSURL", args->smsUrl, "the number's smsUrl, as 'numbers' prints it").required();
   addRequestTimeoutOption(messagesCmd);
-  messagesCmd->callback([&status, args] { status = messagesCommand(*sourceNamed(args->source), args->smsUrl); });
+  messagesCmd.callback([&status, args] { status = messagesCommand(*sourceNamed(args->source), args->smsUrl); });
 }
 
 }  // namespace tolvane::cli

@@ -83,20 +83,20 @@ int statusCommand(const std::vector<ServerType>& sources, bool load) {
 
 }  // namespace
 
-void addStatusCommand(CLI::App& app, int& status) {
+void addStatusCommand(Command app, int& status) {
   struct Arguments {
     std::vector<std::string> names;
     bool recorded = false;
   };
   auto args = std::make_shared<Arguments>();
-  auto* command = app.add_subcommand("status",
-                                     "load each source's numbers now and print how every source fares: last "
-                                     "success, last error and its kind, duration; exit 1 when a source is down");
-  command->add_option("SOURCE", args->names, "the sources to check (all four when none is named)")->check(sourceName());
-  command->add_flag("--recorded", args->recorded,
-                    "load nothing: print what the last loads (of this tool or the application) recorded");
+  auto command = app.subcommand("status",
+                                "load each source's numbers now and print how every source fares: last "
+                                "success, last error and its kind, duration; exit 1 when a source is down");
+  command.option("SOURCE", args->names, "the sources to check (all four when none is named)").check(sourceName());
+  command.flag("--recorded", args->recorded,
+               "load nothing: print what the last loads (of this tool or the application) recorded");
   addRequestTimeoutOption(command);
-  command->callback([&status, args] {
+  command.callback([&status, args] {
     std::vector<ServerType> sources;
     for (const auto& name : args->names) sources.push_back(*serverTypeFromCaseName(name));
     if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;

@@ -215,7 +215,7 @@ Read readMail(const std::shared_ptr<EmailLoader>& loader, const std::string& add
 
 }  // namespace
 
-void addWaitCommands(CLI::App& app, int& status) {
+void addWaitCommands(Command app, int& status) {
   struct Arguments {
     std::string source;
     std::string smsUrl;
@@ -226,21 +226,21 @@ void addWaitCommands(CLI::App& app, int& status) {
     bool codeOnly = false;
   };
   auto args = std::make_shared<Arguments>();
-  auto* wait = app.add_subcommand("wait",
-                                  "wait for a message that was not there when the command started, print it with "
-                                  "its code and exit 0; exit 124 when none came in time");
-  wait->require_subcommand(1);
+  auto wait = app.subcommand("wait",
+                             "wait for a message that was not there when the command started, print it with "
+                             "its code and exit 0; exit 124 when none came in time");
+  wait.requireSubcommand();
   // The options belong to the wait itself and may stand before or after its subcommand.
-  auto addOptions = [&args](CLI::App* command) {
-    command->add_option("--match", args->match, "only a message whose sender or text this ICU regular expression finds")
-        ->type_name("REGEX");
-    command->add_option("--timeout", args->timeout, "seconds to wait (default 120)")
-        ->type_name("SECONDS")
-        ->check(CLI::Range(0.0, 604800.0).description(""));
-    command->add_option("--interval", args->interval, "seconds between two looks while the service answers (default 3)")
-        ->type_name("SECONDS")
-        ->check(CLI::Range(0.05, 3600.0).description(""));
-    command->add_flag("--code-only", args->codeOnly, "print just the code; only a message with a code counts");
+  auto addOptions = [&args](Command command) {
+    command.option("--match", args->match, "only a message whose sender or text this ICU regular expression finds")
+        .typeName("REGEX");
+    command.option("--timeout", args->timeout, "seconds to wait (default 120)")
+        .typeName("SECONDS")
+        .range(0.0, 604800.0);
+    command.option("--interval", args->interval, "seconds between two looks while the service answers (default 3)")
+        .typeName("SECONDS")
+        .range(0.05, 3600.0);
+    command.flag("--code-only", args->codeOnly, "print just the code; only a message with a code counts");
   };
   addOptions(wait);
   auto run = [args](const Watch& watch) {
@@ -256,11 +256,11 @@ void addWaitCommands(CLI::App& app, int& status) {
     return waitFor(watch, options);
   };
 
-  auto* sms = wait->add_subcommand("sms", "a new SMS of one number");
-  sms->fallthrough();
-  sms->add_option("SOURCE", args->source, "the number's source")->required()->check(sourceName());
-  sms->add_option("SMSURL", args->smsUrl, "the number's smsUrl, as 'numbers' prints it")->required();
-  sms->callback([&status, args, run] {
+  auto sms = wait.subcommand("sms", "a new SMS of one number");
+  sms.fallthrough();
+  sms.option("SOURCE", args->source, "the number's source").required().check(sourceName());
+  sms.option("SMSURL", args->smsUrl, "the number's smsUrl, as 'numbers' prints it").required();
+  sms.callback([&status, args, run] {
     separateLogsFromJson();
     auto converter = HTMLConverter::create(serviceAddresses());
     const auto source = *serverTypeFromCaseName(args->source);
@@ -268,10 +268,10 @@ void addWaitCommands(CLI::App& app, int& status) {
         run(Watch{[&](Clock::time_point deadline) { return lookAtNumber(converter, source, args->smsUrl, deadline); }});
   });
 
-  auto* mail = wait->add_subcommand("mail", "a new mail in one mailbox");
-  mail->fallthrough();
-  mail->add_option("ADDRESS", args->address, "the mailbox address")->required();
-  mail->callback([&status, args, run] {
+  auto mail = wait.subcommand("mail", "a new mail in one mailbox");
+  mail.fallthrough();
+  mail.option("ADDRESS", args->address, "the mailbox address").required();
+  mail.callback([&status, args, run] {
     separateLogsFromJson();
     auto loader = EmailLoader::create(serviceAddresses().mail);
     status = run(Watch{[&](Clock::time_point deadline) { return lookAtMailbox(loader, args->address, deadline); },

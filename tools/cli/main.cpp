@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: Apache-2.0
 
 // tolvane: the command-line front end over the Tolvane library. Prints JSON on standard output.
+// The one file that compiles the argument parser (CommandLine.h).
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "tolvane/AddressSettings.h"
 #include "tolvane/Configuration.h"
@@ -105,22 +107,81 @@ class AllCommandsFormatter : public CLI::Formatter {
 
 }  // namespace
 
+Argument& Argument::required() {
+  option_->required();
+  return *this;
+}
+
+Argument& Argument::check(Check check) {
+  option_->check(CLI::Validator([check = std::move(check)](std::string& value) { return check(value); }, "", ""));
+  return *this;
+}
+
+Argument& Argument::range(double min, double max) {
+  option_->check(CLI::Range(min, max).description(""));
+  return *this;
+}
+
+Argument& Argument::typeName(const std::string& name) {
+  option_->type_name(name);
+  return *this;
+}
+
+Command Command::subcommand(const std::string& name, const std::string& description) {
+  return Command(app_->add_subcommand(name, description));
+}
+
+Command& Command::requireSubcommand() {
+  app_->require_subcommand(1);
+  return *this;
+}
+
+Command& Command::fallthrough() {
+  app_->fallthrough();
+  return *this;
+}
+
+Argument Command::option(const std::string& name, std::string& value, const std::string& description) {
+  return Argument(app_->add_option(name, value, description));
+}
+
+Argument Command::option(const std::string& name, std::vector<std::string>& values, const std::string& description) {
+  return Argument(app_->add_option(name, values, description));
+}
+
+Argument Command::option(const std::string& name, double& value, const std::string& description) {
+  return Argument(app_->add_option(name, value, description));
+}
+
+Argument Command::option(const std::string& name, std::function<void(double)> take, const std::string& description) {
+  return Argument(app_->add_option_function<double>(name, std::move(take), description));
+}
+
+Argument Command::flag(const std::string& name, bool& value, const std::string& description) {
+  return Argument(app_->add_flag(name, value, description));
+}
+
+Command& Command::callback(std::function<void()> run) {
+  app_->callback(std::move(run));
+  return *this;
+}
+
 const ServiceAddresses& serviceAddresses() {
   // A settings file or variable that cannot be used ends every command that would use it.
   if (!settingsProblem.empty()) std::exit(fail(settingsProblem));
   return settingsInForce.addresses;
 }
 
-void addRequestTimeoutOption(CLI::App* command) {
+void addRequestTimeoutOption(Command command) {
   command
-      ->add_option_function<double>(
+      .option(
           "--timeout",
           [](double seconds) {
             tolvane::platform::setRequestTimeout(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
           },
           "seconds a request may go unanswered before it fails as timed out (default 60)")
-      ->type_name("SECONDS")
-      ->check(CLI::Range(0.1, 3600.0).description(""));
+      .typeName("SECONDS")
+      .range(0.1, 3600.0);
 }
 
 void separateLogsFromJson() {
@@ -178,11 +239,11 @@ int main(int argc, char** argv) {
          "config",
          "print the service addresses in force and where each came from (compiled in, the settings file, the environment)")
       ->callback([&status] { status = config(); });
-  addNumberCommands(app, status);
-  addMailCommands(app, status);
-  addCodeCommands(app, status);
-  addWaitCommands(app, status);
-  addStatusCommand(app, status);
+  addNumberCommands(Command(&app), status);
+  addMailCommands(Command(&app), status);
+  addCodeCommands(Command(&app), status);
+  addWaitCommands(Command(&app), status);
+  addStatusCommand(Command(&app), status);
 
   if (argc < 2) {
     std::cerr << app.help();
