@@ -4,9 +4,10 @@
 #
 # Installed programs find libtolvane through a relative RUNPATH when the library directory is
 # not one the system linker searches anyway (/usr/local, /opt, a home folder); installed under
-# /usr (the packages), they need none.
-list(FIND CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_FULL_LIBDIR}" _nimbrel_system_libdir)
-if(_nimbrel_system_libdir EQUAL -1)
+# /usr (the packages), they need none. The platform's list of those directories lacks the
+# multiarch one (/usr/lib/x86_64-linux-gnu), which the compiler's list holds.
+if(NOT "${CMAKE_INSTALL_FULL_LIBDIR}" IN_LIST CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES
+   AND NOT "${CMAKE_INSTALL_FULL_LIBDIR}" IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES)
   file(RELATIVE_PATH _nimbrel_bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
   set(CMAKE_INSTALL_RPATH "$ORIGIN/${_nimbrel_bin_to_lib}")
 endif()
@@ -91,7 +92,11 @@ set(CPACK_PACKAGE_CONTACT "The Nimbrel developers <packaging@nimbrel.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
-set(CPACK_STRIP_FILES ON)
+# The programs and the library are stripped, their debug information shipped apart: one -dbgsym
+# package (.ddeb) beside each package, the files under /usr/lib/debug/.build-id/. CPack strips
+# what it splits (installed stripped, there would be nothing left to split).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_GENERATOR "DEB")
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_COMPONENTS_ALL library cli app)
