@@ -26,7 +26,8 @@ void PollSchedule::succeeded() {
 
 void PollSchedule::failed(std::optional<Duration> retryAfter) {
   backoff_ = std::min(backoff_ * 2, longest_);
-  delay_ = retryAfter ? std::max(*retryAfter, interval_) : backoff_;
+  // The server may ask for a longer wait, never for a shorter one than the back-off.
+  delay_ = retryAfter ? std::max(*retryAfter, backoff_) : backoff_;
 }
 
 std::optional<std::chrono::seconds> parseRetryAfter(std::string_view value, std::chrono::system_clock::time_point now) {

@@ -3,6 +3,7 @@
 
 #include "tolvane/support/PollSchedule.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,23 +16,46 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
+// Each row: what happened, then the delay before the next request. Interval 1 s, longest 5 s.
 TEST(PollSchedule, BacksOffOnFailuresHonoursRetryAfterAndRecovers) {
+  enum Event { ok, fail, failWith };
+  struct Step {
+    Event event;
+    std::optional<long> retryAfterMs;
+    long delayMs;
+    const char* why;
+  };
+  const Step steps[] = {
+      {fail, {}, 2000, "doubles"},
+      {fail, {}, 4000, "doubles"},
+      {fail, {}, 5000, "capped"},
+      {failWith, 30000, 30000, "the server's word beats the cap"},
+      {failWith, 10, 5000, "a short Retry-After does not shorten the back-off"},
+      {ok, {}, 1000, "a success starts over"},
+      {failWith, 0, 2000, "Retry-After: 0 still backs off"},
+      {failWith, 0, 4000, "Retry-After: 0 still backs off"},
+      {failWith, 0, 5000, "Retry-After: 0 still backs off"},
+      {failWith, 0, 5000, "Retry-After: 0 still backs off"},
+      {ok, {}, 1000, "a success starts over"},
+      {failWith, 3000, 3000, "a Retry-After longer than the back-off is honoured"},
+      {fail, {}, 4000, "the back-off went on doubling under it"},
+      {ok, {}, 1000, "a success starts over"},
+      {fail, {}, 2000, "the back-off starts over after a success"},
+  };
   PollSchedule schedule(milliseconds(1000), milliseconds(5000));
   EXPECT_EQ(schedule.nextDelay(), milliseconds(1000));
-  schedule.failed();
-  EXPECT_EQ(schedule.nextDelay(), milliseconds(2000));
-  schedule.failed();
-  EXPECT_EQ(schedule.nextDelay(), milliseconds(4000));
-  schedule.failed();
-  EXPECT_EQ(schedule.nextDelay(), milliseconds(5000)) << "capped";
-  schedule.failed(milliseconds(30000));
-  EXPECT_EQ(schedule.nextDelay(), milliseconds(30000)) << "the server's word beats the cap";
-  schedule.failed(milliseconds(10));
-  EXPECT_EQ(schedule.nextDelay(), milliseconds(1000)) << "never sooner than the interval";
-  schedule.succeeded();
-  EXPECT_EQ(schedule.nextDelay(), milliseconds(1000));
-  schedule.failed();
-  EXPECT_EQ(schedule.nextDelay(), milliseconds(2000)) << "the back-off starts over after a success";
+  int row = 0;
+  for (const auto& step : steps) {
+    ++row;
+    if (step.event == ok) {
+      schedule.succeeded();
+    } else if (step.event == fail) {
+      schedule.failed();
+    } else {
+      schedule.failed(milliseconds(*step.retryAfterMs));
+    }
+    EXPECT_EQ(schedule.nextDelay(), milliseconds(step.delayMs)) << "row " << row << ": " << step.why;
+  }
 }
 
 TEST(PollSchedule, RetryAfterValues) {

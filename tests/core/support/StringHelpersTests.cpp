@@ -40,6 +40,15 @@ TEST(FormatDate, ParsesOnlyTheWholeServicePattern) {
       {"2021-13-04 05:06:07", std::nullopt},
       {"04.03.2021 05:06:07", std::nullopt},
       {"\xff\xfe", std::nullopt},
+      // A time point holds about 1678 to 2262; a date outside is unparsable, never wrapped round.
+      {"0021-03-04 05:06:07", std::nullopt},
+      {"1021-03-04 05:06:07", std::nullopt},
+      {"1677-03-04 05:06:07", std::nullopt},
+      {"1678-01-01 00:00:00", -9214560000},
+      {"2262-03-04 05:06:07", 9220021567},
+      {"2262-12-31 23:59:59", std::nullopt},
+      {"4048-03-04 05:06:07", std::nullopt},
+      {"99999-03-04 05:06:07", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto parsed = formatDate(c.text, std::string("UTC"));

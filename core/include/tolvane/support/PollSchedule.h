@@ -13,7 +13,8 @@ namespace tolvane {
 
 // When to ask a remote service again while waiting for something new: every `interval` while
 // it answers; after a failure twice as long each time, up to `longest`; after an answer that says
-// when to come back (429 or 503 with Retry-After), no sooner than that.
+// when to come back (429 or 503 with Retry-After), no sooner than that. A Retry-After never
+// shortens the back-off ("Retry-After: 0" on every failure still backs off).
 class TOLVANE_EXPORT PollSchedule {
  public:
   using Duration = std::chrono::milliseconds;
