@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: Apache-2.0
 
 // Importing a newsletter-sized mail body (about 200 KB of table layout, inline styles, images,
-// links and entities) into styled text.
+// links and entities) into styled text, and 1 MiB bodies: a plain one beside hostile ones that
+// nest as deep as they can or carry as many attributes as they can. A hostile body is to take
+// no longer than a plain one of its size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,6 +55,48 @@ void BM_ImportNewsletter200KB(benchmark::State& state) {
   state.counters["text_bytes"] = static_cast<double>(textBytes);
 }
 BENCHMARK(BM_ImportNewsletter200KB)->Unit(benchmark::kMillisecond);
+
+std::string repeated(const std::string& prefix, const std::string& unit, std::size_t targetBytes) {
+  std::string html = prefix;
+  while (html.size() < targetBytes) html += unit;
+  return html;
+}
+
+std::string manyAttributes(std::size_t targetBytes) {
+  std::string html = "</ <style><p";
+  for (int i = 0; html.size() < targetBytes; ++i) html += " a" + std::to_string(i);
+  return html + ">x";
+}
+
+void importBody(benchmark::State& state, const std::string& html) {
+  for (auto _ : state) {
+    auto text = tolvane::convertHtmlToNSAttributedString(html);
+    if (!text) state.SkipWithError("not imported");
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
+}
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+void BM_ImportPlain1MiB(benchmark::State& state) { importBody(state, newsletter(kMiB)); }
+BENCHMARK(BM_ImportPlain1MiB)->Unit(benchmark::kMillisecond);
+
+void BM_ImportHostile1MiB(benchmark::State& state) {
+  static const std::pair<const char*, std::string> kBodies[] = {
+      {"ruby text", repeated("", "<rt>", kMiB)},
+      {"noscript", repeated("", "<noscript>", kMiB)},
+      {"self-closing divs", repeated("", "<div/>", kMiB)},
+      {"style in svg", repeated("<svg><title>", "<div>", kMiB)},
+      {"formatting around blocks", repeated("", "<b><div></b>", kMiB)},
+      {"formatting reopened", repeated("", "<b><span><b></span></b>x", kMiB)},
+      {"attributes", manyAttributes(kMiB)},
+  };
+  const auto& body = kBodies[state.range(0)];
+  state.SetLabel(body.first);
+  importBody(state, body.second);
+}
+BENCHMARK(BM_ImportHostile1MiB)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 void BM_FormatDate(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tolvane::formatDate("2021-03-04 05:06:07"));

@@ -5,9 +5,13 @@
 // and tags are read as the HTML tokenizer reads them, so nothing else changes.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <string>
 
+#include "support/HtmlImporter.h"
 #include "support/MarkupLimiter.h"
+#include "tolvane/support/StringHelpers.h"
 
 namespace tolvane {
 namespace {
@@ -35,10 +39,11 @@ TEST(MarkupLimiter, MarkupWithinTheLimitsIsLeftAlone) {
       // implicitly closed elements and void elements do not nest
       repeat("<p>x", 2000) + repeat("<br>", 2000) + repeat("<li>", 2000) + repeat("<img src=x/>", 2000),
       "<p" + attributes(cap) + ">all kept</p>",
-      // inside raw text and comments nothing is a tag
-      "<script>" + repeat("<div" + attributes(cap + 1) + ">", 600) + "</script>",
-      "<!--" + repeat("<div>", 600) + "-->",
-      "<textarea>" + repeat("<b>", 600) + "</TEXTAREA>",
+      // inside raw text nothing is a tag
+      "<script>if (a < b) x = 1;</script>",
+      "<!---->" + repeat("<p>x", 600),
+      "<!-- a -- b --->",
+      "<textarea>a < b</TEXTAREA>",
       "<!DOCTYPE html><?xml version=\"1.0\"?><p>x",
       "a < b and 1<2",
   };
@@ -79,6 +84,109 @@ TEST(MarkupLimiter, AttributesBeyondTheCapAreDropped) {
     const auto limited = MarkupLimiter::limit(c.html);
     ASSERT_TRUE(limited) << c.name;
     EXPECT_EQ(*limited, c.expected) << c.name;
+  }
+}
+
+TEST(MarkupLimiter, TextThatCouldBeReadEitherWayHoldsNoTag) {
+  struct Case {
+    const char* name;
+    std::string html;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"script", "<script>if (a<b) w('<div>');</script><p>", "<script>if (a&lt;b) w('&lt;div>');</script><p>"},
+      {"style, up to its own end tag only", "<style>x</styles><i></style>", "<style>x&lt;/styles>&lt;i></style>"},
+      {"title decodes to the same text", "<title>a<b</title>", "<title>a&lt;b</title>"},
+      {"comments", "<!--<div>--><p>", "<!--&lt;div>--><p>"},
+      {"a comment ended by --!>", "<!--a--!><div><!-- <b> -->", "<!--a--!><div><!-- &lt;b> -->"},
+      {"CDATA", "<svg><![CDATA[</svg><div>]]></svg>", "<svg><![CDATA[&lt;/svg>&lt;div>]]></svg>"},
+      {"everything after plaintext", "<plaintext><b>x</plaintext>", "<plaintext>&lt;b>x&lt;/plaintext>"},
+  };
+  for (const auto& c : cases) {
+    const auto limited = MarkupLimiter::limit(c.html);
+    ASSERT_TRUE(limited) << c.name;
+    EXPECT_EQ(*limited, c.expected) << c.name;
+  }
+}
+
+// Markup that the parser nests (or reads) differently from a naive reading of its tags: whatever
+// the shape and its size, the tree the parser builds stays within the limits, and without the
+// strict fallback.
+TEST(MarkupLimiter, TheParsedTreeStaysWithinTheLimits) {
+  const std::size_t cap = MarkupLimiter::kMaxAttributes;
+  struct Shape {
+    const char* name;
+    std::string prefix;
+    std::string unit;
+  };
+  std::string formattingAttributes;
+  for (int i = 0; i < 600; ++i) formattingAttributes += "<b a=" + std::to_string(i) + ">";
+  const Shape shapes[] = {
+      {"ruby text without ruby", "", "<rt>"},
+      {"ruby base and parentheses", "", "<rb><rp>"},
+      {"ruby container", "<ruby>", "<rtc><rt><span>"},
+      {"noscript", "", "<noscript>"},
+      {"title in svg", "<svg><title>", "<div>"},
+      {"style in svg", "<svg><style>", "<g>"},
+      {"end tag with no name hides a style", "</ <style>", "<div>"},
+      {"a bogus comment at the end of a tag", "<p></ x>", "<em>"},
+      {"an empty comment", "<!-->", "<div>"},
+      {"self-closing syntax on a normal element", "", "<div/>"},
+      {"void names in foreign content", "<svg>", "<link>"},
+      {"form closed from within", "", "<form><div></form>"},
+      {"formatting closed around a block", "", "<b><div></b>"},
+      {"formatting reopened", "", "<b><span><b></span></b>x"},
+      {"formatting reopened in cells", "", "<table><td><i><u><s>x</td>"},
+      {"many formatting elements reopened", formattingAttributes, "<div>x</div>"},
+      {"block closed across a table", "", "<div><table></div>"},
+      {"cells without rows", "<table>", "<td><table>"},
+      {"select", "<select>", "<div><span>"},
+      {"option groups", "<select>", "<optgroup><option>"},
+      {"math text", "<math>", "<mi><rt>"},
+      {"foreign object", "<svg>", "<foreignObject><p>"},
+      {"anchors", "", "<a href=x>"},
+      {"nested tables", "", "<table><tr><td>"},
+      {"buttons", "", "<button><i>"},
+      {"headings", "", "<h1><h2><div>"},
+      {"script double escape", "<script><!--<script>", "</script><div>"},
+      {"many attributes after a bogus end tag", "</ <style><p" + attributes(cap * 3) + ">", "<i" + attributes(cap + 2) + ">"},
+  };
+  for (const auto& s : shapes) {
+    for (const std::size_t count : {std::size_t{600}, std::size_t{8000}, std::size_t{64000}}) {
+      const auto shape = HtmlImporter::shape(s.prefix + repeat(s.unit, count) + "end");
+      ASSERT_TRUE(shape) << s.name << " x" << count;
+      EXPECT_LE(shape->depth, MarkupLimiter::kMaxDepth + 4) << s.name << " x" << count;
+      EXPECT_LE(shape->attributes, cap) << s.name << " x" << count;
+      EXPECT_FALSE(shape->strict) << s.name << " x" << count;
+    }
+  }
+}
+
+// The import never recurses along the tree: a hostile body imports on a thread with a small stack.
+TEST(MarkupLimiter, HostileBodiesImportOnASmallStack) {
+  struct Job {
+    std::string html;
+    bool imported = false;
+  };
+  const std::size_t mib = 1024 * 1024;
+  std::vector<Job> jobs;
+  for (const std::string unit : {"<rt>", "<div/>", "<b><div></b>", "<noscript>", "<div>"}) {
+    jobs.push_back({repeat(unit, mib / unit.size())});
+  }
+  for (auto& job : jobs) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, mib), 0);
+    pthread_t thread;
+    const auto run = [](void* data) -> void* {
+      auto* job = static_cast<Job*>(data);
+      job->imported = convertHtmlToNSAttributedString(job->html).has_value();
+      return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &job), 0);
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    EXPECT_TRUE(job.imported) << job.html.substr(0, 20);
   }
 }
 
