@@ -5,8 +5,12 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +58,37 @@ std::string timestamp() {
   return buffer;
 }
 
+// Renames `from` to `to` unless `to` exists.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+// The lock every process takes to recover a damaged store (a file beside it, locked with flock,
+// which the system releases should the process die).
+class RecoveryLock {
+ public:
+  explicit RecoveryLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ < 0) return;
+    int rc;
+    do {
+      rc = ::flock(fd_, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  RecoveryLock(const RecoveryLock&) = delete;
+  RecoveryLock& operator=(const RecoveryLock&) = delete;
+  ~RecoveryLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 struct PreferencesStore::Impl {
@@ -61,6 +96,7 @@ struct PreferencesStore::Impl {
   mutable std::mutex mutex;
   mutable sqlite3* db = nullptr;
   mutable bool reportedNoHome = false;
+  mutable std::string lastSaid;  // a failure that repeats on every read is said once
 
   ~Impl() { close(); }
 
@@ -69,7 +105,11 @@ struct PreferencesStore::Impl {
     db = nullptr;
   }
 
-  void say(const std::string& line) const { std::fprintf(stderr, "nimbrel: %s\n", line.c_str()); }
+  void say(const std::string& line) const {
+    if (line == lastSaid) return;
+    lastSaid = line;
+    std::fprintf(stderr, "nimbrel: %s\n", line.c_str());
+  }
 
   bool exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -114,25 +154,60 @@ struct PreferencesStore::Impl {
   }
 
   // The file's quick integrity check, on an open connection: SQLITE_OK when sound, the error
-  // code otherwise (SQLITE_CORRUPT when the check found damage).
-  int check() const {
+  // code otherwise (SQLITE_CORRUPT when the check found damage), with what was wrong in `why`.
+  int check(std::string& why) const {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
+    if (rc != SQLITE_OK) {
+      why = sqlite3_errmsg(db);
+      return sqlite3_extended_errcode(db);
+    }
     rc = stepRetrying(stmt);
     int result = SQLITE_OK;
     if (rc == SQLITE_ROW) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      if (!text || std::string_view(text) != "ok") result = SQLITE_CORRUPT;
+      if (!text || std::string_view(text) != "ok") {
+        result = SQLITE_CORRUPT;
+        why = "the integrity check found damage";
+      }
     } else if (rc != SQLITE_DONE) {
       result = sqlite3_extended_errcode(db);
+      why = sqlite3_errmsg(db);
     }
     sqlite3_finalize(stmt);
     return result;
   }
 
+  // Opens the file (creating it, and its folder) and sets it up: SQLITE_OK, or the error with
+  // what was wrong in `why` (and no connection).
+  int tryOpen(std::string& why) const {
+    if (!preparePrivateFile()) {
+      why = "the file cannot be created";
+      return SQLITE_CANTOPEN;
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      rc = check(why);
+    } else {
+      why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    if (rc == SQLITE_OK) rc = execRetrying("PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) {
+      rc = execRetrying(
+          "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+    }
+    if (rc == SQLITE_OK) return rc;
+    if (why.empty()) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    close();
+    return rc;
+  }
+
   // Opens the file (creating it, and its folder, only for a write), checks it and sets it up.
-  // A damaged file is put aside and replaced once. False when the store cannot be used now.
+  // A damaged file is put aside and replaced, under a lock that every process takes for it: a
+  // process that finds the store sound once it holds the lock (another one replaced it) uses it
+  // as it is. False when the store cannot be used now.
   bool open(bool forWrite) const {
     if (db) return true;
     if (path.empty()) {
@@ -144,48 +219,52 @@ struct PreferencesStore::Impl {
     }
     std::error_code ec;
     if (!forWrite && !std::filesystem::exists(path, ec)) return false;
-    for (int round = 0; round < 2; ++round) {
-      if (!preparePrivateFile()) return false;
-      int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-      if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        rc = check();
-      }
-      if (rc == SQLITE_OK) rc = execRetrying("PRAGMA journal_mode=WAL");
-      if (rc == SQLITE_OK) {
-        rc = execRetrying(
-            "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-      }
-      if (rc == SQLITE_OK) return true;
-      const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-      close();
-      if (!isDamage(rc) || round == 1) {
-        say("cannot open the preferences file " + path.string() + " (" + why + ")");
+    std::string why;
+    int rc = tryOpen(why);
+    if (rc == SQLITE_OK) return true;
+    if (isDamage(rc)) {
+      RecoveryLock lock(path.string() + ".lock");
+      if (!lock.held()) {
+        say("the preferences file " + path.string() + " is damaged (" + why + ") and cannot be recovered now");
         return false;
       }
-      if (!putAside(why)) return false;
+      why.clear();
+      rc = tryOpen(why);
+      if (rc == SQLITE_OK) return true;
+      if (isDamage(rc)) {
+        if (!putAside(why)) return false;
+        why.clear();
+        rc = tryOpen(why);
+        if (rc == SQLITE_OK) return true;
+      }
     }
+    say("cannot open the preferences file " + path.string() + " (" + why + ")");
     return false;
   }
 
-  // Keeps a damaged file (with its journal) beside the store for the user and starts afresh.
+  // Keeps a damaged file (with its journal) beside the store for the user, under a name of its
+  // own, so that a fresh store can start. Called with the recovery lock held.
   bool putAside(const std::string& why) const {
-    const std::string aside = path.string() + ".damaged-" + timestamp();
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
+    const std::string base = path.string() + ".damaged-" + timestamp() + "-" + std::to_string(::getpid());
+    std::string aside;
+    bool moved = false;
+    for (int n = 0; n < 100 && !moved; ++n) {
+      aside = n == 0 ? base : base + "-" + std::to_string(n);
+      moved = renameNoReplace(path.string(), aside);
+      if (!moved && errno != EEXIST) break;
+    }
+    if (!moved) {
       say("the preferences file " + path.string() + " is damaged (" + why + ") and cannot be moved aside");
       return false;
     }
-    for (const char* journal : {"-wal", "-journal"}) {
+    for (const char* journal : {"-wal", "-journal", "-shm"}) {
       std::error_code ignored;
       if (std::filesystem::exists(path.string() + journal, ignored)) {
-        std::filesystem::rename(path.string() + journal, aside + journal, ignored);
+        if (!renameNoReplace(path.string() + journal, aside + journal)) {
+          std::filesystem::remove(path.string() + journal, ignored);
+        }
       }
     }
-    std::error_code ignored;
-    std::filesystem::remove(path.string() + "-shm", ignored);
     say("the preferences file " + path.string() + " was damaged (" + why + "); it is kept as " + aside +
         " and a new, empty one is used");
     return true;

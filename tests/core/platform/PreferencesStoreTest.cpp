@@ -39,7 +39,8 @@ std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& st
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(store.parent_path())) {
     if (entry.path().filename().string().starts_with(store.filename().string() + ".damaged-") &&
-        !entry.path().filename().string().ends_with("-wal")) {
+        !entry.path().filename().string().ends_with("-wal") && !entry.path().filename().string().ends_with("-shm") &&
+        !entry.path().filename().string().ends_with("-journal")) {
       found.push_back(entry.path());
     }
   }
@@ -193,6 +194,63 @@ TEST(PreferencesStore, SeveralThreadsAndProcessesWriteWithoutLosingValues) {
   PreferencesStore reader("shared");
   for (const std::string prefix : {"p0.", "p1.", "t0.", "t1.", "t2.", "t3."}) {
     for (int i = 0; i < kPerWriter; ++i) EXPECT_EQ(reader.integerForKey(prefix + std::to_string(i)), i) << prefix << i;
+  }
+}
+
+// Four processes find the file damaged at once and write to it: one puts it aside (under a name
+// of its own, byte for byte), the others use the fresh store it started, and every write that was
+// reported as saved is there afterwards.
+TEST(PreferencesStore, ProcessesRecoveringADamagedFileAtOnceLoseNoWrite) {
+  nimbrel::test::ScopedConfigHome home;
+  constexpr int kWriters = 4;
+  constexpr int kPerWriter = 100;
+  for (int round = 0; round < 3; ++round) {
+    const std::string suite = "race" + std::to_string(round);
+    std::filesystem::path path;
+    {
+      PreferencesStore store(suite);
+      for (int i = 0; i < 200; ++i) store.setString("old" + std::to_string(i), std::string(100, 'x'));
+      path = store.path();
+    }
+    overwrite(path, "garbage, not a database at all");
+    // Each writer reports the writes that were acknowledged through a pipe.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(fds[0]);
+        ::close(2);  // the recovery message
+        PreferencesStore store(suite);
+        for (int i = 0; i < kPerWriter; ++i) {
+          if (!store.setInteger("w" + std::to_string(w) + "." + std::to_string(i), i)) continue;
+          const int acknowledged = w * kPerWriter + i;
+          if (::write(fds[1], &acknowledged, sizeof acknowledged) != sizeof acknowledged) ::_exit(2);
+        }
+        ::_exit(0);
+      }
+      children.push_back(pid);
+    }
+    ::close(fds[1]);
+    std::vector<int> acknowledged;
+    int value = 0;
+    while (::read(fds[0], &value, sizeof value) == sizeof value) acknowledged.push_back(value);
+    ::close(fds[0]);
+    for (pid_t pid : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(acknowledged.size(), std::size_t{kWriters * kPerWriter}) << "round " << round;
+    PreferencesStore reader(suite);
+    for (int a : acknowledged) {
+      const int w = a / kPerWriter, i = a % kPerWriter;
+      EXPECT_EQ(reader.integerForKey("w" + std::to_string(w) + "." + std::to_string(i)), i) << "round " << round;
+    }
+    const auto kept = damagedCopies(path);
+    ASSERT_EQ(kept.size(), 1u) << "round " << round;
+    EXPECT_EQ(contents(kept[0]), "garbage, not a database at all");
   }
 }
 
