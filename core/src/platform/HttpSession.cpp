@@ -29,6 +29,9 @@ std::atomic<std::size_t> gRunningTasks{0};
 using TransferDone =
     std::function<void(std::optional<std::string>, std::optional<HttpResponse>, std::optional<HttpError>)>;
 
+// The header lines of one response, together, at most (curl limits each line by itself).
+constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
+
 struct Transfer {
   HttpRequest request;
   void* share = nullptr;
@@ -38,6 +41,8 @@ struct Transfer {
   curl_slist* headerList = nullptr;
   std::string body;
   bool tooLarge = false;
+  bool headerTooLarge = false;
+  std::size_t headerBytes = 0;  // of the current response
   HttpResponse response;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
 };
@@ -93,7 +98,14 @@ struct HttpEngine {
     std::string_view line(data, bytes);
     if (line.starts_with("HTTP/")) {
       t->response.headers.clear();  // a new response after a redirect or 100-continue
-    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+      t->headerBytes = 0;
+    }
+    t->headerBytes += bytes;
+    if (t->headerBytes > kMaxHeaderBytes) {
+      t->headerTooLarge = true;
+      return 0;  // aborts the transfer
+    }
+    if (auto colon = line.find(':'); !line.starts_with("HTTP/") && colon != std::string_view::npos) {
       t->response.headers.emplace_back(std::string(ascii::trim(line.substr(0, colon))),
                                        std::string(ascii::trim(line.substr(colon + 1))));
     }
@@ -170,6 +182,9 @@ struct HttpEngine {
       t->response.url = effective ? effective : t->request.url;
       response = std::move(t->response);
       body = std::move(t->body);
+    } else if (t->headerTooLarge || code == CURLE_OUT_OF_MEMORY) {
+      // curl refuses one header line past its own limit as if memory had run out.
+      error = HttpError{HttpError::Kind::responseTooLarge, "response header too large"};
     } else if (t->tooLarge) {
       error = HttpError{HttpError::Kind::responseTooLarge,
                         "response larger than " + std::to_string(gResponseSizeLimit.load()) + " bytes"};

@@ -167,6 +167,26 @@ TEST(HttpSession, AnswerOverTheSizeLimitFailsLikeATransportError) {
   EXPECT_EQ(outcome.error->kind, HttpError::Kind::responseTooLarge);
 }
 
+// One header line past curl's own limit, and many lines past ours together: a clear "header too
+// large", never "out of memory".
+TEST(HttpSession, AnOversizedResponseHeaderIsSaidToBeTooLarge) {
+  LoopbackServer server;
+  server.server().Get("/long", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("X-Long", std::string(1024 * 1024, 'x'));
+    res.set_content("ok", "text/plain");
+  });
+  server.server().Get("/many", [](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 400; ++i) res.set_header("X-Many-" + std::to_string(i), std::string(1000, 'x'));
+    res.set_content("ok", "text/plain");
+  });
+  server.start();
+  for (const char* path : {"/long", "/many"}) {
+    std::string error;
+    EXPECT_FALSE(downloadString(server.url(path), &error)) << path;
+    EXPECT_NE(error.find("header too large"), std::string::npos) << path << ": " << error;
+  }
+}
+
 TEST(HttpSession, DefaultSessionKeepsCookiesAndEphemeralDoesNot) {
   LoopbackServer server;
   server.server().Get("/set", [](const httplib::Request&, httplib::Response& res) {
