@@ -113,6 +113,72 @@ TEST_F(AddressSettingsTest, EveryServiceAddressWithItsOrigin) {
   }
 }
 
+// Values that would fail on every request are refused when the settings are read, naming the key
+// and what is wrong; a password in a value never shows in the message.
+TEST_F(AddressSettingsTest, ValuesThatCannotWorkAreRefusedAtLoadWithoutShowingAPassword) {
+  struct Case {
+    std::string value;
+    const char* mentions;
+  } cases[] = {
+      {"http://m\xC3\xBCnchen.test/", "not ASCII"},
+      {"http://127.0.0.1:99999/", "port from 1 to 65535"},
+      {"http://127.0.0.1:0/", "port from 1 to 65535"},
+      {"http://127.0.0.1:/", "port from 1 to 65535"},
+      {"http://127.0.0.1:8a/", "port from 1 to 65535"},
+      {"http://[::1/", "IPv6"},
+      {"http://x.test/#frag/", "query or fragment"},
+      {"http://x.test/api?q=1/", "query or fragment"},
+      {"http://x.test/" + std::string(70 * 1024, 'a') + "/", "longer than"},
+      {"http://user:secret@x.test/api?q=1/", "query or fragment"},
+      {"http://x.test\x01/", "not an http or https URL"},
+  };
+  for (const auto& c : cases) {
+    try {
+      resolve({{"NIMBREL_MAIL_URL", c.value}});
+      ADD_FAILURE() << "accepted: " << c.value.substr(0, 60);
+    } catch (const AddressSettingError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("NIMBREL_MAIL_URL (mail) is not"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+      EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+      EXPECT_LT(message.size(), 600u);
+    }
+  }
+  // Still usable: a port, a user and password, an IPv6 host, an underscore in a host name.
+  for (const char* good : {"http://127.0.0.1:65535/", "https://user:secret@x.test/api/", "http://[::1]:8080/v1/",
+                           "http://my_host.test/", "https://xn--mnchen-3ya.test/"}) {
+    EXPECT_NO_THROW(resolve({{"NIMBREL_MAIL_URL", good}})) << good;
+  }
+}
+
+TEST(MaskedUrl, HidesThePasswordAndNothingElse) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://user:secret@x.test/api/", "http://user:***@x.test/api/"},
+      {"https://user:p@ss:w@x.test:8080/", "https://user:***@x.test:8080/"},
+      {"http://user@x.test/", "http://user@x.test/"},
+      {"http://x.test/a@b:c/", "http://x.test/a@b:c/"},
+      {"http://x.test/", "http://x.test/"},
+      {"not a url", "not a url"},
+  };
+  for (const auto& [url, masked] : cases) EXPECT_EQ(maskedUrl(url), masked) << url;
+}
+
+// A settings file that is there but cannot be read is said so, never taken as no settings.
+TEST_F(AddressSettingsTest, ADanglingOrLoopingLinkAsTheFileIsReported) {
+  std::filesystem::create_symlink(folder_ / "nowhere.conf", file_);
+  EXPECT_THROW(resolve(), AddressSettingError);
+  std::filesystem::remove(file_);
+  std::filesystem::create_symlink(file_, file_);  // a link to itself
+  try {
+    resolve();
+    ADD_FAILURE() << "a looping link was taken as no settings";
+  } catch (const AddressSettingError& error) {
+    EXPECT_NE(std::string(error.what()).find("cannot be read"), std::string::npos) << error.what();
+  }
+  std::filesystem::remove(file_);
+  EXPECT_NO_THROW(resolve()) << "no file at all is no settings";
+}
+
 TEST_F(AddressSettingsTest, AFolderOrAHugeFileIsRefused) {
   std::filesystem::create_directories(file_);
   EXPECT_THROW(resolve(), AddressSettingError);

@@ -34,13 +34,14 @@ std::string settingsProblem;
 // Each address in force, under the key of the settings file, and where each came from.
 int config() {
   const auto& addresses = serviceAddresses();
+  // A password in an address is never shown.
   nlohmann::ordered_json out = {
-      {"sim7", addresses.sim7},
-      {"onlineSim", addresses.onlineSim},
-      {"smsOnline", addresses.smsOnline},
-      {"receiveSms", addresses.receiveSms},
-      {"sim7SiteAddress", addresses.sim7Site},
-      {"mail", addresses.mail},
+      {"sim7", tolvane::maskedUrl(addresses.sim7)},
+      {"onlineSim", tolvane::maskedUrl(addresses.onlineSim)},
+      {"smsOnline", tolvane::maskedUrl(addresses.smsOnline)},
+      {"receiveSms", tolvane::maskedUrl(addresses.receiveSms)},
+      {"sim7SiteAddress", tolvane::maskedUrl(addresses.sim7Site)},
+      {"mail", tolvane::maskedUrl(addresses.mail)},
   };
   nlohmann::ordered_json origins = nlohmann::ordered_json::object();
   for (const auto& setting : settingsInForce.settings) {

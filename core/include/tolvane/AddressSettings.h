@@ -35,7 +35,7 @@ class TOLVANE_EXPORT AddressSettingError : public std::invalid_argument {
 // The service addresses in force: `defaults` (the compiled-in values), overridden by `file` when
 // it exists (lines "key = value"; blank lines and lines starting with '#' are skipped), overridden
 // by the environment. Throws AddressSettingError for an unknown key, a malformed line, an
-// unreadable file or a value that is not an http(s) URL ending in "/".
+// unreadable file (a link to nothing included) or a value that is not a usable base URL.
 TOLVANE_EXPORT std::vector<AddressSetting> resolveAddressSettings(
     std::vector<AddressSetting> defaults, const std::filesystem::path& file,
     const std::function<std::optional<std::string>(const std::string& variable)>& environment);
@@ -62,7 +62,15 @@ TOLVANE_EXPORT std::optional<std::string> processEnvironment(const std::string& 
 // $XDG_CONFIG_HOME/nimbrel/addresses.conf (~/.config/nimbrel/ when unset); empty without a home.
 TOLVANE_EXPORT std::filesystem::path addressSettingsFile();
 
-// An http or https URL with a host, ending in "/", without spaces.
+// An http or https URL with an ASCII host (and a port from 1 to 65535, if any), ending in "/",
+// without spaces, query or fragment, of at most 2 KiB.
 TOLVANE_EXPORT bool isUsableBaseUrl(std::string_view url);
+// Empty for a usable base URL; otherwise what it is not ("an http or https URL ending in /",
+// "a usable address (...)").
+TOLVANE_EXPORT std::string baseUrlProblem(std::string_view url);
+
+// The URL with the password of its user information, if any, written as "***": what is shown
+// or logged of an address.
+TOLVANE_EXPORT std::string maskedUrl(std::string_view url);
 
 }  // namespace tolvane

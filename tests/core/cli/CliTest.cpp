@@ -58,6 +58,19 @@ TEST(Cli, ConfigPrintsTheAddressesTheEnvironmentSets) {
   EXPECT_EQ(json.at("sim7"), tolvane::rawValue(tolvane::ServerType::sim7));
 }
 
+TEST(Cli, ConfigNeverPrintsAPassword) {
+  const auto run = runCli("config", {"NIMBREL_MAIL_URL=http://user:secret@127.0.0.1:9/mail/"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.find("secret"), std::string::npos) << run.out;
+  EXPECT_EQ(nlohmann::json::parse(run.out).at("mail"), "http://user:***@127.0.0.1:9/mail/");
+  const auto refused = nimbrel::test::runCommand(
+      nimbrel::test::withEnvironment({"NIMBREL_MAIL_URL=http://user:secret@127.0.0.1:99999/"}) + TOLVANE_CLI +
+      " config 2>&1");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out.find("secret"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("NIMBREL_MAIL_URL (mail)"), std::string::npos) << refused.out;
+}
+
 TEST(Cli, UnusableAddressesInTheEnvironmentAreUsageErrors) {
   for (const char* setting : {"NIMBREL_MAIL_URL=http://127.0.0.1:9/mail", "NIMBREL_SIM7_URL=ftp://127.0.0.1/",
                               "NIMBREL_RECEIVESMS_URL=127.0.0.1:47804/", "NIMBREL_SMSONLINE_URL=http:///"}) {
