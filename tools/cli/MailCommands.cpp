@@ -15,7 +15,9 @@
 #include "Commands.h"
 #include "LoadFailures.h"
 #include "MessageJson.h"
+#include "OneLoad.h"
 #include "tolvane/mail/EmailLoader.h"
+#include "tolvane/platform/HttpSession.h"
 #include "tolvane/support/StringHelpers.h"
 
 namespace tolvane::cli {
@@ -42,18 +44,27 @@ int newMailboxes() {
   return failures.report();
 }
 
-// tolvane mail list ADDRESS
+// tolvane mail list ADDRESS: the listing and every message read, within twice the time limit of
+// one request whatever the service does (a mailbox has many reads, a few at a time).
 int listMessages(const std::string& address) {
   separateLogsFromJson();
   auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;
-  std::promise<std::vector<EmailsData::EmailData>> done;
-  loader->getEmailMessages(
-      address, [&](std::vector<EmailsData::EmailData> list) { done.set_value(std::move(list)); }, failures.handler());
+  using Messages = std::vector<EmailsData::EmailData>;
+  auto load = std::make_shared<OneLoad<Messages>>(1);
+  loader->getEmailMessages(address, load->completion(), failures.handler());
+  const auto limit = 2 * platform::requestTimeout();
+  const auto listed = load->finish<Messages>(Clock::now() + limit, [](const Messages& messages) { return messages; });
   json out = json::array();
-  for (const auto& message : done.get_future().get()) out.push_back(mailJson(message));
+  for (const auto& message : listed.value) out.push_back(mailJson(message));
   printJson(out);
-  return failures.report();
+  const int status = failures.report();
+  if (!listed.ok) {
+    std::cerr << "tolvane: " << address << ": the messages could not all be read within "
+              << static_cast<double>(limit.count()) / 1000.0 << " s\n";
+    return 1;
+  }
+  return status;
 }
 
 // tolvane mail read ID ADDRESS

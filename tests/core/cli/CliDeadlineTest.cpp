@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 The Nimbrel developers
+// SPDX-License-Identifier: Apache-2.0
+
+// The time limits of the command-line tool hold whatever the mail service does: a listing whose
+// every read stalls, and bodies that take long to read as text, end the command at its deadline
+// with a clear failure.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "support/LoopbackServer.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using nimbrel::test::LoopbackServer;
+
+// A mail service with 40 messages whose reads never answer (until the test ends), or answer
+// with large bodies.
+class MailService {
+ public:
+  enum class Reads { stall, largeBodies };
+
+  explicit MailService(Reads reads) {
+    server_.server().Get("/mail/", [this, reads](const httplib::Request& req, httplib::Response& res) {
+      const std::string action = req.get_param_value("action");
+      if (action == "getMessages") {
+        nlohmann::json list = nlohmann::json::array();
+        for (int id = 1; id <= 40; ++id) {
+          list.push_back({{"id", id}, {"from", "a@b.test"}, {"subject", "s"}, {"date", "2026-01-02 03:04:05"}});
+        }
+        res.set_content(list.dump(), "application/json");
+        return;
+      }
+      if (reads == Reads::stall) {
+        while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return;
+      }
+      std::string body;
+      while (body.size() < 1024 * 1024) body += "<div><p><b>x</b> y</p></div>";
+      res.set_content(nlohmann::json{{"id", std::stoi(req.get_param_value("id"))},
+                                     {"from", "a@b.test"},
+                                     {"subject", "s"},
+                                     {"date", "2026-01-02 03:04:05"},
+                                     {"body", body}}
+                          .dump(),
+                      "application/json");
+    });
+    server_.start();
+  }
+  ~MailService() { released_ = true; }
+
+  std::string environment() const { return "NIMBREL_MAIL_URL=" + server_.url("/mail/"); }
+
+ private:
+  std::atomic<bool> released_{false};
+  LoopbackServer server_;
+};
+
+struct Timed {
+  nimbrel::test::CommandResult run;
+  double seconds;
+};
+
+Timed runCli(const MailService& service, const std::string& args) {
+  const auto start = std::chrono::steady_clock::now();
+  auto run = nimbrel::test::runCommand(nimbrel::test::withEnvironment({service.environment()}) + TOLVANE_CLI + " " +
+                                       args + " 2>&1");
+  return {run, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+}
+
+// The limit is the behaviour under test: the command ends near it, not after the reads' own
+// limits (a minute each, four at a time). The margin is wide for a loaded machine.
+constexpr double kMargin = 20;
+
+// Each read may take the request limit (--timeout), the whole listing twice that: 40 stalled
+// reads, four at a time, would otherwise take ten times the limit.
+TEST(CliDeadline, MailListEndsAtTwiceItsRequestTimeoutWhenEveryReadStalls) {
+  MailService service(MailService::Reads::stall);
+  const auto timed = runCli(service, "mail list --timeout 2 box@mail.test");
+  EXPECT_EQ(timed.run.status, 1) << timed.run.out;
+  EXPECT_NE(timed.run.out.find("tolvane: box@mail.test: the messages could not all be read within 4 s"),
+            std::string::npos)
+      << timed.run.out;
+  EXPECT_LT(timed.seconds, 4 + kMargin);
+}
+
+TEST(CliDeadline, WaitMailEndsAtItsTimeoutWhateverTheService) {
+  for (const auto reads : {MailService::Reads::stall, MailService::Reads::largeBodies}) {
+    MailService service(reads);
+    const auto timed = runCli(service, "wait mail --timeout 2 box@mail.test");
+    EXPECT_NE(timed.run.status, 0) << timed.run.out;
+    EXPECT_LT(timed.seconds, 2 + kMargin) << timed.run.out;
+  }
+}
+
+}  // namespace
