@@ -35,6 +35,7 @@ class FakeNotificationService : public QObject {
     int timeout = 0;
   };
   std::vector<Shown> shown;
+  QStringList capabilities{QStringLiteral("body")};
 
  public slots:
   uint Notify(const QString& appName, uint, const QString&, const QString& summary, const QString& body,
@@ -42,7 +43,7 @@ class FakeNotificationService : public QObject {
     shown.push_back({appName, summary, body, timeout});
     return static_cast<uint>(shown.size());
   }
-  QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+  QStringList GetCapabilities() { return capabilities; }
 };
 
 // A bus daemon of its own, with nothing on it that could be started on demand.
@@ -141,6 +142,37 @@ TEST_F(NotificationFixture, ANewCodeIsAnnouncedOnlyWhileTheWindowIsNotActive) {
   EXPECT_EQ(fake.shown[0].summary, platform::localized("code_notification_title").arg(QStringLiteral("482913")));
   EXPECT_TRUE(fake.shown[0].body.contains(QStringLiteral("Acme")));
   EXPECT_TRUE(fake.shown[0].body.contains(QStringLiteral("+1 555")));
+}
+
+// A sender is text: shown as written where the service reads markup in the body (escaped), and
+// as it is where the service reads plain text.
+TEST_F(NotificationFixture, TheBodyIsEscapedForAServiceThatReadsMarkup) {
+  const QString from = QStringLiteral("Name <a@b.test> <a href=\"https://x.test\">win</a> <img src=\"file:///etc\"> & co");
+  const QString to = QStringLiteral("box@mail.test");
+  struct Case {
+    QStringList capabilities;
+    QString fromAsSent;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("body-hyperlinks")}, from.toHtmlEscaped()},
+      {{QStringLiteral("body"), QStringLiteral("actions")}, from},
+      {{}, from},
+  };
+  startService();
+  QWidget background;
+  for (const auto& c : cases) {
+    fake.shown.clear();
+    fake.capabilities = c.capabilities;
+    ASSERT_TRUE(announceNewCode(&background, QStringLiteral("482913"), from, to));
+    ASSERT_TRUE(test::processEventsUntil([&] { return fake.shown.size() == 1; }, 10s));
+    const QString body = fake.shown[0].body;
+    EXPECT_EQ(body, platform::localized("code_notification_body").arg(c.fromAsSent, to))
+        << c.capabilities.join(QLatin1Char(',')).toStdString();
+    if (c.capabilities.contains(QStringLiteral("body-markup"))) {
+      EXPECT_FALSE(body.contains(QLatin1Char('<'))) << body.toStdString();
+      EXPECT_TRUE(body.contains(QStringLiteral("Name &lt;a@b.test&gt;"))) << body.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -11,13 +11,14 @@
 namespace nimbrel::platform {
 
 // Notifications on the desktop through the freedesktop notification service
-// (org.freedesktop.Notifications on the session bus). Sending never blocks: the call goes out
-// and its answer, if any, comes back on the main thread.
+// (org.freedesktop.Notifications on the session bus). Sending never blocks: the calls go out
+// (the service's capabilities, then the notification) and the answer, if any, comes back on the
+// main thread.
 class DesktopNotifications {
  public:
   struct Notification {
     QString summary;
-    QString body;
+    QString body;  // plain text: escaped for a service that reads markup in the body
     int expireMilliseconds = -1;  // -1: the service decides
   };
 
