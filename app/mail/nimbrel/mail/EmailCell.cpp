@@ -13,16 +13,6 @@
 
 namespace nimbrel {
 
-namespace {
-// At most `bytes` of the text, cut before a character, never inside one.
-std::string startOf(const std::string& text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t cut = bytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut);
-}
-}  // namespace
-
 EmailCell::EmailCell(QWidget* parent) : platform::TableViewCell(parent) {
   Ui::EmailCell form;
   platform::setUpForm(form, this);
@@ -84,7 +74,7 @@ void EmailCell::configure(const std::string& address, const std::vector<tolvane:
   // The cell shows the start of the last message (its height is bounded anyway): a long body is
   // cut to what the importer takes at once, so a long mail never holds the window and the row
   // is measured with its text.
-  showLastMessage(tolvane::convertHtmlToNSAttributedString(startOf(html, MailBodyImporter::kImmediateBytes)));
+  showLastMessage(tolvane::convertHtmlToNSAttributedString(MailBodyImporter::immediatePart(html)));
   const auto code = MessageCodes::newest(emails);
   codeChip->setCode(code ? QString::fromStdString(*code) : QString());
   auto image = platform::Image::named(QString::fromLatin1(isAddedToFavorite ? "favoritesActive" : "favoritesInactive"));

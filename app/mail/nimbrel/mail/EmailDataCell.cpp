@@ -4,7 +4,6 @@
 #include "nimbrel/mail/EmailDataCell.h"
 
 #include <QTextBoundaryFinder>
-#include <algorithm>
 
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/common/NewMark.h"
@@ -32,9 +31,7 @@ EmailDataCell::EmailDataCell(QWidget* parent) : platform::TableViewCell(parent) 
 
 std::string EmailDataCell::plainTextOf(const std::string& body) {
   // The start of a long body is enough for a preview, and keeps a row quick to build.
-  std::size_t cut = std::min(body.size(), MailBodyImporter::kImmediateBytes);
-  while (cut < body.size() && cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
-  const auto styled = tolvane::convertHtmlToNSAttributedString(std::string_view(body).substr(0, cut));
+  const auto styled = tolvane::convertHtmlToNSAttributedString(MailBodyImporter::immediatePart(body));
   return styled ? styled->plainText() : std::string();
 }
 

@@ -42,6 +42,13 @@ void keep(std::string html, const std::optional<tolvane::StyledText>& styled) {
 
 MailBodyImporter::MailBodyImporter() : state_(std::make_shared<State>()) {}
 
+std::string MailBodyImporter::immediatePart(const std::string& html) {
+  if (html.size() <= kImmediateBytes) return html;
+  std::size_t cut = kImmediateBytes;
+  while (cut > 0 && (static_cast<unsigned char>(html[cut]) & 0xC0) == 0x80) --cut;
+  return html.substr(0, cut);
+}
+
 bool MailBodyImporter::import(std::string html, Completion completion) {
   const std::uint64_t ticket = ++state_->generation;
   if (html.size() <= kImmediateBytes) {

@@ -30,6 +30,9 @@ class MailBodyImporter {
 
   MailBodyImporter();
 
+  // The start of `html` that is imported at once: at most kImmediateBytes, cut at a character.
+  static std::string immediatePart(const std::string& html);
+
   // Calls `completion` on the main thread: before returning for a small body, later for a large
   // one. Answers whether it was called already.
   bool import(std::string html, Completion completion);
