@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <chrono>
 #include <cstdio>
@@ -135,20 +136,21 @@ struct PreferencesStore::Impl {
 
   // The folder is private to the user, whoever set the umask; so is the file, created before
   // SQLite opens it (its journal files take the file's permissions).
-  bool preparePrivateFile() const {
+  bool preparePrivateFile(std::string& why) const {
     const auto folder = path.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (::chmod(folder.c_str(), 0700) != 0) {
-      say("cannot use the preferences folder " + folder.string());
+      why = "cannot use the folder " + folder.string() + ": " + std::strerror(errno);
       return false;
     }
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-      say("cannot create the preferences file " + path.string());
+      why = std::strerror(errno);
       return false;
     }
     const bool ok = ::fchmod(fd, 0600) == 0;
+    if (!ok) why = std::strerror(errno);
     ::close(fd);
     return ok;
   }
@@ -181,10 +183,7 @@ struct PreferencesStore::Impl {
   // Opens the file (creating it, and its folder) and sets it up: SQLITE_OK, or the error with
   // what was wrong in `why` (and no connection).
   int tryOpen(std::string& why) const {
-    if (!preparePrivateFile()) {
-      why = "the file cannot be created";
-      return SQLITE_CANTOPEN;
-    }
+    if (!preparePrivateFile(why)) return SQLITE_CANTOPEN;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db, 1);

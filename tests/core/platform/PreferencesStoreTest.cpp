@@ -254,6 +254,21 @@ TEST(PreferencesStore, ProcessesRecoveringADamagedFileAtOnceLoseNoWrite) {
   }
 }
 
+// A store that cannot be opened fails every read, and says why once, not once per read.
+TEST(PreferencesStore, AFolderInPlaceOfTheStoreIsReportedOnce) {
+  nimbrel::test::ScopedConfigHome home;
+  const auto path = PreferencesStore("folder").path();
+  std::filesystem::create_directories(path);
+  testing::internal::CaptureStderr();
+  PreferencesStore store("folder");
+  for (int i = 0; i < 300; ++i) EXPECT_TRUE(store.readString("key").failed);
+  EXPECT_FALSE(store.setString("key", "value"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  EXPECT_NE(err.find(path.string()), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_directory(path)) << "never moved or removed";
+}
+
 TEST(PreferencesStore, APartlyOverwrittenFileIsDetectedWhenOpenedNotLeftHalfReadable) {
   nimbrel::test::ScopedConfigHome home;
   std::filesystem::path path;
