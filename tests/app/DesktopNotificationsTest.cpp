@@ -147,14 +147,16 @@ TEST_F(NotificationFixture, ANewCodeIsAnnouncedOnlyWhileTheWindowIsNotActive) {
 // A sender is text: shown as written where the service reads markup in the body (escaped), and
 // as it is where the service reads plain text.
 TEST_F(NotificationFixture, TheBodyIsEscapedForAServiceThatReadsMarkup) {
-  const QString from = QStringLiteral("Name <a@b.test> <a href=\"https://x.test\">win</a> <img src=\"file:///etc\"> & co");
+  const QString from =
+      QStringLiteral("Name <a@b.test> <a href=\"https://x.test\">win</a> <img src=\"file:///etc\"> & co");
   const QString to = QStringLiteral("box@mail.test");
   struct Case {
     QStringList capabilities;
     QString fromAsSent;
   };
   const Case cases[] = {
-      {{QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("body-hyperlinks")}, from.toHtmlEscaped()},
+      {{QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("body-hyperlinks")},
+       from.toHtmlEscaped()},
       {{QStringLiteral("body"), QStringLiteral("actions")}, from},
       {{}, from},
   };

@@ -69,10 +69,10 @@ std::optional<std::chrono::system_clock::time_point> parseDate(std::string_view 
   // A time point counts nanoseconds in 64 bits: about 1678 to 2262. A date outside that cannot
   // be represented and is taken as unparsable (the check comes before any conversion overflows).
   using Duration = std::chrono::system_clock::duration;
-  constexpr double kLatest = static_cast<double>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Duration::max()).count() - 1);
-  constexpr double kEarliest = static_cast<double>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Duration::min()).count() + 1);
+  constexpr double kLatest =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(Duration::max()).count() - 1);
+  constexpr double kEarliest =
+      static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(Duration::min()).count() + 1);
   if (!(date >= kEarliest && date <= kLatest)) return std::nullopt;
   const auto millis = std::chrono::milliseconds(static_cast<long long>(date));
   return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(millis));

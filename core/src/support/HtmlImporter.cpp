@@ -156,7 +156,8 @@ std::optional<StyledText> HtmlImporter::import(std::string_view html, std::strin
     return std::nullopt;
   }
   std::optional<StyledText> text;
-  parseWithinLimits(html, [&](const GumboNode* document, const TreeShape&) { text = StyledTextBuilder::build(document); });
+  parseWithinLimits(html,
+                    [&](const GumboNode* document, const TreeShape&) { text = StyledTextBuilder::build(document); });
   if (!text && error) *error = "The text could not be read as HTML.";
   return text;
 }

@@ -20,19 +20,19 @@ bool isTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f'
 
 // What the tree construction rules say about an HTML element, by name.
 enum Kind : std::uint32_t {
-  kVoid = 1u << 0,         // never stays open
-  kSpecial = 1u << 1,      // stops "any other end tag" and the list item search
-  kScope = 1u << 2,        // bounds the default scope
-  kFormatting = 1u << 3,   // kept in the list of active formatting elements
-  kImpliedEnd = 1u << 4,   // closed by "generate implied end tags"
-  kClosesP = 1u << 5,      // its start tag closes an open p
-  kMarker = 1u << 6,       // puts a marker in the list of active formatting elements
-  kHeading = 1u << 7,      // h1 to h6
-  kTablePart = 1u << 8,    // ignored outside a table
-  kBreakout = 1u << 9,     // leaves foreign content
-  kRawText = 1u << 10,     // its content is text up to its end tag
-  kReconstructs = 1u << 11,  // reopens the active formatting elements before it is inserted
-  kNotInserted = 1u << 12,   // html, head, body: merged into the ones that exist
+  kVoid = 1u << 0,              // never stays open
+  kSpecial = 1u << 1,           // stops "any other end tag" and the list item search
+  kScope = 1u << 2,             // bounds the default scope
+  kFormatting = 1u << 3,        // kept in the list of active formatting elements
+  kImpliedEnd = 1u << 4,        // closed by "generate implied end tags"
+  kClosesP = 1u << 5,           // its start tag closes an open p
+  kMarker = 1u << 6,            // puts a marker in the list of active formatting elements
+  kHeading = 1u << 7,           // h1 to h6
+  kTablePart = 1u << 8,         // ignored outside a table
+  kBreakout = 1u << 9,          // leaves foreign content
+  kRawText = 1u << 10,          // its content is text up to its end tag
+  kReconstructs = 1u << 11,     // reopens the active formatting elements before it is inserted
+  kNotInserted = 1u << 12,      // html, head, body: merged into the ones that exist
   kTableScopeStop = 1u << 13,   // bounds the table scope
   kListScopeStop = 1u << 14,    // bounds the list item scope, besides the default scope
   kButtonScopeStop = 1u << 15,  // bounds the button scope, besides the default scope
@@ -44,33 +44,35 @@ std::uint32_t kindOf(std::string_view name) {
     const auto add = [&k](std::initializer_list<std::string_view> names, std::uint32_t kind) {
       for (auto n : names) k[n] |= kind;
     };
-    add({"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr",
-         "keygen", "basefont", "bgsound", "frame", "image", "menuitem"},
+    add({"area",  "base",   "br",    "col", "embed",  "hr",       "img",     "input", "link",  "meta",
+         "param", "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame", "image", "menuitem"},
         kVoid);
-    add({"address", "applet", "area", "article", "aside", "base", "basefont", "bgsound", "blockquote", "body", "br",
-         "button", "caption", "center", "col", "colgroup", "dd", "details", "dir", "div", "dl", "dt", "embed",
-         "fieldset", "figcaption", "figure", "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6",
-         "head", "header", "hgroup", "hr", "html", "iframe", "img", "input", "keygen", "li", "link", "listing", "main",
-         "marquee", "menu", "meta", "nav", "noembed", "noframes", "noscript", "object", "ol", "p", "param",
-         "plaintext", "pre", "script", "search", "section", "select", "source", "style", "summary", "table", "tbody",
-         "td", "template", "textarea", "tfoot", "th", "thead", "title", "tr", "track", "ul", "wbr", "xmp", "dialog",
-         "image", "isindex", "menuitem"},
+    add({"address",  "applet",   "area",     "article", "aside",   "base",     "basefont",   "bgsound", "blockquote",
+         "body",     "br",       "button",   "caption", "center",  "col",      "colgroup",   "dd",      "details",
+         "dir",      "div",      "dl",       "dt",      "embed",   "fieldset", "figcaption", "figure",  "footer",
+         "form",     "frame",    "frameset", "h1",      "h2",      "h3",       "h4",         "h5",      "h6",
+         "head",     "header",   "hgroup",   "hr",      "html",    "iframe",   "img",        "input",   "keygen",
+         "li",       "link",     "listing",  "main",    "marquee", "menu",     "meta",       "nav",     "noembed",
+         "noframes", "noscript", "object",   "ol",      "p",       "param",    "plaintext",  "pre",     "script",
+         "search",   "section",  "select",   "source",  "style",   "summary",  "table",      "tbody",   "td",
+         "template", "textarea", "tfoot",    "th",      "thead",   "title",    "tr",         "track",   "ul",
+         "wbr",      "xmp",      "dialog",   "image",   "isindex", "menuitem"},
         kSpecial);
     add({"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"}, kScope);
-    add({"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"},
-        kFormatting);
+    add({"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"}, kFormatting);
     add({"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"}, kImpliedEnd);
-    add({"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div", "dl", "fieldset",
-         "figcaption", "figure", "footer", "header", "hgroup", "main", "menu", "nav", "ol", "p", "search", "section",
-         "summary", "ul", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "listing", "form", "plaintext", "hr", "xmp", "li",
-         "dd", "dt"},
+    add({"address",  "article",    "aside",   "blockquote", "center",    "details", "dialog", "dir",  "div", "dl",
+         "fieldset", "figcaption", "figure",  "footer",     "header",    "hgroup",  "main",   "menu", "nav", "ol",
+         "p",        "search",     "section", "summary",    "ul",        "h1",      "h2",     "h3",   "h4",  "h5",
+         "h6",       "pre",        "listing", "form",       "plaintext", "hr",      "xmp",    "li",   "dd",  "dt"},
         kClosesP);
     add({"applet", "marquee", "object", "td", "th", "caption", "template"}, kMarker);
     add({"h1", "h2", "h3", "h4", "h5", "h6"}, kHeading);
     add({"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"}, kTablePart);
-    add({"b", "big", "blockquote", "body", "br", "center", "code", "dd", "div", "dl", "dt", "em", "embed", "h1", "h2",
-         "h3", "h4", "h5", "h6", "head", "hr", "i", "img", "li", "listing", "menu", "meta", "nobr", "ol", "p", "pre",
-         "ruby", "s", "small", "span", "strong", "strike", "sub", "sup", "table", "tt", "u", "ul", "var"},
+    add({"b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
+         "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
+         "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
+         "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"},
         kBreakout);
     add({"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"}, kRawText);
     add({"applet", "button", "marquee", "object", "select", "br", "img", "input", "area", "embed", "keygen", "wbr",

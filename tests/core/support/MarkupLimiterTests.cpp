@@ -149,7 +149,8 @@ TEST(MarkupLimiter, TheParsedTreeStaysWithinTheLimits) {
       {"buttons", "", "<button><i>"},
       {"headings", "", "<h1><h2><div>"},
       {"script double escape", "<script><!--<script>", "</script><div>"},
-      {"many attributes after a bogus end tag", "</ <style><p" + attributes(cap * 3) + ">", "<i" + attributes(cap + 2) + ">"},
+      {"many attributes after a bogus end tag", "</ <style><p" + attributes(cap * 3) + ">",
+       "<i" + attributes(cap + 2) + ">"},
   };
   for (const auto& s : shapes) {
     for (const std::size_t count : {std::size_t{600}, std::size_t{8000}, std::size_t{64000}}) {

@@ -18,7 +18,7 @@ class DesktopNotifications {
  public:
   struct Notification {
     QString summary;
-    QString body;  // plain text: escaped for a service that reads markup in the body
+    QString body;                 // plain text: escaped for a service that reads markup in the body
     int expireMilliseconds = -1;  // -1: the service decides
   };
 
