@@ -5,7 +5,11 @@
 
 #include <gumbo.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -24,7 +28,8 @@ namespace {
 // once per level). The parser's live memory is bounded: past the budget the parse is abandoned.
 class ParserMemory {
  public:
-  explicit ParserMemory(std::size_t budget) : budget_(budget) {}
+  ParserMemory(std::size_t budget, std::chrono::nanoseconds cpuBudget)
+      : budget_(budget), cpuDeadline_(threadCpuTime() + cpuBudget) {}
   ParserMemory(const ParserMemory&) = delete;
   ParserMemory& operator=(const ParserMemory&) = delete;
   ~ParserMemory() { release(); }
@@ -66,9 +71,17 @@ class ParserMemory {
     std::size_t size;
   };
 
+  static std::chrono::nanoseconds threadCpuTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  }
+
   static void* allocate(void* userdata, std::size_t size) {
     auto* self = static_cast<ParserMemory*>(userdata);
     if (size > self->budget_ || self->live_ > self->budget_ - size) std::longjmp(self->overBudget_, 1);
+    // The parser allocates for every element it makes, so its time is looked at as it works.
+    if (++self->allocations_ % 512 == 0 && threadCpuTime() > self->cpuDeadline_) std::longjmp(self->overBudget_, 1);
     auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + size));
     if (!block) std::longjmp(self->overBudget_, 1);
     block->size = size;
@@ -93,6 +106,8 @@ class ParserMemory {
   Block head_{&head_, &head_, 0};
   std::size_t budget_;
   std::size_t live_ = 0;
+  std::chrono::nanoseconds cpuDeadline_;
+  std::uint64_t allocations_ = 0;
   std::jmp_buf overBudget_;
 };
 
@@ -129,10 +144,13 @@ bool withinLimits(const HtmlImporter::TreeShape& shape) {
 template <typename Use>
 bool parseWithinLimits(std::string_view html, Use&& use) {
   const std::size_t budget = HtmlImporter::kMemoryBudget + HtmlImporter::kMemoryPerByte * html.size();
+  const std::chrono::nanoseconds cpuBudget =
+      HtmlImporter::kCpuBudget + HtmlImporter::kCpuPerMiB * static_cast<std::int64_t>(html.size() / 1024) / 1024;
   for (const auto mode : {MarkupLimiter::Mode::model, MarkupLimiter::Mode::strict}) {
     const std::optional<std::string> limited = MarkupLimiter::limit(html, mode);
     const std::string_view source = limited ? std::string_view(*limited) : html;
-    ParserMemory memory(budget);
+    // The strict form is linear by construction: its parse is never cut short.
+    ParserMemory memory(budget, mode == MarkupLimiter::Mode::strict ? std::chrono::hours(24) : cpuBudget);
     const GumboOutput* output = memory.parse(source);
     if (!output) continue;
     HtmlImporter::TreeShape shape = measure(output->document);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,13 +21,17 @@ namespace tolvane {
 //
 // The parser's input is bounded first (MarkupLimiter); the tree it builds is then measured, and
 // should it exceed the limits after all, or the parser's memory exceed kMemoryBudget plus
-// kMemoryPerByte per input byte, the document is parsed again in the limiter's strict form. The
-// tree is freed block by block, never by walking it, so no depth of tree can exhaust the stack.
+// kMemoryPerByte per input byte, or its processor time kCpuBudget plus kCpuPerMiB per MiB of
+// input (far beyond what a parse within the limits takes), the document is parsed again in the
+// limiter's strict form, whose work is linear by construction. The tree is freed block by block,
+// never by walking it, so no depth of tree can exhaust the stack.
 class HtmlImporter {
  public:
   static constexpr std::size_t kMaxHtmlBytes = 64u * 1024u * 1024u;
   static constexpr std::size_t kMemoryBudget = 64u * 1024u * 1024u;
   static constexpr std::size_t kMemoryPerByte = 48;
+  static constexpr std::chrono::nanoseconds kCpuBudget = std::chrono::milliseconds(500);
+  static constexpr std::chrono::nanoseconds kCpuPerMiB = std::chrono::seconds(2);
 
   static std::optional<StyledText> import(std::string_view html, std::string* error = nullptr);
   // The text with its character references decoded as a browser decodes them in text (every

@@ -113,8 +113,15 @@ class TreeModel {
       return push(name, true, false);
     }
     if (kind & kNotInserted) return true;
+    if (framesets_ > 0) {
+      // Past a frameset the parser keeps only framesets and frames; counting the rest as open
+      // is on the safe side.
+      if (kind & kVoid) return true;
+      return push(name);
+    }
     if (selects_ > 0) return startTagInSelect(name, kind);
-    if ((kind & kTablePart) && !inScope("table", kTableScope)) return true;  // ignored
+    // Outside a table (or a template, which may hold its parts) the parts of a table are ignored.
+    if ((kind & kTablePart) && !inScope("table", kTableScope) && openByName_[nameId("template")] == 0) return true;
     if (kind & kVoid) {
       if (kind & kReconstructs) reconstruct();
       return true;
@@ -128,6 +135,7 @@ class TreeModel {
     if (name == "rb" || name == "rtc" || name == "rp" || name == "rt") {
       if (inScope("ruby", kDefaultScope)) generateImpliedEndTags(name == "rp" || name == "rt" ? "rtc" : "");
     }
+    if (name == "nobr" && inScope("nobr", kDefaultScope)) adoptionAgency("nobr");
     if (name == "a") {
       const int active = lastActive("a");
       if (active >= 0) {
@@ -163,6 +171,7 @@ class TreeModel {
     if (implied >= 1) push(name == "tr" ? "tbody" : "tr");
     push(name);
     if (name == "select") ++selects_;
+    if (name == "frameset") ++framesets_;
     if (kind & kMarker) list_.push_back(Active{-1, {}, {}});
     if (kind & kFormatting) addFormatting(name, attributes);
     return true;
@@ -184,6 +193,10 @@ class TreeModel {
       if (stack_[k].integration) break;
     }
     const std::uint32_t kind = kindOf(name);
+    if (framesets_ > 0) {
+      if (name == "frameset") popThrough("frameset");
+      return true;
+    }
     if (selects_ > 0) {
       if (name == "select") popThrough("select");
       if (name == "option" && topIs("option")) pop();
@@ -286,6 +299,7 @@ class TreeModel {
     onStack_[e.id] = false;
     if (inList_[e.id]) ++offStack_;
     if (!e.foreign && e.name == "select" && selects_ > 0) --selects_;
+    if (!e.foreign && e.name == "frameset" && framesets_ > 0) --framesets_;
     if (e.kind & kMarker) clearToLastMarker();
     --openByName_[e.nameId];
     stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(k));
@@ -489,6 +503,7 @@ class TreeModel {
   int nextId_ = 0;
   int offStack_ = 0;  // entries of the list that the parser reopens when text follows
   int selects_ = 0;
+  int framesets_ = 0;
   std::unordered_map<std::string, int> dropped_;
   std::unordered_map<std::string, int> nameIds_;
   std::vector<int> openByName_;  // entries on the stack, by name id

@@ -163,6 +163,21 @@ TEST(MarkupLimiter, TheParsedTreeStaysWithinTheLimits) {
   }
 }
 
+// Where the parser builds deeper than the limiter's model foresaw (or works too long on it), the
+// document is parsed again in the strict form: the tree stays within the limits all the same.
+TEST(MarkupLimiter, WhatTheModelMissesFallsBackToTheStrictForm) {
+  for (const std::string unit : {"<b><nobr><p><hr>", "<rt><tbody><annotation-xml><math></td><colgroup></b></select>"}) {
+    const auto shape = HtmlImporter::shape(repeat(unit, 256 * 1024 / unit.size()));
+    ASSERT_TRUE(shape) << unit;
+    EXPECT_LE(shape->depth, MarkupLimiter::kMaxDepth + 4) << unit;
+    EXPECT_LE(shape->attributes, MarkupLimiter::kMaxAttributes) << unit;
+  }
+  // The strict form keeps only the first tags, whatever they mean.
+  const auto strict = MarkupLimiter::limit(repeat("<div>", 1000) + "x", MarkupLimiter::Mode::strict);
+  ASSERT_TRUE(strict);
+  EXPECT_EQ(*strict, repeat("<div>", MarkupLimiter::kStrictTags) + "x");
+}
+
 // The import never recurses along the tree: a hostile body imports on a thread with a small stack.
 TEST(MarkupLimiter, HostileBodiesImportOnASmallStack) {
   struct Job {
