@@ -203,7 +203,8 @@ std::string HtmlImporter::decodeCharacterReferences(std::string_view text) {
       source += c;
     }
   }
-  ParserMemory memory(kMemoryBudget + kMemoryPerByte * source.size());
+  // With no tag in it, the parse is linear: it is never cut short.
+  ParserMemory memory(kMemoryBudget + kMemoryPerByte * source.size(), std::chrono::hours(24));
   const GumboOutput* output = memory.parse(source);
   if (!output) return std::string(text);
   // document > html > body > textarea > text
