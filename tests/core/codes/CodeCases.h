@@ -76,7 +76,7 @@ inline constexpr CodeCase kCodeCases[] = {
     {"es", "Tu clave de acceso temporal: 90213", "90213"},
     {"es", "Código de confirmación: QX7K29", "QX7K29"},
     {"es", "Tu pedido 448120 llegará el 15/03/2024.", nullptr},
-    {"es", "Compra por 1500 MXN en OXXO con tarjeta terminada en 4421.", nullptr},
+    {"es", "Compra por 1500 MXN en Tiendas Norvo con tarjeta terminada en 4421.", nullptr},
     {"es", "Llámanos al +34 912 345 678 de 9:00 a 18:00.", nullptr},
     {"es", "Usa el código promocional VERANO2024 y ahorra un 20%.", nullptr},
 
