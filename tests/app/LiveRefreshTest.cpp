@@ -108,7 +108,7 @@ TEST(LiveRefresh, BacksOffOnFailuresHonoursRetryAfterAndReturnsToTheInterval) {
       {tolvane::LoadError{"sim7", "", "Connection refused"}, 40},
       {std::nullopt, 10},
       {refusal(429, 35s), 35},            // Retry-After asks for longer than the back-off
-      {refusal(503, 1s), 10},             // a short one is honoured, but never below the interval
+      {refusal(503, 1s), 40},             // a shorter one never cuts the back-off short
       {refusal(500, 300s), 80},           // only 429 and 503 carry a Retry-After that counts
       {refusal(429, std::nullopt), 120},  // without one it is a plain failure; the back-off stops at 2 min
       {std::nullopt, 10},

@@ -222,8 +222,10 @@ MailCounts mailCounts(const SimProcess& sim) {
 TEST(WaitCli, MailReadsOnlyMessagesItHasNotSeen) {
   SimProcess sim;
   const std::string address = "reads1@inbox.sim.test";
+  // Dated well before the command starts, so that none of them counts as new.
   for (int i = 0; i < 5; ++i) {
-    post(sim, "mail", "/sim/mail", {{"address", address}, {"subject", "Old " + std::to_string(i)}, {"text", "old"}});
+    post(sim, "mail", "/sim/mail",
+         {{"address", address}, {"subject", "Old " + std::to_string(i)}, {"text", "old"}, {"age", "120"}});
   }
   // The box as it is, for comparing afterwards (the simulator adds mail of its own now and then).
   const auto messagesInBox = [&] {

@@ -50,10 +50,14 @@ std::vector<SimInbox::Sent> SimInbox::sentTo(const std::string& key) const {
 }
 
 void SimInbox::registerRoutes(httplib::Server& server) {
-  auto store = [this](const std::string& key, Sent sent, httplib::Response& res) {
+  // `age` (seconds, optional) dates the message that long before now: a test can send mail that was
+  // plainly there before a command started.
+  auto store = [this](const std::string& key, Sent sent, const httplib::Request& req, httplib::Response& res) {
+    const auto age = smallNumber(req, "age", 0, 86400);
+    if (!age) return refuse(res, "age must be seconds, to 86400");
     std::lock_guard lock(mutex_);
     sent.serial = ++serial_;
-    sent.at = std::chrono::system_clock::now();
+    sent.at = std::chrono::system_clock::now() - std::chrono::seconds(*age);
     auto& list = sent_[key];
     if (list.size() >= kMaxSentPerKey) list.erase(list.begin());
     list.push_back(std::move(sent));
@@ -70,7 +74,7 @@ void SimInbox::registerRoutes(httplib::Server& server) {
     if (!digitsOnly(number)) return refuse(res, "number must be the number's digits");
     if (text.empty() || text.size() > kMaxText) return refuse(res, "text must be 1 to 65536 bytes");
     store(source + "/" + number,
-          Sent{req.has_param("from") ? req.get_param_value("from") : "nimbrel-sim", "", text, {}}, res);
+          Sent{req.has_param("from") ? req.get_param_value("from") : "nimbrel-sim", "", text, {}}, req, res);
   });
   server.Post("/sim/mail", [store](const httplib::Request& req, httplib::Response& res) {
     const std::string address = req.get_param_value("address");
@@ -81,7 +85,7 @@ void SimInbox::registerRoutes(httplib::Server& server) {
     }
     if (text.size() > kMaxText) return refuse(res, "text must be at most 65536 bytes");
     const std::string from = req.has_param("from") ? req.get_param_value("from") : "nimbrel-sim <sim@sim.test>";
-    store("mail/" + lower(address), Sent{from, req.get_param_value("subject"), text, {}}, res);
+    store("mail/" + lower(address), Sent{from, req.get_param_value("subject"), text, {}}, req, res);
   });
   server.Post("/sim/throttle", [this](const httplib::Request& req, httplib::Response& res) {
     const auto count = smallNumber(req, "count", 1, 1000);

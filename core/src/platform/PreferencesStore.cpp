@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -136,7 +137,9 @@ struct PreferencesStore::Impl {
 
   // The folder is private to the user, whoever set the umask; so is the file, created before
   // SQLite opens it (its journal files take the file's permissions).
-  bool preparePrivateFile(std::string& why) const {
+  // Only a process holding the recovery lock creates the file (`create`), so that no store is ever
+  // started beside one that another process is starting or recovering.
+  bool preparePrivateFile(bool create, std::string& why) const {
     const auto folder = path.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -144,9 +147,16 @@ struct PreferencesStore::Impl {
       why = "cannot use the folder " + folder.string() + ": " + std::strerror(errno);
       return false;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd < 0) {
       why = std::strerror(errno);
+      return false;
+    }
+    struct stat info {};
+    if (!create && ::fstat(fd, &info) == 0 && info.st_size == 0) {
+      // Another process has just started it and is setting it up under the lock: wait for that.
+      ::close(fd);
+      why = "the store is being set up";
       return false;
     }
     const bool ok = ::fchmod(fd, 0600) == 0;
@@ -182,8 +192,8 @@ struct PreferencesStore::Impl {
 
   // Opens the file (creating it, and its folder) and sets it up: SQLITE_OK, or the error with
   // what was wrong in `why` (and no connection).
-  int tryOpen(std::string& why) const {
-    if (!preparePrivateFile(why)) return SQLITE_CANTOPEN;
+  int tryOpen(bool create, std::string& why) const {
+    if (!preparePrivateFile(create, why)) return SQLITE_CANTOPEN;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db, 1);
@@ -219,23 +229,37 @@ struct PreferencesStore::Impl {
     std::error_code ec;
     if (!forWrite && !std::filesystem::exists(path, ec)) return false;
     std::string why;
-    int rc = tryOpen(why);
+    const std::string lockPath = path.string() + ".lock";
+    // A store is only ever started under the recovery lock, so that a process holding it never
+    // finds a store that another one is still setting up (which would read as damaged).
+    std::optional<RecoveryLock> lock;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) lock.emplace(lockPath);
+    int rc = tryOpen(lock.has_value(), why);
     if (rc == SQLITE_OK) return true;
-    if (isDamage(rc)) {
-      RecoveryLock lock(path.string() + ".lock");
-      if (!lock.held()) {
-        say("the preferences file " + path.string() + " is damaged (" + why + ") and cannot be recovered now");
-        return false;
-      }
-      why.clear();
-      rc = tryOpen(why);
-      if (rc == SQLITE_OK) return true;
+    // Whatever went wrong may come from another process that is recovering the file right now (it
+    // moves the file away and starts a fresh one): look again under the recovery lock, once that
+    // recovery is over, before calling the store damaged or unusable.
+    const bool triedUnderLock = lock.has_value();
+    if (!lock) lock.emplace(lockPath);
+    if (!lock->held()) {
       if (isDamage(rc)) {
-        if (!putAside(why)) return false;
-        why.clear();
-        rc = tryOpen(why);
-        if (rc == SQLITE_OK) return true;
+        say("the preferences file " + path.string() + " is damaged (" + why + ") and cannot be recovered now");
+      } else {
+        say("cannot open the preferences file " + path.string() + " (" + why + ")");
       }
+      return false;
+    }
+    if (!triedUnderLock) {
+      why.clear();
+      rc = tryOpen(true, why);
+      if (rc == SQLITE_OK) return true;
+    }
+    if (isDamage(rc)) {
+      if (!putAside(why)) return false;
+      why.clear();
+      rc = tryOpen(true, why);
+      if (rc == SQLITE_OK) return true;
     }
     say("cannot open the preferences file " + path.string() + " (" + why + ")");
     return false;
