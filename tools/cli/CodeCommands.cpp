@@ -3,6 +3,8 @@
 
 // tolvane code: the verification code of each message read from standard input.
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -37,10 +39,12 @@ LineRead readLine(std::istream& in, std::string& line, std::size_t limit) {
   }
 }
 
-// Reads one JSON string per line (blank lines are skipped) and prints one array: each message's
-// code, or null. A line that is not a JSON string, or longer than the limit, stops it with a
-// message naming the line, and nothing is printed.
-int codes() {
+// Reads one message per line and prints one array with an element for every line: each
+// message's code, or null. A message is a JSON string, or with `asText` the line as it is (without
+// a carriage return before its line feed); a blank line is a message without a code. A line that
+// is not a JSON string (without `asText`), or longer than the limit, stops it with a message
+// naming the line, and nothing is printed.
+int codes(bool asText) {
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   std::string line;
   for (std::size_t number = 1;; ++number) {
@@ -50,12 +54,22 @@ int codes() {
       return fail("line " + std::to_string(number) + " of standard input is longer than the limit of " +
                   std::to_string(kMaxLineBytes) + " bytes");
     }
-    if (blank(line)) continue;
-    const auto message = nlohmann::json::parse(line, nullptr, false);
-    if (message.is_discarded() || !message.is_string()) {
-      return fail("line " + std::to_string(number) + " of standard input is not a JSON string");
+    if (blank(line)) {
+      out.push_back(nullptr);
+      continue;
     }
-    const auto code = verificationCode(message.get_ref<const std::string&>());
+    std::optional<std::string> code;
+    if (asText) {
+      if (line.back() == '\r') line.pop_back();
+      code = verificationCode(line);
+    } else {
+      const auto message = nlohmann::json::parse(line, nullptr, false);
+      if (message.is_discarded() || !message.is_string()) {
+        return fail("line " + std::to_string(number) +
+                    " of standard input is not a JSON string (--text reads plain lines)");
+      }
+      code = verificationCode(message.get_ref<const std::string&>());
+    }
     out.push_back(code ? nlohmann::ordered_json(*code) : nlohmann::ordered_json(nullptr));
   }
   printJson(out);
@@ -65,10 +79,12 @@ int codes() {
 }  // namespace
 
 void addCodeCommands(Command app, int& status) {
-  app.subcommand("code",
-                 "the verification code of each message on standard input (one JSON string a line, "
-                 "at most 1 MiB): one JSON array of codes or null, in order")
-      .callback([&status] { status = codes(); });
+  auto asText = std::make_shared<bool>(false);
+  auto code = app.subcommand("code",
+                             "the verification code of each message on standard input, one message a line (a JSON "
+                             "string, at most 1 MiB): one JSON array with the code or null for every line, in order");
+  code.flag("--text", *asText, "each line is a message as plain text rather than a JSON string");
+  code.callback([&status, asText] { status = codes(*asText); });
 }
 
 }  // namespace tolvane::cli

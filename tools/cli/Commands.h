@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "CommandLine.h"
+#include "Output.h"
 #include "tolvane/ServiceAddresses.h"
+#include "tolvane/sources/ServerType.h"
 
 namespace tolvane::cli {
 
@@ -22,25 +24,21 @@ void addCodeCommands(Command app, int& status);
 void addWaitCommands(Command app, int& status);
 void addStatusCommand(Command app, int& status);
 
-// The service addresses in force: the compiled-in ones or those the environment sets, read once
-// at start-up by main.cpp.
+// The service addresses in force: the compiled-in ones, the settings file's or those the
+// environment sets, read once at start-up by main.cpp. Throws CommandRefused when they cannot be
+// used.
 const ServiceAddresses& serviceAddresses();
 
 // --timeout SECONDS on a command that reaches a service: how long each of its requests may go
 // unanswered before it fails as timed out (default 60).
 void addRequestTimeoutOption(Command command);
 
+// Refuses (WrongUsage) a number's smsUrl that is a page of another source than `source`: its
+// messages would be read as that source's and come out wrong or empty.
+void checkNumberPage(ServerType source, const std::string& smsUrl);
+
 // Accepts one of the source names (sim7, onlineSim, smsOnline, receiveSms); the error names the
 // rejected value and the choices.
 Check sourceName();
-
-// From here on the library's own lines on standard output (its log) go to standard error, and
-// printJson still reaches the real standard output, so that the output stays parseable.
-void separateLogsFromJson();
-void printJson(const nlohmann::ordered_json& value);
-// One line of plain text on the real standard output.
-void printLine(const std::string& text);
-// A clear message on standard error; returns the usage exit status 2.
-int fail(const std::string& message);
 
 }  // namespace tolvane::cli

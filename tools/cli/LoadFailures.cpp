@@ -3,7 +3,7 @@
 
 #include "LoadFailures.h"
 
-#include <iostream>
+#include "Output.h"
 
 namespace tolvane::cli {
 
@@ -17,7 +17,7 @@ LoadErrorHandler LoadFailures::handler() {
 
 int LoadFailures::report() const {
   std::lock_guard lock(state_->mutex);
-  for (const auto& error : state_->errors) std::cerr << "tolvane: " << error.describe() << "\n";
+  for (const auto& error : state_->errors) cli::report(error.describe());
   return state_->errors.empty() ? 0 : 1;
 }
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
-#include <iostream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +33,6 @@ bool parseId(const std::string& text, std::int64_t& id) {
 
 // tolvane mail new
 int newMailboxes() {
-  separateLogsFromJson();
   auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;  // named on standard error after what could be read, and failing the run
   std::promise<std::vector<EmailsData>> done;
@@ -47,7 +46,6 @@ int newMailboxes() {
 // tolvane mail list ADDRESS: the listing and every message read, within twice the time limit of
 // one request whatever the service does (a mailbox has many reads, a few at a time).
 int listMessages(const std::string& address) {
-  separateLogsFromJson();
   auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;
   using Messages = std::vector<EmailsData::EmailData>;
@@ -60,8 +58,9 @@ int listMessages(const std::string& address) {
   printJson(out);
   const int status = failures.report();
   if (!listed.ok) {
-    std::cerr << "tolvane: " << address << ": the messages could not all be read within "
-              << static_cast<double>(limit.count()) / 1000.0 << " s\n";
+    std::ostringstream seconds;
+    seconds << static_cast<double>(limit.count()) / 1000.0;
+    report(address + ": the messages could not all be read within " + seconds.str() + " s");
     return 1;
   }
   return status;
@@ -69,7 +68,6 @@ int listMessages(const std::string& address) {
 
 // tolvane mail read ID ADDRESS
 int readMessage(std::int64_t id, const std::string& address) {
-  separateLogsFromJson();
   auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;
   std::promise<std::optional<EmailsData::EmailData>> done;

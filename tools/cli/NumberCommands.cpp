@@ -90,9 +90,9 @@ std::string sourceNames() { return "sim7, onlineSim, smsOnline, receiveSms"; }
 
 // tolvane parse SOURCE numbers|messages [FILE]
 int parse(ServerType source, bool numbers, const std::string& path) {
-  separateLogsFromJson();
+  const std::string inputName = path == "-" ? std::string("standard input") : path;
   const auto read = readInput(path);
-  if (!read.text) return fail((path == "-" ? std::string("standard input") : path) + " " + read.problem);
+  if (!read.text) return fail(inputName + " " + read.problem);
   const auto& input = read.text;
 
   if (source == ServerType::onlineSim) {
@@ -107,8 +107,8 @@ int parse(ServerType source, bool numbers, const std::string& path) {
         printJson(messagesJson(OnlineSimParcer::smsData(decodeJson<OnlineSimParcer::PhoneMessagesResponse>(*input))));
       }
     } catch (const DecodingError& error) {
-      std::cerr << "tolvane: the answer does not decode: " << error.what() << "\n";
-      printJson(nlohmann::ordered_json::array());
+      // Unreadable input, not an empty list.
+      return fail(inputName + " is not an answer of onlineSim: " + error.what());
     }
     return 0;
   }
@@ -145,9 +145,15 @@ class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
     return [self = this->shared_from_this(), slot](T value) {
       std::lock_guard lock(self->mutex_);
       self->slots_[slot].value = std::move(value);
-      ++self->slots_[slot].received;
+      if (++self->slots_[slot].received == 1) ++self->answered_;
+      if (self->onAnswer_) self->onAnswer_(self->answered_, self->slots_.size());
       self->changed_.notify_all();
     };
+  }
+  // Called with the number of requests answered (at least once) and of all, at every delivery.
+  void onAnswer(std::function<void(std::size_t answered, std::size_t all)> hook) {
+    std::lock_guard lock(mutex_);
+    onAnswer_ = std::move(hook);
   }
   // Waits until every request delivered all it should, or its last chance passed.
   void wait() {
@@ -185,18 +191,26 @@ class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Slot> slots_;
+  std::size_t answered_ = 0;
+  std::function<void(std::size_t, std::size_t)> onAnswer_;
 };
 
 // tolvane numbers [SOURCE...]
 int numbersCommand(std::vector<ServerType> sources) {
-  separateLogsFromJson();
   if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
 
   auto converter = HTMLConverter::create(serviceAddresses());
+  Progress progress;
+  const auto show = progress.updater();
+  const std::string sourcesAsked = std::to_string(sources.size());
   LoadFailures failures;
   // Each source's outcome is kept for `tolvane status` and the application's Sources.
   auto statusStore = std::make_shared<SourceStatusStore>();
   auto lists = std::make_shared<Deliveries<TelefonDataList>>();
+  show("0 of " + sourcesAsked + " sources answered");
+  lists->onAnswer([show, sourcesAsked](std::size_t answered, std::size_t) {
+    show(std::to_string(answered) + " of " + sourcesAsked + " sources answered");
+  });
   std::vector<std::size_t> listSlots;
   std::vector<SourceLoadProbe> probes;
   for (auto source : sources) {
@@ -209,6 +223,10 @@ int numbersCommand(std::vector<ServerType> sources) {
 
   std::vector<TelefonDataList> found;
   auto messages = std::make_shared<Deliveries<std::vector<SmsData>>>();
+  messages->onAnswer([show, sourcesAsked](std::size_t answered, std::size_t all) {
+    show(sourcesAsked + " sources answered, " + std::to_string(answered) + " of " + std::to_string(all) +
+         " numbers with messages");
+  });
   std::vector<std::pair<std::shared_ptr<TelefonData>, std::size_t>> pending;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     const bool complete = lists->complete(listSlots[i]);
@@ -238,7 +256,7 @@ int numbersCommand(std::vector<ServerType> sources) {
 
 // tolvane messages SOURCE SMSURL
 int messagesCommand(ServerType source, const std::string& smsUrl) {
-  separateLogsFromJson();
+  checkNumberPage(source, smsUrl);
   auto converter = HTMLConverter::create(serviceAddresses());
   auto messages = std::make_shared<Deliveries<std::vector<SmsData>>>();
   const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(source));
@@ -250,6 +268,28 @@ int messagesCommand(ServerType source, const std::string& smsUrl) {
 }
 
 }  // namespace
+
+void checkNumberPage(ServerType source, const std::string& smsUrl) {
+  const auto& addresses = serviceAddresses();
+  // The source whose address starts the URL, the longest address first (one may lie inside another).
+  std::optional<ServerType> owner;
+  std::size_t longest = 0;
+  for (auto candidate : kAllServerTypes) {
+    for (const auto& field : ServiceAddresses::fields()) {
+      const std::string name = field.name;
+      if (name == caseName(candidate) || (candidate == ServerType::sim7 && name == "sim7Site")) {
+        const std::string& base = addresses.*field.member;
+        if (base.size() > longest && smsUrl.rfind(base, 0) == 0) {
+          owner = candidate;
+          longest = base.size();
+        }
+      }
+    }
+  }
+  if (owner && *owner != source) {
+    throw WrongUsage{"SMSURL: '" + smsUrl + "' is a number of " + caseName(*owner) + ", not of " + caseName(source)};
+  }
+}
 
 Check sourceName() {
   return [](const std::string& name) -> std::string {

@@ -4,7 +4,9 @@
 // tolvane status [SOURCE...]: loads each source's numbers now (or, with --recorded, only reads
 // what earlier loads kept) and prints how every source fares; exit 1 when a source is down.
 #include <chrono>
-#include <iostream>
+#include <atomic>
+#include <functional>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -43,18 +45,37 @@ json statusJson(const SourceStatus& status) {
           {"durationMs", status.lastDuration ? json(status.lastDuration->count()) : json(nullptr)}};
 }
 
+using Show = std::function<void(const std::string&)>;
+
+std::string answeredText(std::size_t answered, std::size_t all) {
+  return std::to_string(answered) + " of " + std::to_string(all) + " sources answered";
+}
+
+// `deliver`, counting the request's first answer into `answered` for the progress line.
+template <class T>
+std::function<void(T)> counting(std::function<void(T)> deliver, std::shared_ptr<std::atomic<std::size_t>> answered,
+                                std::size_t all, Show show) {
+  return [deliver = std::move(deliver), answered, all, show, first = std::make_shared<std::once_flag>()](T value) {
+    std::call_once(*first, [&] { show(answeredText(++*answered, all)); });
+    deliver(std::move(value));
+  };
+}
+
 int statusCommand(const std::vector<ServerType>& sources, bool load) {
-  separateLogsFromJson();
   auto store = std::make_shared<SourceStatusStore>();
   if (load) {
     // Every source at once; each probe records its source's outcome.
     auto converter = HTMLConverter::create(serviceAddresses());
+    Progress progress;
     std::vector<std::pair<std::shared_ptr<OneLoad<TelefonDataList>>, SourceLoadProbe>> loads;
     const auto deadline = Clock::now() + loadLimit();
+    const auto answered = std::make_shared<std::atomic<std::size_t>>(0);
+    progress.update(answeredText(0, sources.size()));
     for (auto source : sources) {
       auto load = std::make_shared<OneLoad<TelefonDataList>>(deliveriesPerRequest(source));
       SourceLoadProbe probe(store, source);
-      converter->requestTelefonData(source, load->completion(), probe.handler(load->failure()));
+      converter->requestTelefonData(source, counting<TelefonDataList>(load->completion(), answered, sources.size(), progress.updater()),
+                                    probe.handler(load->failure()));
       loads.emplace_back(std::move(load), std::move(probe));
     }
     for (auto& [load, probe] : loads) {
@@ -72,8 +93,7 @@ int statusCommand(const std::vector<ServerType>& sources, bool load) {
     const SourceStatus status = store->status(source);
     if (status.isDown()) {
       exitStatus = 1;
-      std::cerr << "tolvane: " << caseName(source) << " is down (" << status.lastErrorKind << "): " << status.lastError
-                << "\n";
+      report(caseName(source) + " is down (" + status.lastErrorKind + "): " + status.lastError);
     }
     out.push_back(statusJson(status));
   }

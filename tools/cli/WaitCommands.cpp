@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -19,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "Manual.h"
 #include "MessageJson.h"
 #include "OneLoad.h"
 #include "tolvane/NetworkManager/LoadError.h"
@@ -36,7 +36,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr int kTimedOut = 124;
 constexpr auto kDefaultInterval = std::chrono::milliseconds(3000);
 
 struct WaitOptions {
@@ -117,13 +116,15 @@ int waitFor(const Watch& watch, const WaitOptions& options) {
   // The messages there at the start, then also every new one already looked at.
   std::optional<std::set<std::string>> known;
   std::string lastError;
-  for (;;) {
+  Progress progress;
+  progress.update("looking at the messages");
+  for (int looks = 1;; ++looks) {
     Look result = watch.look(deadline);
     // The service refused or failed: it asked for a pause, or gets a longer one each time.
     const auto failed = [&](const std::string& error, const std::optional<LoadError>& cause) {
       lastError = error;
       schedule.failed(retryAfterOf(cause));
-      std::cerr << "tolvane: " << error << "; next look in " << secondsText(schedule.nextDelay()) << " s\n";
+      warn(error + "; next look in " + secondsText(schedule.nextDelay()) + " s");
     };
     if (!result.ok) {
       failed(result.error, result.cause);
@@ -131,8 +132,9 @@ int waitFor(const Watch& watch, const WaitOptions& options) {
       schedule.succeeded();
       if (!known) {
         known = baselineOf(result.value, startedAt);
-        std::cerr << "tolvane: waiting for a new message (" << known->size() << " there now)" << std::endl;
+        inform("waiting for a new message (" + std::to_string(known->size()) + " there now)");
       }
+      progress.update("waiting for a new message, " + std::to_string(looks) + (looks == 1 ? " look" : " looks"));
       for (auto& message : result.value) {  // newest first
         if (known->count(message.identity) > 0) continue;
         if (const auto read = watch.read(message, deadline); !read.ok) {
@@ -155,11 +157,10 @@ int waitFor(const Watch& watch, const WaitOptions& options) {
     if (Clock::now() >= deadline) break;
   }
   if (!known) {
-    std::cerr << "tolvane: could not read the messages before the time-out"
-              << (lastError.empty() ? "" : ": " + lastError) << "\n";
+    report("could not read the messages before the time-out" + (lastError.empty() ? "" : ": " + lastError));
     return 1;
   }
-  std::cerr << "tolvane: no new message within " << secondsText(options.timeout) << " s\n";
+  report("no new message within " + secondsText(options.timeout) + " s");
   return kTimedOut;
 }
 
@@ -242,7 +243,7 @@ void addWaitCommands(Command app, int& status) {
         .range(0.05, 3600.0);
     command.flag("--code-only", args->codeOnly, "print just the code; only a message with a code counts");
   };
-  addOptions(wait);
+  addOptions(wait);  // and on each kind, whose --help lists them
   auto run = [args](const Watch& watch) {
     WaitOptions options;
     if (!args->match.empty()) {
@@ -260,10 +261,11 @@ void addWaitCommands(Command app, int& status) {
   sms.fallthrough();
   sms.option("SOURCE", args->source, "the number's source").required().check(sourceName());
   sms.option("SMSURL", args->smsUrl, "the number's smsUrl, as 'numbers' prints it").required();
+  addOptions(sms);
   sms.callback([&status, args, run] {
-    separateLogsFromJson();
-    auto converter = HTMLConverter::create(serviceAddresses());
     const auto source = *serverTypeFromCaseName(args->source);
+    checkNumberPage(source, args->smsUrl);
+    auto converter = HTMLConverter::create(serviceAddresses());
     status =
         run(Watch{[&](Clock::time_point deadline) { return lookAtNumber(converter, source, args->smsUrl, deadline); }});
   });
@@ -271,8 +273,8 @@ void addWaitCommands(Command app, int& status) {
   auto mail = wait.subcommand("mail", "a new mail in one mailbox");
   mail.fallthrough();
   mail.option("ADDRESS", args->address, "the mailbox address").required();
+  addOptions(mail);
   mail.callback([&status, args, run] {
-    separateLogsFromJson();
     auto loader = EmailLoader::create(serviceAddresses().mail);
     status = run(Watch{[&](Clock::time_point deadline) { return lookAtMailbox(loader, args->address, deadline); },
                        [&](Arrival& arrival, Clock::time_point deadline) {

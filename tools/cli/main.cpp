@@ -3,21 +3,25 @@
 
 // tolvane: the command-line front end over the Tolvane library. Prints JSON on standard output.
 // The one file that compiles the argument parser (CommandLine.h).
-#include <unistd.h>
-
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Manual.h"
 #include "tolvane/AddressSettings.h"
 #include "tolvane/Configuration.h"
 #include "tolvane/platform/HttpSession.h"
@@ -26,32 +30,35 @@ namespace tolvane::cli {
 
 namespace {
 
-int jsonFd = STDOUT_FILENO;
 // The addresses in force, or why there are none: a command that needs them fails with that.
 tolvane::AddressSettings settingsInForce;
 std::string settingsProblem;
 
-// Each address in force, under the key of the settings file, and where each came from.
+// How often -v/--verbose and -q/--quiet were given, wherever they stood.
+int verboseFlags = 0;
+int quietFlags = 0;
+
+// Each address in force under its key in the settings file, and where each came from.
 int config() {
   const auto& addresses = serviceAddresses();
   // A password in an address is never shown.
-  nlohmann::ordered_json out = {
-      {"sim7", tolvane::maskedUrl(addresses.sim7)},
-      {"onlineSim", tolvane::maskedUrl(addresses.onlineSim)},
-      {"smsOnline", tolvane::maskedUrl(addresses.smsOnline)},
-      {"receiveSms", tolvane::maskedUrl(addresses.receiveSms)},
-      {"sim7SiteAddress", tolvane::maskedUrl(addresses.sim7Site)},
-      {"mail", tolvane::maskedUrl(addresses.mail)},
-  };
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (const auto& field : ServiceAddresses::fields()) out[field.name] = tolvane::maskedUrl(addresses.*field.member);
   nlohmann::ordered_json origins = nlohmann::ordered_json::object();
-  for (const auto& setting : settingsInForce.settings) {
-    origins[setting.key == "sim7Site" ? "sim7SiteAddress" : setting.key] = setting.origin;
-  }
+  for (const auto& setting : settingsInForce.settings) origins[setting.key] = setting.origin;
   out["origins"] = std::move(origins);
   out["settingsFile"] = settingsInForce.file.empty() ? nlohmann::ordered_json(nullptr)
                                                      : nlohmann::ordered_json(settingsInForce.file.string());
   printJson(out);
   return 0;
+}
+
+// "mail read": a command's name under the program's.
+std::string commandName(const CLI::App* command) {
+  std::string name;
+  for (const CLI::App* at = command; at != nullptr && at->get_parent() != nullptr; at = at->get_parent())
+    name = at->get_name() + (name.empty() ? "" : " " + name);
+  return name;
 }
 
 // The innermost subcommand named on the command line, e.g. "mail read", and its full name.
@@ -65,46 +72,223 @@ const CLI::App* innermostCommand(const CLI::App& app, std::string& path) {
   return at;
 }
 
+// The number of single-character edits (a transposition counts as one) that turn a into b.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+std::string lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The command of `parent` that a mistyped `word` most likely meant, or empty: one that differs
+// in case only, starts with the word, or is at most two edits away (fewer than the word has
+// letters).
+std::string nearestCommand(const CLI::App& parent, const std::string& word) {
+  if (word.size() > 64) return {};  // nothing is that long; and the distance grows with the square
+  std::string best;
+  std::size_t bestDistance = 3;
+  for (const CLI::App* command : parent.get_subcommands({})) {
+    const std::string name = command->get_name();
+    std::size_t distance = editDistance(lowercase(word), name);
+    if (distance > 0 && word.size() >= 2 && name.rfind(lowercase(word), 0) == 0) distance = 1;
+    if (distance < bestDistance && distance < word.size()) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::string unknownCommand(const CLI::App& parent, const std::string& word) {
+  const std::string nearest = nearestCommand(parent, word);
+  return "unknown command '" + word + "'" + (nearest.empty() ? "" : "; did you mean '" + nearest + "'?");
+}
+
 // The parser's message, naming the word it stumbled on; a word where a command should stand
 // is an unknown command (or option) rather than a missing command.
 std::string parseErrorMessage(const CLI::App& command, const CLI::ParseError& error) {
   const auto rest = command.remaining();
   if (command.get_require_subcommand_min() > 0 && command.get_subcommands().empty() && !rest.empty()) {
-    return (rest.front().rfind('-', 0) == 0 ? "unknown option '" : "unknown command '") + rest.front() + "'";
+    return rest.front().rfind('-', 0) == 0 ? "unknown option '" + rest.front() + "'"
+                                           : unknownCommand(command, rest.front());
   }
   return error.what();
 }
 
-// --help-all: every command under its full usage line with its arguments, indented under one
-// heading, so that the manual page generated from it keeps one entry per command.
-class AllCommandsFormatter : public CLI::Formatter {
- public:
-  std::string make_expanded(const CLI::App* command) const override {
-    const auto children = command->get_subcommands({});
-    std::string text;
-    if (children.empty()) {
-      std::string usage = make_usage(command, fullName(command));
-      usage = usage.substr(usage.find(": ") + 2);  // drop "Usage: "
-      if (auto at = usage.find(" [OPTIONS]"); at != std::string::npos) usage.erase(at, 10);
-      text += "  " + usage;
-      text += "      " + command->get_description() + "\n";
-      for (const CLI::Option* argument :
-           command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
-        text += "      " + argument->get_name() + ": " + argument->get_description() + "\n";
-      }
+// Text wrapped to lines of at most `width` characters, broken at spaces.
+std::vector<std::string> wrap(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word;
+  std::string line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
     }
-    for (std::size_t i = 0; i < children.size(); ++i) text += (i > 0 ? "\n" : "") + make_expanded(children[i]);
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+// "  TERM    text", the text wrapped in a column of its own, as the manual page generator reads it
+// (a term too long for its column puts the text on the next line).
+std::string entry(const std::string& term, const std::string& text) {
+  constexpr std::size_t kColumn = 26;
+  constexpr std::size_t kWidth = 79;
+  std::string out = "  " + term;
+  if (out.size() + 2 <= kColumn) {
+    out += std::string(kColumn - out.size(), ' ');
+  } else {
+    out += "\n" + std::string(kColumn, ' ');
+  }
+  const auto lines = wrap(text, kWidth - kColumn);
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? "\n" + std::string(kColumn, ' ') : "") + lines[i];
+  return out + "\n";
+}
+
+// The options every command has (--help, --help-all, --verbose, --quiet), shown once at the top
+// of --help-all rather than under each command.
+bool sharedOption(const CLI::Option* option) {
+  const std::string name = option->get_name();
+  return name == "--help" || name == "--help-all" || name == "--verbose" || name == "--quiet";
+}
+
+std::string optionTerm(const CLI::Option* option) {
+  std::string term;
+  if (option->get_positional()) {
+    term = option->get_name();
+    if (option->get_expected_max() >= CLI::detail::expected_max_vector_size) term += "...";
+    return term;
+  }
+  term = option->get_name(false, true);
+  for (std::size_t at = term.find(','); at != std::string::npos; at = term.find(',', at + 2)) term.replace(at, 1, ", ");
+  if (option->get_type_size() != 0 && !option->get_type_name().empty()) term += " " + option->get_type_name();
+  return term;
+}
+
+// --help (and `tolvane help COMMAND`): the parser's own help of a command. --help-all: the whole
+// manual, every command under its usage with its description, arguments and options, then the
+// exit statuses, the environment and the files; the manual page is generated from it.
+class ToolFormatter : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+    if (mode != CLI::AppFormatMode::All) return CLI::Formatter::make_help(app, name, mode);
+    if (app->get_parent() != nullptr) return commands(app);
+    std::string text = make_usage(app, app->get_name()) + "\n";
+    for (const auto& line : wrap(app->get_description(), 79)) text += line + "\n";
+    text += "\nOptions:\n";
+    for (const CLI::Option* option : app->get_options()) text += entry(optionTerm(option), option->get_description());
+    text += "\n*Commands*\n\n" + commands(app);
+    text += "*Exit status*\n\n";
+    for (const auto& status : exitStatuses()) text += entry(status.term, status.text);
+    text += "\nEnvironment:\n";
+    for (const auto& variable : environmentVariables()) text += entry(variable.term, variable.text);
+    text += "\nFiles:\n";
+    for (const auto& file : files()) text += entry(file.term, file.text);
     return text;
   }
 
  private:
-  static std::string fullName(const CLI::App* command) {
-    std::string name = command->get_name();
-    for (const CLI::App* at = command->get_parent(); at != nullptr; at = at->get_parent())
-      name = at->get_name() + " " + name;
-    return name;
+  // Each command under `command` (or itself, when it has none) with all it takes.
+  std::string commands(const CLI::App* command) const {
+    const auto children = command->get_subcommands({});
+    if (!children.empty()) {
+      std::string text;
+      for (const CLI::App* child : children) text += commands(child);
+      return text;
+    }
+    std::string name;
+    for (const CLI::App* at = command; at != nullptr; at = at->get_parent())
+      name = at->get_name() + (name.empty() ? "" : " " + name);
+    std::string usage = make_usage(command, name);
+    usage = usage.substr(usage.find(": ") + 2);  // drop "Usage: "
+    while (!usage.empty() && usage.back() == '\n') usage.pop_back();
+    std::string text = usage + ":\n";
+    for (const auto& line : wrap(command->get_description(), 77)) text += "  " + line + "\n";
+    std::string arguments;
+    for (const CLI::Option* option : command->get_options([](const CLI::Option* o) { return o->get_positional(); }))
+      arguments += entry(optionTerm(option), option->get_description());
+    for (const CLI::Option* option : command->get_options(
+             [](const CLI::Option* o) { return !o->get_positional() && !sharedOption(o); }))
+      arguments += entry(optionTerm(option), option->get_description());
+    if (!arguments.empty()) text += "\n" + arguments;
+    return text + "\n";
   }
 };
+
+void addVerbosityFlags(CLI::App* command) {
+  command->add_flag_callback(
+      "-v,--verbose", [] { ++verboseFlags; },
+      "also print the library's log lines and notes about the work on standard error");
+  command->add_flag_callback(
+      "-q,--quiet", [] { ++quietFlags; }, "print only errors on standard error: no warnings, no progress");
+}
+
+// The verbosity the command line asks for; both at once is a usage error.
+void applyVerbosity() {
+  if (verboseFlags > 0 && quietFlags > 0) throw CLI::ValidationError("--quiet", "cannot go with --verbose");
+  setVerbosity(verboseFlags > 0 ? Verbosity::verbose : quietFlags > 0 ? Verbosity::quiet : Verbosity::normal);
+}
+
+// Runs a command under the rules every command shares (CommandLine.h).
+void runCommand(const CLI::App* command, const std::function<void()>& run, int& status) {
+  applyVerbosity();
+  prepareOutput();
+  const std::string name = commandName(command);
+  try {
+    run();
+  } catch (const CLI::ParseError&) {
+    throw;
+  } catch (const WrongUsage& wrong) {
+    throw CLI::ValidationError(wrong.message);
+  } catch (const CommandRefused& refused) {
+    status = fail("'" + name + "' not run: " + refused.reason);
+    return;
+  } catch (const std::exception& error) {
+    report(name + ": " + error.what());
+    status = 1;
+    return;
+  }
+  if (const auto problem = outputProblem(); !problem.empty()) {
+    report(name + ": the output could not be written: " + problem);
+    if (status == 0) status = 1;
+  }
+}
+
+// `tolvane help [COMMAND...]`: the help of the program or of the command named, as --help shows it.
+int help(const CLI::App& program, const std::vector<std::string>& words) {
+  const CLI::App* at = &program;
+  std::string path = program.get_name();
+  for (const auto& word : words) {
+    const CLI::App* next = nullptr;
+    for (const CLI::App* command : at->get_subcommands({})) {
+      if (command->get_name() == word) next = command;
+    }
+    if (next == nullptr) {
+      return fail(
+          "help: " +
+          (at->get_subcommands({}).empty() ? "'" + path + "' has no command '" + word + "'" : unknownCommand(*at, word)));
+    }
+    path += " " + word;
+    at = next;
+  }
+  printLine(at->get_formatter()->make_help(at, path, CLI::AppFormatMode::Normal));
+  return 0;
+}
 
 }  // namespace
 
@@ -119,7 +303,23 @@ Argument& Argument::check(Check check) {
 }
 
 Argument& Argument::range(double min, double max) {
-  option_->check(CLI::Range(min, max).description(""));
+  const auto number = [](double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  };
+  option_->check(CLI::Validator(
+      [option = option_, min, max, number](std::string& text) -> std::string {
+        errno = 0;
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (!text.empty() && end == text.c_str() + text.size() && errno == 0 && std::isfinite(value) &&
+            value >= min && value <= max)
+          return "";
+        const std::string unit = option->get_type_name().empty() ? "" : " of " + lowercase(option->get_type_name());
+        return "'" + text + "' is not a number" + unit + " from " + number(min) + " to " + number(max);
+      },
+      "", ""));
   return *this;
 }
 
@@ -129,7 +329,9 @@ Argument& Argument::typeName(const std::string& name) {
 }
 
 Command Command::subcommand(const std::string& name, const std::string& description) {
-  return Command(app_->add_subcommand(name, description));
+  CLI::App* command = app_->add_subcommand(name, description);
+  addVerbosityFlags(command);
+  return Command(command, *status_);
 }
 
 Command& Command::requireSubcommand() {
@@ -163,13 +365,13 @@ Argument Command::flag(const std::string& name, bool& value, const std::string& 
 }
 
 Command& Command::callback(std::function<void()> run) {
-  app_->callback(std::move(run));
+  app_->callback([command = app_, run = std::move(run), status = status_] { runCommand(command, run, *status); });
   return *this;
 }
 
 const ServiceAddresses& serviceAddresses() {
   // A settings file or variable that cannot be used ends every command that would use it.
-  if (!settingsProblem.empty()) std::exit(fail(settingsProblem));
+  if (!settingsProblem.empty()) throw CommandRefused{settingsProblem};
   return settingsInForce.addresses;
 }
 
@@ -185,66 +387,43 @@ void addRequestTimeoutOption(Command command) {
       .range(0.1, 3600.0);
 }
 
-void separateLogsFromJson() {
-  if (jsonFd != STDOUT_FILENO) return;
-  std::fflush(stdout);
-  jsonFd = ::dup(STDOUT_FILENO);
-  ::dup2(STDERR_FILENO, STDOUT_FILENO);
-}
-
-namespace {
-
-void writeOut(const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(jsonFd, text.data() + written, text.size() - written);
-    if (n <= 0) return;
-    written += static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
-
-void printJson(const nlohmann::ordered_json& value) {
-  // Texts from pages may hold bytes that are not UTF-8; they are shown replaced, not fatal.
-  writeOut(value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-}
-
-void printLine(const std::string& text) { writeOut(text + "\n"); }
-
-int fail(const std::string& message) {
-  std::cerr << "tolvane: " << message << "\n";
-  return 2;
-}
-
 }  // namespace tolvane::cli
 
 int main(int argc, char** argv) {
   using namespace tolvane::cli;
   CLI::App app(
       "The Tolvane data layer from the shell: phone numbers with their messages, and temporary "
-      "mailboxes with their mail. Prints JSON on standard output; log lines go to standard error.",
+      "mailboxes with their mail. Prints JSON on standard output; on standard error only errors and "
+      "warnings, and progress on a terminal.",
       "tolvane");
+  app.formatter(std::make_shared<ToolFormatter>());
   app.set_version_flag("--version", std::string("tolvane ") + tolvane::config::kVersion, "print the version and exit");
   app.set_help_flag("-h,--help", "print this help and exit");
-  app.set_help_all_flag("--help-all", "print the help of every command and exit");
-  app.formatter(std::make_shared<AllCommandsFormatter>());
+  app.set_help_all_flag("--help-all", "print the help of every command, the exit statuses and the environment, and exit");
+  addVerbosityFlags(&app);
   app.footer(
-      "Exit status: 0 when the command ran, 1 when it failed, 2 for wrong usage or unreadable input.\n"
-      "Run 'tolvane COMMAND --help' for the arguments of a command.");
+      "Exit status: 0 when the command ran, 1 when it failed, 2 for wrong usage or unreadable input, " +
+      std::to_string(kTimedOut) +
+      " when 'wait' saw no new message in time.\n"
+      "Run 'tolvane help COMMAND' for the arguments of a command, 'tolvane --help-all' for all of them.");
   app.require_subcommand(1);
   app.get_formatter()->label("TEXT", "");  // every argument is text; its description says which
 
   int status = 0;
-  app.add_subcommand(
-         "config",
-         "print the service addresses in force and where each came from (compiled in, the settings file, the environment)")
-      ->callback([&status] { status = config(); });
-  addNumberCommands(Command(&app), status);
-  addMailCommands(Command(&app), status);
-  addCodeCommands(Command(&app), status);
-  addWaitCommands(Command(&app), status);
-  addStatusCommand(Command(&app), status);
+  Command program(&app, status);
+  program.subcommand("config",
+                     "print the service addresses in force, under the keys of the settings file, and where each "
+                     "came from (compiled in, the settings file, the environment)")
+      .callback([&status] { status = config(); });
+  addNumberCommands(program, status);
+  addMailCommands(program, status);
+  addCodeCommands(program, status);
+  addWaitCommands(program, status);
+  addStatusCommand(program, status);
+  std::vector<std::string> helpWords;
+  auto helpCommand = program.subcommand("help", "print the help of the program, or of the command named, and exit");
+  helpCommand.option("COMMAND", helpWords, "a command, and a command of it ('mail read')");
+  helpCommand.callback([&status, &app, &helpWords] { status = help(app, helpWords); });
 
   if (argc < 2) {
     std::cerr << app.help();

@@ -27,6 +27,19 @@ using ReadDone = std::function<void(std::optional<EmailsData::EmailData>, LoadEr
 
 std::string messageItem(std::int64_t id) { return "message " + std::to_string(id); }
 
+// What a service said, as one short line of a report: control characters become spaces, and a
+// long text is cut (at a character's start) with an ellipsis.
+std::string oneLine(const std::string& said) {
+  constexpr std::size_t kLongest = 200;
+  std::string out;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    const auto c = static_cast<unsigned char>(said[i]);
+    if (out.size() >= kLongest && (c & 0xC0) != 0x80) return out + "...";
+    out.push_back(c < 0x20 || c == 0x7F ? ' ' : said[i]);
+  }
+  return out;
+}
+
 // Reads one message through `manager`; shared by readEmailMessage and the listing, which must
 // not depend on the loader staying alive once its reads have started.
 void readMessage(const std::shared_ptr<NetworkManager>& manager, std::int64_t id, const std::string& login,
@@ -37,6 +50,10 @@ void readMessage(const std::shared_ptr<NetworkManager>& manager, std::int64_t id
       request, [done](std::optional<ReadMessageResponse> answer, std::optional<RequestError> error) {
         if (!answer) {
           done(std::nullopt, loadError({}, {}, error));
+          return;
+        }
+        if (answer->refusal) {
+          done(std::nullopt, LoadError{{}, {}, "the service says \"" + oneLine(*answer->refusal) + "\"", LoadErrorKind::status});
           return;
         }
         // No screen shows the date; a message whose date does not parse is kept and dated

@@ -77,9 +77,17 @@ struct ReadMessageResponse {
   std::string body;
   std::string textBody;
   std::string htmlBody;
+  // The service answers a message it cannot give with a JSON string saying why ("Message not
+  // found") instead of the message.
+  std::optional<std::string> refusal;
 
   static ReadMessageResponse decode(const nlohmann::json& json) {
     using json_fields::required;
+    if (json.is_string()) {
+      ReadMessageResponse out;
+      out.refusal = json.get<std::string>();
+      return out;
+    }
     return {required<std::int64_t>(json, "id"),
             required<std::string>(json, "from"),
             required<std::string>(json, "subject"),
@@ -87,7 +95,8 @@ struct ReadMessageResponse {
             required<std::vector<Attachment>>(json, "attachments"),
             required<std::string>(json, "body"),
             required<std::string>(json, "textBody"),
-            required<std::string>(json, "htmlBody")};
+            required<std::string>(json, "htmlBody"),
+            std::nullopt};
   }
 };
 
