@@ -6,29 +6,48 @@
 _tolvane() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local sources="sim7 onlineSim smsOnline receiveSms"
-  local commands="config parse numbers messages mail code wait status"
+  local commands="config parse numbers messages mail code wait status help"
+  # The options that take a value in the next word (unless written --option=value).
+  local valued=" --timeout --interval --match "
+  local shared="--help --help-all --verbose --quiet"
 
-  # The command, and the arguments before the cursor that are not options.
+  # The command, and the arguments before the cursor that are neither options nor their values.
   local command="" i
   local -a args=()
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      -*) ;;
+      -*)
+        # bash splits "--timeout=30" at the "=" into three words.
+        if [[ $valued == *" ${COMP_WORDS[i]} "* ]]; then
+          ((i++))
+          [[ ${COMP_WORDS[i]} == = ]] && ((i++))
+        fi
+        ;;
       *) if [[ -z $command ]]; then command=${COMP_WORDS[i]}; else args+=("${COMP_WORDS[i]}"); fi ;;
     esac
   done
 
+  # The value of an option: seconds or a pattern, nothing to offer.
+  local before=${COMP_WORDS[COMP_CWORD - 1]}
+  [[ $before == = ]] && ((COMP_CWORD > 2)) && before=${COMP_WORDS[COMP_CWORD - 2]}
+  if ((COMP_CWORD > 1)) && [[ $valued == *" $before "* ]]; then
+    COMPREPLY=()
+    return
+  fi
+
   if [[ $cur == -* ]]; then
     if [[ -z $command ]]; then
-      COMPREPLY=($(compgen -W "--help --help-all --version" -- "$cur"))
+      COMPREPLY=($(compgen -W "$shared --version" -- "$cur"))
     elif [[ $command == status ]]; then
-      COMPREPLY=($(compgen -W "--help --recorded --timeout" -- "$cur"))
+      COMPREPLY=($(compgen -W "$shared --recorded --timeout" -- "$cur"))
     elif [[ $command == wait ]]; then
-      COMPREPLY=($(compgen -W "--help --match --timeout --interval --code-only" -- "$cur"))
+      COMPREPLY=($(compgen -W "$shared --match --timeout --interval --code-only" -- "$cur"))
+    elif [[ $command == code ]]; then
+      COMPREPLY=($(compgen -W "$shared --text" -- "$cur"))
     elif [[ $command == numbers || $command == messages || ($command == mail && ${#args[@]} -gt 0) ]]; then
-      COMPREPLY=($(compgen -W "--help --timeout" -- "$cur"))
+      COMPREPLY=($(compgen -W "$shared --timeout" -- "$cur"))
     else
-      COMPREPLY=($(compgen -W "--help" -- "$cur"))
+      COMPREPLY=($(compgen -W "$shared" -- "$cur"))
     fi
     return
   fi
@@ -44,6 +63,13 @@ _tolvane() {
     mail:0) COMPREPLY=($(compgen -W "new list read" -- "$cur")) ;;
     wait:0) COMPREPLY=($(compgen -W "sms mail" -- "$cur")) ;;
     wait:1) [[ ${args[0]} == sms ]] && COMPREPLY=($(compgen -W "$sources" -- "$cur")) ;;
+    help:0) COMPREPLY=($(compgen -W "$commands" -- "$cur")) ;;
+    help:1)
+      case ${args[0]} in
+        mail) COMPREPLY=($(compgen -W "new list read" -- "$cur")) ;;
+        wait) COMPREPLY=($(compgen -W "sms mail" -- "$cur")) ;;
+      esac
+      ;;
     *) COMPREPLY=() ;;
   esac
 }
