@@ -80,7 +80,7 @@ Sample measure(const SimProcess& sim, const Channel& channel, double interval, s
   const std::string marker = "Bench" + std::to_string(index) + "x" + std::to_string(random() % 100000);
   std::ostringstream intervalText;
   intervalText << interval;
-  const std::string command = nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " wait " +
+  const std::string command = nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " -v wait " +
                               channel.args + " --match " + marker + " --interval " + intervalText.str() +
                               " --timeout 120 2>'" + errors.string() + "'";
   FILE* out = ::popen(command.c_str(), "r");

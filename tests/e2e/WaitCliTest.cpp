@@ -35,9 +35,9 @@ class WaitRun {
   WaitRun(const SimProcess& sim, const std::string& args)
       : errors_(std::filesystem::temp_directory_path() /
                 ("tolvane-wait-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-    result_ = std::async(std::launch::async,
-                         [command = nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI + " wait " + args +
-                                    " 2>'" + errors_.string() + "'"] { return nimbrel::test::runCommand(command); });
+    result_ = std::async(std::launch::async, [command = nimbrel::test::withEnvironment(sim.environment()) +
+                                                        TOLVANE_CLI + " -v wait " + args + " 2>'" + errors_.string() +
+                                                        "'"] { return nimbrel::test::runCommand(command); });
   }
   ~WaitRun() { std::filesystem::remove(errors_); }
 

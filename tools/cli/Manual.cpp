@@ -35,8 +35,10 @@ std::vector<ManualEntry> exitStatuses() {
 std::vector<ManualEntry> environmentVariables() {
   std::vector<ManualEntry> out;
   for (const auto& field : ServiceAddresses::fields()) {
-    out.push_back({field.variable, addressMeaning(field.name) + " (an http or https URL ending in /); overrides the "
-                                       "key " + std::string(field.name) + " of the settings file"});
+    out.push_back({field.variable, addressMeaning(field.name) +
+                                       " (an http or https URL ending in /); overrides the "
+                                       "key " +
+                                       std::string(field.name) + " of the settings file"});
   }
   out.push_back({"XDG_CONFIG_HOME", "the folder of the settings file and the source status (default ~/.config)"});
   return out;

@@ -200,14 +200,13 @@ int numbersCommand(std::vector<ServerType> sources) {
   if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
 
   auto converter = HTMLConverter::create(serviceAddresses());
-  Progress progress;
-  const auto show = progress.updater();
   const std::string sourcesAsked = std::to_string(sources.size());
+  Progress progress("0 of " + sourcesAsked + " sources answered");
+  const auto show = progress.updater();
   LoadFailures failures;
   // Each source's outcome is kept for `tolvane status` and the application's Sources.
   auto statusStore = std::make_shared<SourceStatusStore>();
   auto lists = std::make_shared<Deliveries<TelefonDataList>>();
-  show("0 of " + sourcesAsked + " sources answered");
   lists->onAnswer([show, sourcesAsked](std::size_t answered, std::size_t) {
     show(std::to_string(answered) + " of " + sourcesAsked + " sources answered");
   });

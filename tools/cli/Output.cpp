@@ -25,7 +25,7 @@ std::string writeProblem;
 // Standard error is shared by the messages and the progress line: one at a time.
 std::mutex errorMutex;
 const void* activeProgress = nullptr;  // the progress line drawn; guarded by errorMutex
-std::string drawnLine;               // what the progress line shows now; guarded by errorMutex
+std::string drawnLine;                 // what the progress line shows now; guarded by errorMutex
 
 bool writeAll(int fd, const std::string& text) {
   std::size_t written = 0;
@@ -142,9 +142,10 @@ struct Progress::Line {
   }
 };
 
-Progress::Progress() {
+Progress::Progress(const std::string& text) {
   if (currentVerbosity != Verbosity::normal || ::isatty(STDERR_FILENO) != 1) return;
   line_ = std::make_shared<Line>();
+  line_->text = text;
   {
     std::lock_guard lock(errorMutex);
     if (activeProgress != nullptr) {  // one line at a time: an inner one stays silent

@@ -49,7 +49,8 @@ int fail(const std::string& message);
 // erased when the object goes.
 class Progress {
  public:
-  Progress();
+  // `text` is what the line says from the start.
+  explicit Progress(const std::string& text);
   ~Progress();
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;

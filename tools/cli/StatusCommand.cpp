@@ -66,16 +66,16 @@ int statusCommand(const std::vector<ServerType>& sources, bool load) {
   if (load) {
     // Every source at once; each probe records its source's outcome.
     auto converter = HTMLConverter::create(serviceAddresses());
-    Progress progress;
+    Progress progress(answeredText(0, sources.size()));
     std::vector<std::pair<std::shared_ptr<OneLoad<TelefonDataList>>, SourceLoadProbe>> loads;
     const auto deadline = Clock::now() + loadLimit();
     const auto answered = std::make_shared<std::atomic<std::size_t>>(0);
-    progress.update(answeredText(0, sources.size()));
     for (auto source : sources) {
       auto load = std::make_shared<OneLoad<TelefonDataList>>(deliveriesPerRequest(source));
       SourceLoadProbe probe(store, source);
-      converter->requestTelefonData(source, counting<TelefonDataList>(load->completion(), answered, sources.size(), progress.updater()),
-                                    probe.handler(load->failure()));
+      converter->requestTelefonData(
+          source, counting<TelefonDataList>(load->completion(), answered, sources.size(), progress.updater()),
+          probe.handler(load->failure()));
       loads.emplace_back(std::move(load), std::move(probe));
     }
     for (auto& [load, probe] : loads) {

@@ -116,8 +116,7 @@ int waitFor(const Watch& watch, const WaitOptions& options) {
   // The messages there at the start, then also every new one already looked at.
   std::optional<std::set<std::string>> known;
   std::string lastError;
-  Progress progress;
-  progress.update("looking at the messages");
+  Progress progress("looking at the messages");
   for (int looks = 1;; ++looks) {
     Look result = watch.look(deadline);
     // The service refused or failed: it asked for a pause, or gets a longer one each time.

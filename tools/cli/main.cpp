@@ -81,7 +81,8 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
   return d[a.size()][b.size()];
@@ -222,8 +223,8 @@ class ToolFormatter : public CLI::Formatter {
     std::string arguments;
     for (const CLI::Option* option : command->get_options([](const CLI::Option* o) { return o->get_positional(); }))
       arguments += entry(optionTerm(option), option->get_description());
-    for (const CLI::Option* option : command->get_options(
-             [](const CLI::Option* o) { return !o->get_positional() && !sharedOption(o); }))
+    for (const CLI::Option* option :
+         command->get_options([](const CLI::Option* o) { return !o->get_positional() && !sharedOption(o); }))
       arguments += entry(optionTerm(option), option->get_description());
     if (!arguments.empty()) text += "\n" + arguments;
     return text + "\n";
@@ -279,9 +280,8 @@ int help(const CLI::App& program, const std::vector<std::string>& words) {
       if (command->get_name() == word) next = command;
     }
     if (next == nullptr) {
-      return fail(
-          "help: " +
-          (at->get_subcommands({}).empty() ? "'" + path + "' has no command '" + word + "'" : unknownCommand(*at, word)));
+      return fail("help: " + (at->get_subcommands({}).empty() ? "'" + path + "' has no command '" + word + "'"
+                                                              : unknownCommand(*at, word)));
     }
     path += " " + word;
     at = next;
@@ -313,8 +313,8 @@ Argument& Argument::range(double min, double max) {
         errno = 0;
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
-        if (!text.empty() && end == text.c_str() + text.size() && errno == 0 && std::isfinite(value) &&
-            value >= min && value <= max)
+        if (!text.empty() && end == text.c_str() + text.size() && errno == 0 && std::isfinite(value) && value >= min &&
+            value <= max)
           return "";
         const std::string unit = option->get_type_name().empty() ? "" : " of " + lowercase(option->get_type_name());
         return "'" + text + "' is not a number" + unit + " from " + number(min) + " to " + number(max);
@@ -399,21 +399,22 @@ int main(int argc, char** argv) {
   app.formatter(std::make_shared<ToolFormatter>());
   app.set_version_flag("--version", std::string("tolvane ") + tolvane::config::kVersion, "print the version and exit");
   app.set_help_flag("-h,--help", "print this help and exit");
-  app.set_help_all_flag("--help-all", "print the help of every command, the exit statuses and the environment, and exit");
+  app.set_help_all_flag("--help-all",
+                        "print the help of every command, the exit statuses and the environment, and exit");
   addVerbosityFlags(&app);
-  app.footer(
-      "Exit status: 0 when the command ran, 1 when it failed, 2 for wrong usage or unreadable input, " +
-      std::to_string(kTimedOut) +
-      " when 'wait' saw no new message in time.\n"
-      "Run 'tolvane help COMMAND' for the arguments of a command, 'tolvane --help-all' for all of them.");
+  app.footer("Exit status: 0 when the command ran, 1 when it failed, 2 for wrong usage or unreadable input, " +
+             std::to_string(kTimedOut) +
+             " when 'wait' saw no new message in time.\n"
+             "Run 'tolvane help COMMAND' for the arguments of a command, 'tolvane --help-all' for all of them.");
   app.require_subcommand(1);
   app.get_formatter()->label("TEXT", "");  // every argument is text; its description says which
 
   int status = 0;
   Command program(&app, status);
-  program.subcommand("config",
-                     "print the service addresses in force, under the keys of the settings file, and where each "
-                     "came from (compiled in, the settings file, the environment)")
+  program
+      .subcommand("config",
+                  "print the service addresses in force, under the keys of the settings file, and where each "
+                  "came from (compiled in, the settings file, the environment)")
       .callback([&status] { status = config(); });
   addNumberCommands(program, status);
   addMailCommands(program, status);

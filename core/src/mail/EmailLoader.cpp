@@ -53,7 +53,8 @@ void readMessage(const std::shared_ptr<NetworkManager>& manager, std::int64_t id
           return;
         }
         if (answer->refusal) {
-          done(std::nullopt, LoadError{{}, {}, "the service says \"" + oneLine(*answer->refusal) + "\"", LoadErrorKind::status});
+          done(std::nullopt,
+               LoadError{{}, {}, "the service says \"" + oneLine(*answer->refusal) + "\"", LoadErrorKind::status});
           return;
         }
         // No screen shows the date; a message whose date does not parse is kept and dated

@@ -41,7 +41,7 @@ TEST(Cli, ConfigPrintsTheCompiledInAddresses) {
   EXPECT_EQ(json.at("onlineSim"), tolvane::rawValue(tolvane::ServerType::onlineSim));
   EXPECT_EQ(json.at("smsOnline"), tolvane::rawValue(tolvane::ServerType::smsOnline));
   EXPECT_EQ(json.at("receiveSms"), tolvane::rawValue(tolvane::ServerType::receiveSms));
-  EXPECT_TRUE(json.at("sim7SiteAddress").is_string());
+  EXPECT_TRUE(json.at("sim7Site").is_string());
   EXPECT_TRUE(json.at("mail").is_string());
 }
 
@@ -54,7 +54,7 @@ TEST(Cli, ConfigPrintsTheAddressesTheEnvironmentSets) {
   EXPECT_EQ(json.at("mail"), "http://127.0.0.1:9/mail/");
   EXPECT_EQ(json.at("onlineSim"), "https://numbers.example.test/api/");
   // Unset or empty: the compiled-in value.
-  EXPECT_EQ(json.at("sim7SiteAddress"), tolvane::ServiceAddresses{}.sim7Site);
+  EXPECT_EQ(json.at("sim7Site"), tolvane::ServiceAddresses{}.sim7Site);
   EXPECT_EQ(json.at("sim7"), tolvane::rawValue(tolvane::ServerType::sim7));
 }
 
@@ -78,7 +78,7 @@ TEST(Cli, UnusableAddressesInTheEnvironmentAreUsageErrors) {
     const auto run =
         nimbrel::test::runCommand(nimbrel::test::withEnvironment({setting}) + TOLVANE_CLI + " config 2>&1");
     EXPECT_EQ(run.status, 2) << setting;
-    EXPECT_NE(run.out.find("tolvane: " + variable), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tolvane: 'config' not run: " + variable), std::string::npos) << run.out;
   }
 }
 
@@ -95,16 +95,22 @@ TEST(Cli, ConfigShowsWhereEachAddressCameFromAndABadSettingNamesItsKey) {
   EXPECT_EQ(json.at("origins").at("mail"), file.string() + " line 2");
   EXPECT_EQ(json.at("origins").at("onlineSim"), "environment NIMBREL_ONLINESIM_URL");
   EXPECT_EQ(json.at("origins").at("sim7"), "compiled in");
-  EXPECT_EQ(json.at("origins").at("sim7SiteAddress"), "compiled in");
+  EXPECT_EQ(json.at("origins").at("sim7Site"), "compiled in");
   EXPECT_EQ(json.at("settingsFile"), file.string());
 
-  // A bad line ends every command that reaches a service, naming the file, line and key.
   std::ofstream(file) << "mail = http://127.0.0.1:9/mail\n";
-  for (const char* args : {"config", "mail new", "numbers sim7", "status --recorded"}) {
+  // A bad line ends every command that reaches a service, naming the command, file, line and key.
+  const struct {
+    std::string args;
+    std::string command;  // empty: it reaches no service and runs
+  } commands[] = {
+      {"config", "config"}, {"mail new", "mail new"}, {"numbers sim7", "numbers"}, {"status --recorded", ""}};
+  for (const auto& [args, command] : commands) {
     const auto refused = nimbrel::test::runCommand(std::string(TOLVANE_CLI) + " " + args + " 2>&1");
-    EXPECT_EQ(refused.status, args == std::string("status --recorded") ? 0 : 2) << args << ": " << refused.out;
-    if (args != std::string("status --recorded")) {
-      EXPECT_NE(refused.out.find("tolvane: " + file.string() + " line 1: mail is not an http or https URL"),
+    EXPECT_EQ(refused.status, command.empty() ? 0 : 2) << args << ": " << refused.out;
+    if (!command.empty()) {
+      EXPECT_NE(refused.out.find("tolvane: '" + command + "' not run: " + file.string() +
+                                 " line 1: mail is not an http or https URL"),
                 std::string::npos)
           << refused.out;
     }
@@ -145,6 +151,12 @@ TEST(Cli, VersionAndHelpGoToStandardOutput) {
       {"mail new --help", {"Usage: tolvane mail new"}},
       {"mail list --help", {"Usage: tolvane mail list [OPTIONS] ADDRESS"}},
       {"mail read --help", {"Usage: tolvane mail read [OPTIONS] ID ADDRESS"}},
+      // A command's help lists its options, those it shares with its parent command included.
+      {"wait sms --help",
+       {"Usage: tolvane wait sms [OPTIONS] SOURCE SMSURL", "--match REGEX", "--timeout SECONDS", "--interval SECONDS",
+        "--code-only", "-v,--verbose", "-q,--quiet"}},
+      {"code --help", {"--text"}},
+      {"status --help", {"--recorded", "--timeout SECONDS"}},
   };
   for (const auto& help : helps) {
     const auto run = runCli(help.args);
@@ -152,6 +164,28 @@ TEST(Cli, VersionAndHelpGoToStandardOutput) {
     for (const auto& text : help.shows) EXPECT_NE(run.out.find(text), std::string::npos) << help.args << ": " << text;
   }
   EXPECT_EQ(runCli("parse --help").out.find("ADDRESS"), std::string::npos);
+}
+
+TEST(Cli, HelpCommandShowsTheHelpOfTheCommandNamed) {
+  const auto trimmed = [](std::string text) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  };
+  const struct {
+    const char* help;
+    const char* same;
+  } cases[] = {{"help", "--help"},
+               {"help mail", "mail --help"},
+               {"help mail read", "mail read --help"},
+               {"help wait sms", "wait sms --help"},
+               {"help code", "code -h"},
+               {"help help", "help --help"}};
+  for (const auto& c : cases) {
+    const auto run = runCli(c.help);
+    EXPECT_EQ(run.status, 0) << c.help;
+    EXPECT_FALSE(trimmed(run.out).empty()) << c.help;
+    EXPECT_EQ(trimmed(run.out), trimmed(runCli(c.same).out)) << c.help;
+  }
 }
 
 TEST(Cli, UsageErrorsNameTheWrongArgument) {
@@ -179,6 +213,16 @@ TEST(Cli, UsageErrorsNameTheWrongArgument) {
       {"--no-such-option", "unknown option '--no-such-option'"},
       {"mail --no-such-option", "unknown option '--no-such-option'"},
       {"parse --nothing sim7 numbers", "--nothing"},
+      // A mistyped command: the nearest one, when one is near.
+      {"nubmers", "unknown command 'nubmers'; did you mean 'numbers'?"},
+      {"stat", "unknown command 'stat'; did you mean 'status'?"},
+      {"Config", "unknown command 'Config'; did you mean 'config'?"},
+      {"mail raed", "unknown command 'raed'; did you mean 'read'?"},
+      {"wait sm", "unknown command 'sm'; did you mean 'sms'?"},
+      {"xyz", "unknown command 'xyz'\n"},
+      {"help nubmers", "help: unknown command 'nubmers'; did you mean 'numbers'?"},
+      {"help mail raed", "help: unknown command 'raed'; did you mean 'read'?"},
+      {"help config extra", "help: 'tolvane config' has no command 'extra'"},
   };
   for (const auto& wrong : cases) {
     const auto run = runCli(wrong.args);

@@ -36,7 +36,32 @@ TEST(CodeCli, OneCodeOrNullPerMessageInOrder) {
       "\"G-7986 is your Veldormail verification code.\"";  // no line feed at the end
   const auto run = runCode(input);
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"(["318274", null, "482913", "4821", "7986"])"));
+  // The blank line is a message without a code: the output lines up with the input.
+  EXPECT_EQ(nlohmann::json::parse(run.out),
+            nlohmann::json::parse(R"(["318274", null, null, "482913", "4821", "7986"])"));
+}
+
+TEST(CodeCli, PlainTextLinesWithText) {
+  const std::string input =
+      "Your Quillo code is 318274\n"
+      "\n"
+      "   \t\n"
+      "\"Code 4821\" is quoted text, not JSON\r\n"
+      "Your order #40218 has shipped.\n"
+      "G-7986 is your Veldormail verification code.";  // no line feed at the end
+  const auto run = runCode(input, "--text");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"(["318274", null, null, "4821", null, "7986"])"));
+  // Without --text a plain line is refused, naming --text.
+  const auto refused = nimbrel::test::runCommand("printf 'Your code is 1234\\n' | " + std::string(TOLVANE_CLI) +
+                                                 " code 2>&1 >/dev/null");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.out.find("line 1 of standard input is not a JSON string (--text reads plain lines)"),
+            std::string::npos)
+      << refused.out;
+  // Blank input lines only: one null each.
+  EXPECT_EQ(nlohmann::json::parse(runCode("\n\n", "--text").out), nlohmann::json::parse("[null, null]"));
+  EXPECT_EQ(nlohmann::json::parse(runCode("\n \n").out), nlohmann::json::parse("[null, null]"));
 }
 
 TEST(CodeCli, NoInputGivesAnEmptyArray) {

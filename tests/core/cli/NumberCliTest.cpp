@@ -77,10 +77,11 @@ TEST(NumberCli, ParseOfTheServiceAnswers) {
   json = nlohmann::json::parse(runCli("parse onlineSim messages " + messages.path()).out);
   EXPECT_EQ(json, (nlohmann::json::array({{{"sender", "Bank"}, {"text", "12"}}})));
 
+  // An answer that does not decode is unreadable input, not an empty list.
   TempFile broken("{\"response\":");
   const auto run = runCli("parse onlineSim numbers " + broken.path());
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::array());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.out.empty());
 }
 
 TEST(NumberCli, BadUsageExitsWithTwo) {
