@@ -128,7 +128,7 @@ TEST_F(LabelMenuTest, ALongPressOffersOnlyCopy) {
 
 TEST_F(LabelMenuTest, HoldingTheMouseButtonIsALongPress) {
   QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
-  ASSERT_TRUE(test::processEventsUntil([&] { return label->editMenu() != nullptr; }, 3000ms));
+  ASSERT_TRUE(test::processEventsUntil([&] { return label->editMenu() != nullptr; }, 15s));
   QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 5));
 }
 

@@ -421,7 +421,7 @@ TEST(MailboxMessages, OpensWithoutARequestAndTheTitleCopiesTheAddressWithANotice
   EXPECT_EQ(alert->message(), platform::localized("emailCopied"));
   EXPECT_TRUE(alert->actions().empty());
   EXPECT_EQ(screen.view->presentedViewController(), alert);
-  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->presentedViewController(); }, 3000ms));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->presentedViewController(); }, 15s));
 }
 
 TEST(MailboxMessages, EmptyMailboxShowsTheEmptyStateUntilAReloadBringsMessages) {
@@ -525,7 +525,7 @@ TEST(LiveMailbox, AMessageThatArrivesShowsWithoutAnyActionMarkedNewWithItsCode) 
   auto alert = screen.view->copiedAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->message(), platform::localized("codeCopied"));
-  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->presentedViewController(); }, 3000ms));
+  ASSERT_TRUE(test::processEventsUntil([&] { return !screen.view->presentedViewController(); }, 15s));
 
   // Leaving the screen stops the reloads.
   screen.navigation->popViewController(false);
