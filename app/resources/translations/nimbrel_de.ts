@@ -147,6 +147,10 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>Rating</source>
         <translation>Bewertung</translation>
     </message>
+    <message id="messageBodyName">
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
     <message id="ratingValue">
         <source>%1 of %2 stars</source>
         <translation>%1 von %2 Sternen</translation>

@@ -147,6 +147,10 @@ Pull down to check again.</translation>
         <source>Rating</source>
         <translation>Rating</translation>
     </message>
+    <message id="messageBodyName">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
     <message id="ratingValue">
         <source>%1 of %2 stars</source>
         <translation>%1 of %2 stars</translation>
