@@ -82,9 +82,7 @@ int pixelsThatStandOut(const QImage& with, const QImage& without, const QRect& a
 // (a list marks its current row, a tab bar its current tab).
 int pixelsNeeded(const QRect& area) { return std::min(2 * (area.width() + area.height()), 200); }
 
-QImage pictureOf(QWidget* widget) {
-  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage pictureOf(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // Waits until no slide-in or fade of the window runs.
 void settle(QWidget* window) {
@@ -242,8 +240,8 @@ class KeyboardWalk : public testing::TestWithParam<Look> {
       sheet.add(focused, area);
     }
     if (GetParam().writesPictures()) {
-      sheet.write(
-          QStringLiteral("focus-%1-%2").arg(QString::fromStdString(screen), QString::fromStdString(GetParam().theme())));
+      sheet.write(QStringLiteral("focus-%1-%2")
+                      .arg(QString::fromStdString(screen), QString::fromStdString(GetParam().theme())));
     }
     return stops;
   }
@@ -290,7 +288,8 @@ class KeyboardWalk : public testing::TestWithParam<Look> {
       for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<platform::DropDown*>(top); d != nullptr && d->isVisible()) list = d;
       return list != nullptr;
-    })) << where(screen) << ": Return does not open the list";
+    })) << where(screen)
+        << ": Return does not open the list";
     auto* rows = list->findChild<QListWidget*>();
     ASSERT_NE(rows, nullptr);
     ASSERT_GE(rows->count(), 3) << where(screen);
@@ -313,8 +312,8 @@ class KeyboardWalk : public testing::TestWithParam<Look> {
     if (GetParam().writesPictures()) {
       Sheet sheet;
       sheet.add(after, after.rect().adjusted(6, 6, -6, -6));
-      sheet.write(QStringLiteral("focus-%1-list-%2").arg(QString::fromStdString(screen),
-                                                         QString::fromStdString(GetParam().theme())));
+      sheet.write(QStringLiteral("focus-%1-list-%2")
+                      .arg(QString::fromStdString(screen), QString::fromStdString(GetParam().theme())));
     }
     QPointer<platform::DropDown> open = list;
     QTest::keyClick(rows, Qt::Key_Escape);

@@ -59,8 +59,8 @@ void StarRatingView::setRating(double rating) {
 
 QString StarRatingView::ratingText() const {
   // Whole stars are all a touch or a key can choose; a rating set in code may be a fraction.
-  const QString stars = rating_ == std::floor(rating_) ? QString::number(static_cast<int>(rating_))
-                                                       : QLocale().toString(rating_, 'f', 1);
+  const QString stars =
+      rating_ == std::floor(rating_) ? QString::number(static_cast<int>(rating_)) : QLocale().toString(rating_, 'f', 1);
   return localized("ratingValue").arg(stars).arg(totalStars_);
 }
 
