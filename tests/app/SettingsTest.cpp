@@ -15,6 +15,7 @@
 #include "nimbrel/platform/NavigationBar.h"
 #include "nimbrel/platform/NavigationController.h"
 #include "nimbrel/platform/RefreshControl.h"
+#include "nimbrel/platform/StarRatingView.h"
 #include "nimbrel/AppConfiguration.h"
 #include "tolvane/Configuration.h"
 #include "tolvane/platform/PreferencesStore.h"
@@ -181,6 +182,75 @@ TEST(Accessibility, TabsAreItemsOfTheirOwnAndControlsAreNamedInTheUsersLanguage)
     container->removeAll();
     test::runPostedWork();
   }
+  platform::installTranslations(QLocale(QStringLiteral("en")));
+}
+
+// The stars are a rating control for a screen reader: a slider from no star to all of them,
+// read in words in the user's language, moved by the arrow keys, Home and End or by the reader,
+// and chosen with Enter, which leads to the store page as a touch does.
+TEST(Accessibility, TheRatingIsASliderReadAsStarsAndSetByKeysOrTheReader) {
+  std::vector<QUrl> opened;
+  platform::UrlOpener::setHandlerForTesting([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  struct Case {
+    const char* language;
+    QString none, three;
+  };
+  for (const Case& c : {Case{"en", QStringLiteral("0 of 5 stars"), QStringLiteral("3 of 5 stars")},
+                        Case{"de", QStringLiteral("0 von 5 Sternen"), QStringLiteral("3 von 5 Sternen")}}) {
+    SCOPED_TRACE(c.language);
+    platform::installTranslations(QLocale(QString::fromLatin1(c.language)));
+    SettingsScreen screen;
+    platform::StarRatingView* stars = screen.view->ratingStars;
+    stars->setRating(0);
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(stars);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name), platform::localized("ratingName"));
+    EXPECT_EQ(slider->text(QAccessible::Value), c.none);
+    EXPECT_EQ(slider->text(QAccessible::Description), c.none);
+    QAccessibleValueInterface* value = slider->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toDouble(), 0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 5);
+    EXPECT_EQ(value->minimumStepSize().toDouble(), 1);
+    EXPECT_TRUE(slider->state().focusable);
+
+    struct Step {
+      Qt::Key key;
+      double rating;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Right, 2}, Step{Qt::Key_Up, 3}, Step{Qt::Key_End, 5},
+                             Step{Qt::Key_Right, 5}, Step{Qt::Key_Left, 4}, Step{Qt::Key_Down, 3},
+                             Step{Qt::Key_Home, 1}, Step{Qt::Key_Left, 1}}) {
+      QTest::keyClick(stars, step.key);
+      EXPECT_EQ(value->currentValue().toDouble(), step.rating) << "after key " << step.key;
+    }
+    // Alt+Left is the window's "back", not one star less.
+    stars->setRating(3);
+    QTest::keyClick(stars, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(stars->rating(), 3);
+    EXPECT_EQ(slider->text(QAccessible::Value), c.three);
+    // The reader sets whole stars within the range, and nothing that is not a number.
+    value->setCurrentValue(4.4);
+    EXPECT_EQ(stars->rating(), 4);
+    value->setCurrentValue(17);
+    EXPECT_EQ(stars->rating(), 5);
+    value->setCurrentValue(QStringLiteral("three"));
+    EXPECT_EQ(stars->rating(), 5);
+    QAccessibleActionInterface* actions = slider->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(stars->rating(), 4);
+    EXPECT_TRUE(opened.empty()) << "moving the rating chooses nothing yet";
+    QTest::keyClick(stars, Qt::Key_Return);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened.size(), 2u);
+    opened.clear();
+  }
+  platform::UrlOpener::setHandlerForTesting({});
   platform::installTranslations(QLocale(QStringLiteral("en")));
 }
 

@@ -6,8 +6,9 @@
 Starts nimbrel-sim, a virtual X server, a private session bus with the accessibility bus and
 registry on it, and the application in English and then in German; walks the accessibility tree
 with the AT-SPI client library and checks that every list screen is a list with one named item
-per row (all rows, not only those on screen), that the current item follows Up and Down, and that
-the tabs and every button and switch carry a name in the application's language.
+per row (all rows, not only those on screen), that the current item follows Up and Down, that
+the tabs and every button and switch carry a name in the application's language, and that the
+rating stars are a slider read as so many of five stars and moved by the arrow keys.
 
 usage: accessibility_tree_test.py NIMBREL NIMBREL_SIM
 """
@@ -135,7 +136,8 @@ def do_action(node, name):
 
 def press_key(name):
     import pyatspi
-    keysym = {"Down": 0xFF54, "Up": 0xFF52, "Return": 0xFF0D, "Escape": 0xFF1B}[name]
+    keysym = {"Down": 0xFF54, "Up": 0xFF52, "Right": 0xFF53, "Left": 0xFF51, "End": 0xFF57, "Return": 0xFF0D,
+              "Escape": 0xFF1B}[name]
     pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
 
 
@@ -232,7 +234,7 @@ def check_current_follows_keys(where, items):
 def named_controls(root):
     import pyatspi
     roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_PAGE_TAB,
-             pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX)
+             pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SLIDER)
     found = []
     for node in walk(root):
         if node.getRole() in roles and showing(node):
@@ -244,6 +246,30 @@ def check_names(controls, where):
     unnamed = [role for role, name in controls if not name.strip()]
     if unnamed:
         raise Failure("%s: controls without a name: %s" % (where, unnamed))
+
+
+def check_rating(root, language, texts):
+    """The stars read as a rating: a slider from 0 to 5 whose value is read in words, moved by keys."""
+    import pyatspi
+    sliders = find_all(root, pyatspi.ROLE_SLIDER)
+    if len(sliders) != 1 or sliders[0].name != texts["rating"]:
+        raise Failure("%s settings: one slider named %s expected, found %s" % (
+            language, texts["rating"], [(n.name, n.getRoleName()) for n in sliders]))
+    stars = sliders[0]
+    value = stars.queryValue()
+    if (value.minimumValue, value.maximumValue) != (0, 5):
+        raise Failure("%s rating: from %s to %s, expected 0 to 5" % (language, value.minimumValue, value.maximumValue))
+    do_action(stars, "SetFocus")
+    wait_for(language + " rating: focused", lambda: has_state(stars, pyatspi.STATE_FOCUSED))
+    start = value.currentValue
+    press_key("Right")
+    wait_for(language + " rating: Right adds a star", lambda: stars.queryValue().currentValue == min(5, start + 1))
+    press_key("End")
+    wait_for(language + " rating: End gives all stars", lambda: stars.queryValue().currentValue == 5)
+    press_key("Left")
+    wait_for(language + " rating: Left takes one away", lambda: stars.queryValue().currentValue == 4)
+    wait_for(language + " rating: read as %r" % texts["four stars"], lambda: stars.description == texts["four stars"])
+    print("%s rating: %s, %s" % (language, stars.name, stars.description))
 
 
 def tab(root, title):
@@ -308,6 +334,7 @@ def run_language(session, binary, language, texts):
             if not [c for c in seen["settings"] if c[1].startswith(wanted)]:
                 raise Failure("%s settings: no control named %s among %s" % (language, wanted, seen["settings"]))
         print("%s settings controls: %s" % (language, seen["settings"]))
+        check_rating(root, language, texts)
     finally:
         app.stop()
     return seen
@@ -331,10 +358,12 @@ def main():
             return 77
         english = run_language(session, binary, "en_GB", {
             "ok": "OK", "tabs": ["Numbers", "Mail", "Settings"], "back": "Back",
-            "dark": "Dark theme", "interval": "Refresh open lists"})
+            "dark": "Dark theme", "interval": "Refresh open lists", "rating": "Rating",
+            "four stars": "4 of 5 stars"})
         german = run_language(session, binary, "de_DE", {
             "ok": "OK", "tabs": ["Nummern", "E-Mail", "Einstellungen"], "back": "Zurück",
-            "dark": "Dunkles Design", "interval": "Offene Listen aktualisieren"})
+            "dark": "Dunkles Design", "interval": "Offene Listen aktualisieren", "rating": "Bewertung",
+            "four stars": "4 von 5 Sternen"})
         # No control of the settings keeps its English name in German.
         same = set(name for _, name in english["settings"]) & set(name for _, name in german["settings"])
         if same:

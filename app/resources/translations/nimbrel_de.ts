@@ -147,6 +147,14 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>Rating</source>
         <translation>Bewertung</translation>
     </message>
+    <message id="messageBodyName">
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message id="ratingValue">
+        <source>%1 of %2 stars</source>
+        <translation>%1 von %2 Sternen</translation>
+    </message>
     <message id="backAction">
         <source>Back</source>
         <translation>Zurück</translation>

@@ -147,6 +147,14 @@ Pull down to check again.</translation>
         <source>Rating</source>
         <translation>Rating</translation>
     </message>
+    <message id="messageBodyName">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="ratingValue">
+        <source>%1 of %2 stars</source>
+        <translation>%1 of %2 stars</translation>
+    </message>
     <message id="backAction">
         <source>Back</source>
         <translation>Back</translation>

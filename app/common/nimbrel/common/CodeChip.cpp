@@ -9,6 +9,7 @@
 
 #include "nimbrel/platform/Localization.h"
 #include "nimbrel/platform/Pasteboard.h"
+#include "nimbrel/platform/Styling.h"
 
 namespace nimbrel {
 
@@ -96,12 +97,13 @@ void CodeChip::paintEvent(QPaintEvent*) {
   if (isDown()) fill = fill.darker(115);
   painter.fillPath(path, fill);
   const QColor ink = foreground_.resolved(this);
-  if (hasFocus()) {
-    // The focus ring of every control: the style's selection colour, inside the chip.
+  if (platform::showsFocusFrame(this)) {
+    // The focus ring inside the chip, in its ink: the style's selection colour lies too close to
+    // the dark chip.
     QPainterPath ring;
     const QRectF inner = box.adjusted(1, 1, -1, -1);
     ring.addRoundedRect(inner, inner.height() / 2, inner.height() / 2);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setPen(QPen(ink, 2));
     painter.drawPath(ring);
   }
   const QFontMetrics metrics(font());

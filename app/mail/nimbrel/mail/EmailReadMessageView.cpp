@@ -46,6 +46,7 @@ void EmailReadMessageView::viewDidLoad() {
     closeButton->setImage(image->withRenderingMode(platform::Image::RenderingMode::alwaysTemplate));
   }
   closeButton->setAccessibleName(platform::localized("closeAction"));
+  messageTextView->setAccessibleName(platform::localized("messageBodyName"));
   std::weak_ptr<platform::ScreenController> weakSelf = shared_from_this();
   QObject::connect(closeButton, &QAbstractButton::clicked, closeButton, [weakSelf] {
     if (auto screen = std::dynamic_pointer_cast<EmailReadMessageView>(weakSelf.lock())) screen->onPressedClose();

@@ -20,7 +20,9 @@ namespace {
 class AlertCard : public QWidget {
  public:
   AlertCard(AlertController* owner) : owner_(owner) {
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the keyboard when it comes up (Return and Esc act on it) but is no stop of its own:
+    // Tab goes round its buttons only.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_TranslucentBackground);
   }
 
@@ -90,6 +92,8 @@ void AlertController::dismissByKeyboard() {
 void AlertController::loadView() {
   auto* card = new AlertCard(this);
   card->setObjectName(QStringLiteral("AlertController"));
+  // A screen reader names the alert by what it says.
+  card->setAccessibleName(title_ && !title_->isEmpty() ? *title_ : message_.value_or(QString()));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(16, 18, 16, actions_.empty() ? 18 : 8);
   layout->setSpacing(6);

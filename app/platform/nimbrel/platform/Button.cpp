@@ -81,6 +81,11 @@ void Button::setLayerCornerRadius(double radius) {
   update();
 }
 
+void Button::setFocusFrameColor(std::optional<Color> color) {
+  focusFrame_ = std::move(color);
+  update();
+}
+
 Button::State Button::currentState() const {
   if (!isEnabled()) return State::disabled;
   if (isDown()) return State::highlighted;
@@ -151,7 +156,15 @@ void Button::paintEvent(QPaintEvent*) {
                fm.elidedText(text(), Qt::ElideRight, static_cast<int>(textRect.width())));
   }
   if (showsFocusFrame(this) && focusPolicy() != Qt::NoFocus && !isDown()) {
-    QPen focusPen(palette().color(QPalette::Highlight), 2);
+    // On a background of its own the frame takes the title's colour, which is chosen to read on it;
+    // the selection colour may not (a light blue on a dark blue band).
+    QColor frame = palette().color(QPalette::Highlight);
+    if (focusFrame_) {
+      frame = focusFrame_->resolved(this);
+    } else if (bg.alpha() > 0) {
+      frame = titleColor;
+    }
+    QPen focusPen(frame, 2);
     p.setPen(focusPen);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), std::max(cornerRadius_, 4.0),

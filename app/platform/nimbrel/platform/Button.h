@@ -46,6 +46,10 @@ class Button : public QAbstractButton {
   void setLayerCornerRadius(double radius);
   double layerCornerRadius() const { return cornerRadius_; }
 
+  // The colour of the focus frame where the style's selection colour would not stand out from
+  // what lies behind the button (a coloured bar); none: the selection colour.
+  void setFocusFrameColor(std::optional<Color> color);
+
   // The state whose title colour is drawn now.
   State currentState() const;
   // The title colour drawn now, resolved in this button's appearance.
@@ -65,6 +69,7 @@ class Button : public QAbstractButton {
   Color tint_ = Color::blue();
   Color background_ = Color::clear();
   Color borderColor_ = Color::clear();
+  std::optional<Color> focusFrame_;
   double borderWidth_ = 0;
   double cornerRadius_ = 0;
 };

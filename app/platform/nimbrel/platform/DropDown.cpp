@@ -66,13 +66,17 @@ void DropDown::show() {
   // Colours in the appearance of the anchor's window, as it is now.
   const QWidget* context = anchor_ ? anchor_.data() : this;
   list_->setFont(look_.textFont);
+  // The row the keyboard is on wears the focus frame of every control: the selection colour alone
+  // can lie close to the list's background (it does on the dark theme).
   list_->setStyleSheet(
       QStringLiteral("QListWidget { background: %1; color: %2; outline: 0; }"
                      "QListWidget::item { border-bottom: 1px solid %3; padding-left: 12px; }"
-                     "QListWidget::item:selected, QListWidget::item:hover { background: %4; color: %5; }")
+                     "QListWidget::item:selected, QListWidget::item:hover { background: %4; color: %5; }"
+                     "QListWidget::item:focus { border: 2px solid %6; padding-left: 10px; }")
           .arg(css(look_.backgroundColor.resolved(context)), css(look_.textColor.resolved(context)),
                css(look_.separatorColor.resolved(context)), css(look_.selectionBackgroundColor.resolved(context)),
-               css(look_.selectedTextColor.resolved(context))));
+               css(look_.selectedTextColor.resolved(context)),
+               css(context->palette().color(QPalette::Active, QPalette::Highlight))));
   const int rowHeight = static_cast<int>(std::clamp(look_.cellHeight, 20.0, 200.0));
   int width = 200;
   QPoint topLeft(0, 0);

@@ -62,6 +62,13 @@ void NavigationBar::restyle() {
   Color back = backTint_ ? *backTint_ : Color(button);
   backButton_->setTintColor(back);
   backButton_->setTitleColor(back, Button::State::normal);
+  // The selection colour can lie close to the bar's own: buttons on the bar frame their focus in
+  // the colour of their titles, which is chosen to read on the bar.
+  backButton_->setFocusFrameColor(back);
+  const Color buttons(resolvedButtonColor(false));
+  for (QWidget* view : {titleView_, rightView_}) {
+    if (auto* button = qobject_cast<Button*>(view)) button->setFocusFrameColor(buttons);
+  }
   update();
 }
 
@@ -115,6 +122,14 @@ void NavigationBar::setContent(const QString& title, QWidget* titleView, bool sh
   backTint_ = std::move(backTint);
   backButton_->setTitle(backTitle);
   backButton_->setVisible(showsBack);
+  // Tab goes along the bar as it reads: back, title, the item on the right; views put into the
+  // bar later would otherwise come last in the window's chain.
+  QWidget* previous = backButton_;
+  for (QWidget* view : {titleView_, rightView_}) {
+    if (view == nullptr) continue;
+    QWidget::setTabOrder(previous, view);
+    previous = view;
+  }
   restyle();
   layoutContent();
 }

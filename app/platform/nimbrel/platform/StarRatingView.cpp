@@ -3,9 +3,12 @@
 
 #include "nimbrel/platform/StarRatingView.h"
 #include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/StarRatingAccessibility.h"
 #include "nimbrel/platform/Styling.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,12 +41,38 @@ StarRatingView::StarRatingView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  installStarRatingAccessibility();
   setAccessibleName(localized("ratingName"));
 }
 
 void StarRatingView::setRating(double rating) {
+  const double before = rating_;
   rating_ = std::isfinite(rating) ? std::clamp(rating, 0.0, static_cast<double>(totalStars_)) : 0.0;
   update();
+  if (rating_ != before) {
+    QAccessibleValueChangeEvent changed(this, rating_);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+  }
+}
+
+QString StarRatingView::ratingText() const {
+  // Whole stars are all a touch or a key can choose; a rating set in code may be a fraction.
+  const QString stars =
+      rating_ == std::floor(rating_) ? QString::number(static_cast<int>(rating_)) : QLocale().toString(rating_, 'f', 1);
+  return localized("ratingValue").arg(stars).arg(totalStars_);
+}
+
+void StarRatingView::stepRating(int stars) {
+  if (stars == 0) return;
+  const double from = stars > 0 ? std::floor(rating_) : std::ceil(rating_);
+  setRating(std::clamp(from + stars, 1.0, static_cast<double>(totalStars_)));
+}
+
+void StarRatingView::chooseRating() {
+  if (rating_ < 1) setRating(1);
+  finishTouch();
 }
 
 void StarRatingView::setTotalStars(int stars) {
@@ -125,18 +154,30 @@ void StarRatingView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void StarRatingView::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    // Alt+Left is "back", not one star less.
+    QWidget::keyPressEvent(event);
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Left:
-      setRating(std::max(1.0, std::ceil(rating_) - 1));
+    case Qt::Key_Down:
+      stepRating(-1);
       break;
     case Qt::Key_Right:
-      setRating(std::min<double>(totalStars_, std::floor(rating_) + 1));
+    case Qt::Key_Up:
+      stepRating(1);
+      break;
+    case Qt::Key_Home:
+      setRating(1);
+      break;
+    case Qt::Key_End:
+      setRating(totalStars_);
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-      if (rating_ < 1) setRating(1);
-      finishTouch();
+      chooseRating();
       break;
     default:
       QWidget::keyPressEvent(event);

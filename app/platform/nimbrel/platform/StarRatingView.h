@@ -11,8 +11,9 @@
 namespace nimbrel::platform {
 
 // A row of stars showing a rating. The user chooses a rating by touching or clicking a star
-// (dragging across the row follows the finger) or with Left/Right and Enter; the touch handler
-// gets the chosen rating when the finger lifts or Enter is pressed.
+// (dragging across the row follows the finger) or with the arrow keys, Home and End and then
+// Enter; the touch handler gets the chosen rating when the finger lifts or Enter is pressed.
+// Screen readers see it as a slider from 0 to the number of stars.
 class StarRatingView : public QWidget {
   Q_OBJECT
 
@@ -28,6 +29,13 @@ class StarRatingView : public QWidget {
   void setFilledColor(const Color& color);
   void setEmptyBorderColor(const Color& color);
   void setDidTouchHandler(std::function<void(double)> handler) { didTouch_ = std::move(handler); }
+
+  // The rating in words, as a screen reader reads it ("3 of 5 stars").
+  QString ratingText() const;
+  // Moves the rating by whole stars, never below one star or above all of them.
+  void stepRating(int stars);
+  // Chooses the rating shown (at least one star), as lifting the finger does.
+  void chooseRating();
 
   // The rating a touch at this point chooses (whole stars, at least 1).
   double ratingAt(const QPoint& point) const;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "nimbrel/platform/Styling.h"
 #include "nimbrel/platform/UrlOpener.h"
 
 namespace nimbrel::platform {
@@ -237,5 +238,25 @@ void StyledTextView::activateLink(const QUrl& url) {
 }
 
 QVariant StyledTextView::loadResource(int, const QUrl&) { return {}; }
+
+void StyledTextView::focusInEvent(QFocusEvent* event) {
+  QTextBrowser::focusInEvent(event);
+  viewport()->update();
+}
+
+void StyledTextView::focusOutEvent(QFocusEvent* event) {
+  QTextBrowser::focusOutEvent(event);
+  viewport()->update();
+}
+
+void StyledTextView::paintEvent(QPaintEvent* event) {
+  QTextBrowser::paintEvent(event);
+  if (!showsFocusFrame(this)) return;
+  QPainter p(viewport());
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 4, 4);
+}
 
 }  // namespace nimbrel::platform

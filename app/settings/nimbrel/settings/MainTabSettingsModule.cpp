@@ -41,6 +41,8 @@ void MainTabSettingsView::loadView() {
   contentScrollArea = form.contentScrollArea;
   // A thin bar over the content, as the lists have.
   platform::installOverlayScrollBar(contentScrollArea);
+  // No Tab stop of its own: Tab goes to its controls, and it scrolls to the one with the focus.
+  contentScrollArea->setFocusPolicy(Qt::NoFocus);
 }
 
 QString MainTabSettingsView::intervalTitle(std::int64_t seconds) {
