@@ -60,8 +60,8 @@ constexpr int kLatencyMs = 200;
 
 void fullLoad(benchmark::State& state, const std::string& program) {
   // One simulator for every case of the run, so that each build meets the same one.
-  static const auto sim = std::make_unique<nimbrel::test::SimProcess>(
-      std::vector<std::string>{"--latency-ms", std::to_string(kLatencyMs)});
+  static const auto sim =
+      std::make_unique<nimbrel::test::SimProcess>(std::vector<std::string>{"--latency-ms", std::to_string(kLatencyMs)});
   for (auto _ : state) {
     if (run(program, {"numbers"}, sim->environment()) != 0) state.SkipWithError("the load failed");
   }

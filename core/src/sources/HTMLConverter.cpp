@@ -73,9 +73,8 @@ void HTMLConverter::requestTelefonData(ServerType serverType, TelefonDataComplet
   // while to build on first use: they are built while the first listings are downloaded rather
   // than after them.
   static std::once_flag phoneTables;
-  std::call_once(phoneTables, [] {
-    platform::Dispatch::global().async([] { platform::PhoneNumbers().mainRegion(1); });
-  });
+  std::call_once(phoneTables,
+                 [] { platform::Dispatch::global().async([] { platform::PhoneNumbers().mainRegion(1); }); });
   networkManager->setEndpoint(baseUrl(serverType, addresses));
   std::weak_ptr<HTMLConverter> weakSelf = weak_from_this();
   platform::Dispatch::global().async(
