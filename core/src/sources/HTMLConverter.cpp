@@ -4,10 +4,12 @@
 #include "tolvane/sources/HTMLConverter.h"
 
 #include <cctype>
+#include <mutex>
 #include <string_view>
 
 #include "tolvane/platform/Dispatch.h"
 #include "tolvane/platform/HttpSession.h"
+#include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/platform/Utf8.h"
 #include "tolvane/sources/OnlineSimParcer.h"
 #include "ReceiveSmsParcer.h"
@@ -67,6 +69,12 @@ void deliverFailure(const LoadErrorHandler& failure, const std::function<void(Li
 
 void HTMLConverter::requestTelefonData(ServerType serverType, TelefonDataCompletion completion,
                                        LoadErrorHandler failure) {
+  // The scrapers read every listed number with the phone-number library, whose tables take a
+  // while to build on first use: they are built while the first listings are downloaded rather
+  // than after them.
+  static std::once_flag phoneTables;
+  std::call_once(phoneTables,
+                 [] { platform::Dispatch::global().async([] { platform::PhoneNumbers().mainRegion(1); }); });
   networkManager->setEndpoint(baseUrl(serverType, addresses));
   std::weak_ptr<HTMLConverter> weakSelf = weak_from_this();
   platform::Dispatch::global().async(

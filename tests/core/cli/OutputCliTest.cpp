@@ -36,8 +36,8 @@ Run runCli(const std::string& args, const std::vector<std::string>& environment 
   static int counter = 0;
   const auto errFile = std::filesystem::temp_directory_path() /
                        ("tolvane-output-err-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  const auto result = nimbrel::test::runCommand(nimbrel::test::withEnvironment(environment) + TOLVANE_CLI + " " +
-                                                args + " 2>'" + errFile.string() + "' </dev/null");
+  const auto result = nimbrel::test::runCommand(nimbrel::test::withEnvironment(environment) + TOLVANE_CLI + " " + args +
+                                                " 2>'" + errFile.string() + "' </dev/null");
   std::ifstream in(errFile);
   std::stringstream err;
   err << in.rdbuf();
@@ -121,9 +121,9 @@ TEST(OutputCli, FailuresAreOneLineEachWarningsAreSilencedByQuiet) {
   EXPECT_NE(warned.err.find("HTTP status 500; next look in"), std::string::npos) << warned.err;
   const auto quiet = runCli("-q " + wait, failing.environment());
   EXPECT_EQ(quiet.status, 1);
-  EXPECT_EQ(lines(quiet.err),
-            std::vector<std::string>{
-                "tolvane: could not read the messages before the time-out: a@box.test: HTTP status 500"})
+  EXPECT_EQ(
+      lines(quiet.err),
+      std::vector<std::string>{"tolvane: could not read the messages before the time-out: a@box.test: HTTP status 500"})
       << quiet.err;
 }
 
@@ -207,7 +207,9 @@ TEST(OutputCli, ExitStatusesAndTheirMessages) {
       {"numbers --timeout abc", {}, 2, "--timeout: 'abc' is not a number of seconds from 0.1 to 3600"},
       {"wait mail a@b.test --timeout nan", {}, 2, "--timeout: 'nan' is not a number of seconds from 0 to 604800"},
       {"wait mail a@b.test --interval 0", {}, 2, "--interval: '0' is not a number of seconds from 0.05 to 3600"},
-      {"numbers", {"NIMBREL_MAIL_URL=http://127.0.0.1:9/mail"}, 2,
+      {"numbers",
+       {"NIMBREL_MAIL_URL=http://127.0.0.1:9/mail"},
+       2,
        "tolvane: 'numbers' not run: NIMBREL_MAIL_URL (mail) is not an http or https URL"},
       {"mail new", {"NIMBREL_SIM7_URL=ftp://127.0.0.1/"}, 2, "tolvane: 'mail new' not run: NIMBREL_SIM7_URL (sim7)"},
       {"nubmers", {}, 2, "unknown command 'nubmers'; did you mean 'numbers'?"},

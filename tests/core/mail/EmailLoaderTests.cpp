@@ -455,6 +455,33 @@ TEST(EmailLoader, AListingIsReadAFewMessagesAtATimeAndEveryFailureIsNamed) {
   EXPECT_EQ(named, (std::set<std::string>{"message 5", "message 17", "message 40"}));
 }
 
+// The service answers a message it cannot give with a JSON string: that is what the failure says,
+// as one short line, rather than that the answer does not decode.
+TEST(EmailLoader, AReadTheServiceRefusesSaysWhatTheServiceSaid) {
+  const struct {
+    json answer;
+    std::string cause;
+  } cases[] = {
+      {"Message not found", "the service says \"Message not found\""},
+      {"two\nlines\t", "the service says \"two lines \""},
+      {std::string(300, 'x'), "the service says \"" + std::string(200, 'x') + "...\""},
+  };
+  for (const auto& c : cases) {
+    MailServer server;
+    server.setMessage(7, c.answer);
+    auto loader = EmailLoader::create(server.url());
+    Failures failures;
+    Deliveries<std::optional<EmailData>> one;
+    loader->readEmailMessage(7, "box@mail.invalid", one.completion(), failures.handler());
+    ASSERT_TRUE(one.waitForOne());
+    EXPECT_FALSE(one.first());
+    const auto errors = failures.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].describe(), "box@mail.invalid, message 7: " + c.cause);
+    EXPECT_EQ(errors[0].kind, tolvane::LoadErrorKind::status);
+  }
+}
+
 TEST(EmailLoader, AMessageMissingAnyKeyFailsItsRead) {
   MailServer server;
   auto withoutHtml = fullMessage(7);
