@@ -248,10 +248,10 @@ TEST(PreferencesStore, ProcessesRecoveringADamagedFileAtOnceLoseNoWrite) {
       const int w = a / kPerWriter, i = a % kPerWriter;
       EXPECT_EQ(reader.integerForKey("w" + std::to_string(w) + "." + std::to_string(i)), i) << "round " << round;
     }
-    // Something was put aside, and nothing a writer was told was saved went with it (checked
-    // above). That the put-aside copy is always the damaged original, byte for byte, does not hold
-    // yet when four processes race: now and then an empty file is set aside instead.
-    EXPECT_FALSE(damagedCopies(path).empty()) << "round " << round;
+    // The damaged original is kept, byte for byte, and nothing else was put aside.
+    const auto kept = damagedCopies(path);
+    ASSERT_EQ(kept.size(), 1u) << "round " << round;
+    EXPECT_EQ(contents(kept[0]), "garbage, not a database at all") << "round " << round;
   }
 }
 
