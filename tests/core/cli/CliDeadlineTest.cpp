@@ -104,8 +104,7 @@ TEST(CliDeadline, MailCommandsEndAtTwiceTheirRequestTimeoutWhateverTheService) {
       {"mail list --timeout 2 box@mail.test", Reads::everyRequestTrickles, "tolvane: box@mail.test: no answer"},
       {"mail new --timeout 2", Reads::everyRequestStalls, "tolvane: new mailboxes: no answer"},
       {"mail new --timeout 2", Reads::everyRequestTrickles, "tolvane: new mailboxes: no answer"},
-      {"mail read --timeout 2 7 box@mail.test", Reads::stall,
-       "tolvane: box@mail.test, message 7: no answer"},
+      {"mail read --timeout 2 7 box@mail.test", Reads::stall, "tolvane: box@mail.test, message 7: no answer"},
       {"mail read --timeout 2 7 box@mail.test", Reads::everyRequestTrickles,
        "tolvane: box@mail.test, message 7: no answer"},
   };
