@@ -168,7 +168,7 @@ struct PreferencesStore::Impl {
         return false;
       }
       ::close(fd);
-      info.st_mode = S_IFREG | 0600;
+      info.st_mode = S_IFREG;  // set below, whatever the umask took away
     } else if (!S_ISREG(info.st_mode)) {
       why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a file";
       return false;
