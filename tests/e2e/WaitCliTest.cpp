@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -118,14 +119,14 @@ TEST(WaitCli, MailWithCodeOnlyAndRetryAfterWaitedOut) {
   EXPECT_NE(run.errors().find("HTTP status 429; next look in 2 s"), std::string::npos) << run.errors();
 }
 
-// The first number of the API source on `sim`: its smsUrl for `wait`, and its digits for /sim/sms.
+// The first number of a source on `sim`: its smsUrl for `wait`, and its digits for /sim/sms.
 struct ApiNumber {
   std::string smsUrl;
   std::string digits;
 };
-ApiNumber firstApiNumber(const SimProcess& sim) {
+ApiNumber firstNumber(const SimProcess& sim, const std::string& source) {
   const auto listed = nimbrel::test::runCommand(nimbrel::test::withEnvironment(sim.environment()) + TOLVANE_CLI +
-                                                " numbers onlineSim 2>/dev/null");
+                                                " numbers " + source + " 2>/dev/null");
   const auto numbers = nlohmann::json::parse(listed.out);
   EXPECT_FALSE(numbers.empty());
   if (numbers.empty()) return {};
@@ -145,7 +146,7 @@ struct Channel {
 };
 
 std::vector<Channel> channels(const SimProcess& sim) {
-  const auto number = firstApiNumber(sim);
+  const auto number = firstNumber(sim, "onlineSim");
   const std::string address = "late1@inbox.sim.test";
   return {
       {"sms", "sms onlineSim " + number.smsUrl,
@@ -186,6 +187,61 @@ TEST(WaitCli, AMessageThatCameWhileTheFirstLooksWereRefusedIsNew) {
     ASSERT_EQ(result.status, 0) << channel.name << ": " << run.errors();
     EXPECT_NE(channel.text(nlohmann::json::parse(result.out)).find("Wavelet"), std::string::npos) << result.out;
     EXPECT_EQ(nlohmann::json::parse(result.out)["code"], "604417") << channel.name;
+  }
+}
+
+// The pages of the scraped sources date their messages in whole minutes only ("0 minutes ago"):
+// a message that came in while the first looks were refused, and one that was there some seconds
+// before the start, look alike at first. Their ages, as they grow past the minute, tell them apart:
+// the new one is printed, the old one never. The sources are watched at once, each on a simulator of
+// its own (which refuses its own looks).
+TEST(WaitCli, OnAScrapedSourceAMessageThatCameWhileTheFirstLooksWereRefusedIsNew) {
+  struct Watched {
+    std::string source;
+    std::unique_ptr<SimProcess> sim;
+    ApiNumber number;
+    std::unique_ptr<WaitRun> run;
+  };
+  std::vector<Watched> watched;
+  for (const std::string source : {"receiveSms", "smsOnline", "sim7"}) {
+    auto owned = std::make_unique<SimProcess>();
+    const SimProcess& sim = *owned;
+    Watched w{source, std::move(owned), firstNumber(sim, source), nullptr};
+    ASSERT_FALSE(w.number.smsUrl.empty()) << source;
+    // The page's digits are those at the end of its address.
+    const auto digitsFrom = w.number.smsUrl.find_last_not_of("0123456789") + 1;
+    w.number.digits = w.number.smsUrl.substr(digitsFrom);
+    post(sim, source, "/sim/sms",
+         {{"source", source},
+          {"number", w.number.digits},
+          {"from", "Wavelet"},
+          {"text", "Wavelet code 111111"},
+          {"age", "20"}});
+    post(sim, source, "/sim/throttle", {{"count", "2"}, {"retry-after", "2"}, {"status", "429"}});
+    w.run = std::make_unique<WaitRun>(
+        sim, "sms " + source + " " + w.number.smsUrl + " --match Wavelet --interval 0.2 --timeout 180");
+    watched.push_back(std::move(w));
+  }
+  for (auto& w : watched) {
+    // Sent after the second refusal, a little after the start and before the first answer.
+    ASSERT_TRUE(nimbrel::test::waitUntil(
+        [&] {
+          const std::string errors = w.run->errors();
+          const std::string refused = "HTTP status 429; next look in 2 s";
+          const auto first = errors.find(refused);
+          return first != std::string::npos && errors.find(refused, first + 1) != std::string::npos;
+        },
+        std::chrono::seconds(30)))
+        << w.source << ": " << w.run->errors();
+    post(*w.sim, w.source, "/sim/sms",
+         {{"source", w.source}, {"number", w.number.digits}, {"from", "Wavelet"}, {"text", "Wavelet code 604417"}});
+  }
+  for (auto& w : watched) {
+    const auto result = w.run->finish();
+    ASSERT_EQ(result.status, 0) << w.source << ": " << w.run->errors();
+    const auto message = nlohmann::json::parse(result.out);
+    EXPECT_EQ(message["code"], "604417") << w.source << ": " << result.out;
+    EXPECT_EQ(message["sender"], "Wavelet") << w.source;
   }
 }
 

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -31,36 +30,53 @@ bool parseId(const std::string& text, std::int64_t& id) {
   return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// A command's overall limit: twice the time limit of one request, whatever the service does
+// (stalls, trickles its answer, or answers one read of many at a time).
+std::chrono::milliseconds commandLimit() { return 2 * platform::requestTimeout(); }
+
+// "4 s": the limit as the user set it.
+std::string limitText(std::chrono::milliseconds limit) {
+  std::ostringstream text;
+  text << static_cast<double>(limit.count()) / 1000.0 << " s";
+  return text.str();
+}
+
 // tolvane mail new
 int newMailboxes() {
   auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;  // named on standard error after what could be read, and failing the run
-  std::promise<std::vector<EmailsData>> done;
-  loader->getRandomEmails([&](std::vector<EmailsData> boxes) { done.set_value(std::move(boxes)); }, failures.handler());
+  auto load = std::make_shared<OneLoad<std::vector<EmailsData>>>(1);
+  loader->getRandomEmails(load->completion(), failures.handler());
+  const auto limit = commandLimit();
+  const auto boxes = load->finish<std::vector<EmailsData>>(Clock::now() + limit,
+                                                           [](const std::vector<EmailsData>& boxes) { return boxes; });
   json out = json::array();
-  for (const auto& box : done.get_future().get()) out.push_back(box.emailAdress);
+  for (const auto& box : boxes.value) out.push_back(box.emailAdress);
   printJson(out);
-  return failures.report();
+  const int status = failures.report();
+  if (!boxes.ok) {
+    report("new mailboxes: no answer within " + limitText(limit));
+    return 1;
+  }
+  return status;
 }
 
-// tolvane mail list ADDRESS: the listing and every message read, within twice the time limit of
-// one request whatever the service does (a mailbox has many reads, a few at a time).
+// tolvane mail list ADDRESS: the listing and every message read (a mailbox has many reads, a few
+// at a time), within the command's limit.
 int listMessages(const std::string& address) {
   auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;
   using Messages = std::vector<EmailsData::EmailData>;
   auto load = std::make_shared<OneLoad<Messages>>(1);
   loader->getEmailMessages(address, load->completion(), failures.handler());
-  const auto limit = 2 * platform::requestTimeout();
+  const auto limit = commandLimit();
   const auto listed = load->finish<Messages>(Clock::now() + limit, [](const Messages& messages) { return messages; });
   json out = json::array();
   for (const auto& message : listed.value) out.push_back(mailJson(message));
   printJson(out);
   const int status = failures.report();
   if (!listed.ok) {
-    std::ostringstream seconds;
-    seconds << static_cast<double>(limit.count()) / 1000.0;
-    report(address + ": the messages could not all be read within " + seconds.str() + " s");
+    report(address + ": the messages could not all be read within " + limitText(limit));
     return 1;
   }
   return status;
@@ -70,10 +86,17 @@ int listMessages(const std::string& address) {
 int readMessage(std::int64_t id, const std::string& address) {
   auto loader = EmailLoader::create(serviceAddresses().mail);
   LoadFailures failures;
-  std::promise<std::optional<EmailsData::EmailData>> done;
-  loader->readEmailMessage(
-      id, address, [&](std::optional<EmailsData::EmailData> m) { done.set_value(std::move(m)); }, failures.handler());
-  const auto message = done.get_future().get();
+  using Message = std::optional<EmailsData::EmailData>;
+  auto load = std::make_shared<OneLoad<Message>>(1);
+  loader->readEmailMessage(id, address, load->completion(), failures.handler());
+  const auto limit = commandLimit();
+  const auto read = load->finish<Message>(Clock::now() + limit, [](const Message& message) { return message; });
+  if (!read.ok) {
+    failures.report();
+    report(address + ", message " + std::to_string(id) + ": no answer within " + limitText(limit));
+    return 1;
+  }
+  const auto& message = read.value;
   if (!message) {
     failures.report();  // the loader names the cause of every read that gave nothing
     return 1;

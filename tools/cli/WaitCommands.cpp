@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -48,8 +49,10 @@ struct WaitOptions {
 // One message as the waiting sees it.
 struct Arrival {
   std::string identity;  // the same for the same message in two looks (see MessageIdentity.h)
-  // When the source says it arrived, if it says so to the second.
+  // When the source says it arrived: to the second, or (a page's "7 minutes ago") up to `within`
+  // before `at`.
   std::optional<std::chrono::system_clock::time_point> at;
+  std::chrono::seconds within{0};
   json out;                           // what is printed
   std::vector<std::string> searched;  // the texts --match looks at
   std::optional<std::string> code;
@@ -90,35 +93,102 @@ bool wanted(const Arrival& arrival, const WaitOptions& options) {
                      [&](const std::string& text) { return options.match->foundIn(text); });
 }
 
-// What was there when the command started, from the first look that was answered. That look may
-// come late (the service refused the first ones, or answers slowly), so a message whose own time
-// is the start's second or later came after the start, whatever the look saw. Times that lie
-// ahead of this device's clock are not the same clock's: then the look alone decides.
-std::set<std::string> baselineOf(const std::vector<Arrival>& messages,
-                                 std::chrono::system_clock::time_point startedAt) {
-  const auto startSecond = std::chrono::floor<std::chrono::seconds>(startedAt);
-  const auto latestBelievable = std::chrono::system_clock::now() + std::chrono::minutes(1);
-  const bool timesBelievable = std::none_of(messages.begin(), messages.end(),
-                                            [&](const Arrival& message) { return message.at > latestBelievable; });
-  std::set<std::string> there;
-  for (const auto& message : messages) {
-    if (timesBelievable && message.at && *message.at >= startSecond) continue;
-    there.insert(message.identity);
-  }
-  return there;
+using SystemTime = std::chrono::system_clock::time_point;
+
+// When a message arrived, as far as the looks tell: at or after `from`, before `to`.
+struct Span {
+  SystemTime from;
+  SystemTime to;
+};
+
+// The span a look gives a message, if the source dates it. A page's age is counted from when the
+// page was made, which lies between the look's start and the reading of its answer.
+std::optional<Span> spanOf(const Arrival& message, Clock::duration lookTook) {
+  if (!message.at) return std::nullopt;
+  using Duration = std::chrono::system_clock::duration;
+  const Duration slack =
+      message.within.count() > 0 ? std::chrono::duration_cast<Duration>(message.within + lookTook) : Duration::zero();
+  return Span{*message.at - slack, *message.at + std::chrono::seconds(1)};
 }
+
+// Times that lie ahead of this device's clock are not the same clock's: then the look alone
+// decides.
+bool timesBelievable(const std::vector<Arrival>& messages) {
+  const auto latestBelievable = std::chrono::system_clock::now() + std::chrono::minutes(1);
+  return std::none_of(messages.begin(), messages.end(),
+                      [&](const Arrival& message) { return message.at > latestBelievable; });
+}
+
+// What the messages of the looks are, measured against the second the command started in. The
+// first answered look may come late (the service refused the first ones, or answers slowly), so a
+// message in it whose own time is that second or later came after the start, whatever the look
+// saw; one whose time is earlier was there. A page that dates its messages only in whole minutes
+// leaves some undecided ("0 minutes ago" may be just before or just after the start): each later
+// look narrows their span, until it lies wholly on one side. Any message a look shows for the
+// first time after that first look is new.
+class Baseline {
+ public:
+  explicit Baseline(SystemTime startedAt) : startSecond_(std::chrono::floor<std::chrono::seconds>(startedAt)) {}
+
+  bool taken() const { return taken_; }
+  std::size_t there() const { return known_.size() + undecided_.size(); }
+
+  // The first answered look: what was there at the start.
+  void take(const std::vector<Arrival>& messages, Clock::duration lookTook) {
+    taken_ = true;
+    const bool believable = timesBelievable(messages);
+    for (const auto& message : messages) {
+      const auto span = believable ? spanOf(message, lookTook) : std::nullopt;
+      if (!span || span->to <= startSecond_) {
+        known_.insert(message.identity);
+      } else if (span->from < startSecond_) {
+        undecided_[message.identity] = *span;
+      }
+    }
+  }
+
+  // Whether a message of a later look is one that has not been dealt with: the look's span of an
+  // undecided one narrows what is known of it.
+  bool isNew(const Arrival& message, Clock::duration lookTook, bool believable) {
+    if (known_.count(message.identity) > 0) return false;
+    const auto undecided = undecided_.find(message.identity);
+    if (undecided == undecided_.end()) return true;
+    const auto span = believable ? spanOf(message, lookTook) : std::nullopt;
+    if (!span) return false;
+    Span& narrowed = undecided->second;
+    narrowed = {std::max(narrowed.from, span->from), std::min(narrowed.to, span->to)};
+    // Spans that do not meet: the page counts otherwise than in whole units passed, and tells
+    // nothing sure; the message counts as there from the start.
+    if (narrowed.to <= startSecond_ || narrowed.from >= narrowed.to) {
+      undecided_.erase(undecided);
+      known_.insert(message.identity);
+      return false;
+    }
+    if (narrowed.from < startSecond_) return false;
+    undecided_.erase(undecided);
+    return true;
+  }
+
+  void dealtWith(const Arrival& message) { known_.insert(message.identity); }
+
+ private:
+  std::chrono::sys_seconds startSecond_;
+  bool taken_ = false;
+  std::set<std::string> known_;  // there at the start, or already dealt with
+  std::map<std::string, Span> undecided_;
+};
 
 // Looks until the baseline is known, then until a new wanted message shows up or time runs out.
 int waitFor(const Watch& watch, const WaitOptions& options) {
-  const auto startedAt = std::chrono::system_clock::now();
   const auto deadline = Clock::now() + options.timeout;
+  Baseline baseline(std::chrono::system_clock::now());
   PollSchedule schedule(options.interval);
-  // The messages there at the start, then also every new one already looked at.
-  std::optional<std::set<std::string>> known;
   std::string lastError;
   Progress progress("looking at the messages");
   for (int looks = 1;; ++looks) {
+    const auto lookStarted = Clock::now();
     Look result = watch.look(deadline);
+    const auto lookTook = Clock::now() - lookStarted;
     // The service refused or failed: it asked for a pause, or gets a longer one each time.
     const auto failed = [&](const std::string& error, const std::optional<LoadError>& cause) {
       lastError = error;
@@ -129,18 +199,19 @@ int waitFor(const Watch& watch, const WaitOptions& options) {
       failed(result.error, result.cause);
     } else {
       schedule.succeeded();
-      if (!known) {
-        known = baselineOf(result.value, startedAt);
-        inform("waiting for a new message (" + std::to_string(known->size()) + " there now)");
+      if (!baseline.taken()) {
+        baseline.take(result.value, lookTook);
+        inform("waiting for a new message (" + std::to_string(baseline.there()) + " there now)");
       }
       progress.update("waiting for a new message, " + std::to_string(looks) + (looks == 1 ? " look" : " looks"));
+      const bool believable = timesBelievable(result.value);
       for (auto& message : result.value) {  // newest first
-        if (known->count(message.identity) > 0) continue;
+        if (!baseline.isNew(message, lookTook, believable)) continue;
         if (const auto read = watch.read(message, deadline); !read.ok) {
           failed(read.error, read.cause);
           break;
         }
-        known->insert(message.identity);
+        baseline.dealtWith(message);
         if (!wanted(message, options)) continue;
         if (options.codeOnly) {
           printLine(*message.code);
@@ -155,7 +226,7 @@ int waitFor(const Watch& watch, const WaitOptions& options) {
     std::this_thread::sleep_for(std::min<Clock::duration>(schedule.nextDelay(), deadline - now));
     if (Clock::now() >= deadline) break;
   }
-  if (!known) {
+  if (!baseline.taken()) {
     report("could not read the messages before the time-out" + (lastError.empty() ? "" : ": " + lastError));
     return 1;
   }
@@ -172,7 +243,12 @@ Look lookAtNumber(const std::shared_ptr<HTMLConverter>& converter, ServerType so
     std::vector<Arrival> out;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const auto& sms = list[i];
-      out.push_back({identities[i], sms.receivedAt, smsJson(sms), {sms.sender, sms.text}, verificationCode(sms)});
+      out.push_back({identities[i],
+                     sms.receivedAt,
+                     sms.receivedWithin,
+                     smsJson(sms),
+                     {sms.sender, sms.text},
+                     verificationCode(sms)});
     }
     return out;
   });
@@ -188,7 +264,7 @@ Look lookAtMailbox(const std::shared_ptr<EmailLoader>& loader, const std::string
     const auto identities = numberedIdentities(ids);
     std::vector<Arrival> out;
     for (std::size_t i = 0; i < listing.size(); ++i) {
-      out.push_back({identities[i], listing[i].date, {}, {}, {}, listing[i].id});
+      out.push_back({identities[i], listing[i].date, {}, {}, {}, {}, listing[i].id});
     }
     // Newest first, whatever order the service lists them in; undated ones last.
     std::stable_sort(out.begin(), out.end(), [](const Arrival& a, const Arrival& b) { return a.at > b.at; });

@@ -95,6 +95,8 @@ std::vector<SimContext::Message> SimContext::messagesFor(std::string_view number
     m.sender = sent.sender;
     m.text = sent.text;
     m.at = sent.at;
+    const auto ago = std::chrono::duration<double>(std::chrono::system_clock::now() - sent.at).count();
+    m.minutesAgo = static_cast<int>(std::max(0.0, ago) / 60.0);
     out.push_back(std::move(m));
   }
   for (std::uint64_t i = total; i-- > 0 && out.size() < limit;) {

@@ -65,15 +65,18 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
-// The lock every process takes to recover a damaged store (a file beside it, locked with flock,
-// which the system releases should the process die).
+// The lock beside a store (a file locked with flock, which the system releases should the process
+// die). A process holds it shared while it opens and checks the store, and alone while it starts
+// the store or puts a damaged one aside: so no process ever opens the file while another moves it
+// away and starts a fresh one. (A connection left on a moved file would still find its journal
+// files by the store's name, those of the fresh store, and mix the two.)
 class RecoveryLock {
  public:
-  explicit RecoveryLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  RecoveryLock(const std::string& path, int operation) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
     if (fd_ < 0) return;
     int rc;
     do {
-      rc = ::flock(fd_, LOCK_EX);
+      rc = ::flock(fd_, operation);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
       ::close(fd_);
@@ -135,11 +138,8 @@ struct PreferencesStore::Impl {
     return rc;
   }
 
-  // The folder is private to the user, whoever set the umask; so is the file, created before
-  // SQLite opens it (its journal files take the file's permissions).
-  // Only a process holding the recovery lock creates the file (`create`), so that no store is ever
-  // started beside one that another process is starting or recovering.
-  bool preparePrivateFile(bool create, std::string& why) const {
+  // The folder is private to the user, whoever set the umask.
+  bool prepareFolder(std::string& why) const {
     const auto folder = path.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -147,22 +147,40 @@ struct PreferencesStore::Impl {
       why = "cannot use the folder " + folder.string() + ": " + std::strerror(errno);
       return false;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-    if (fd < 0) {
+    return true;
+  }
+
+  // So is the file, created before SQLite opens it (its journal files take the file's
+  // permissions). Only a process that holds the recovery lock alone creates the file (`create`);
+  // an empty file is one whose start was cut short, and is started again by such a process.
+  // The file is looked at by its name, never opened here: closing a descriptor of it would
+  // release the locks SQLite holds on it for another connection of this process.
+  bool preparePrivateFile(bool create, std::string& why) const {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT || !create) {
+        why = std::strerror(errno);
+        return false;
+      }
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+      }
+      ::close(fd);
+      info.st_mode = S_IFREG;  // set below, whatever the umask took away
+    } else if (!S_ISREG(info.st_mode)) {
+      why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a file";
+      return false;
+    } else if (!create && info.st_size == 0) {
+      why = "the store was not set up";
+      return false;
+    }
+    if ((info.st_mode & 0777) != 0600 && ::chmod(path.c_str(), 0600) != 0) {
       why = std::strerror(errno);
       return false;
     }
-    struct stat info {};
-    if (!create && ::fstat(fd, &info) == 0 && info.st_size == 0) {
-      // Another process has just started it and is setting it up under the lock: wait for that.
-      ::close(fd);
-      why = "the store is being set up";
-      return false;
-    }
-    const bool ok = ::fchmod(fd, 0600) == 0;
-    if (!ok) why = std::strerror(errno);
-    ::close(fd);
-    return ok;
+    return true;
   }
 
   // The file's quick integrity check, on an open connection: SQLITE_OK when sound, the error
@@ -214,9 +232,9 @@ struct PreferencesStore::Impl {
   }
 
   // Opens the file (creating it, and its folder, only for a write), checks it and sets it up.
-  // A damaged file is put aside and replaced, under a lock that every process takes for it: a
-  // process that finds the store sound once it holds the lock (another one replaced it) uses it
-  // as it is. False when the store cannot be used now.
+  // A damaged file is put aside and replaced by a process that holds the recovery lock alone; a
+  // process that finds the store sound once it holds the lock (another one replaced it) uses it as
+  // it is. False when the store cannot be used now.
   bool open(bool forWrite) const {
     if (db) return true;
     if (path.empty()) {
@@ -229,20 +247,23 @@ struct PreferencesStore::Impl {
     std::error_code ec;
     if (!forWrite && !std::filesystem::exists(path, ec)) return false;
     std::string why;
+    if (!prepareFolder(why)) {
+      say("cannot open the preferences file " + path.string() + " (" + why + ")");
+      return false;
+    }
     const std::string lockPath = path.string() + ".lock";
-    // A store is only ever started under the recovery lock, so that a process holding it never
-    // finds a store that another one is still setting up (which would read as damaged).
-    std::optional<RecoveryLock> lock;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0) lock.emplace(lockPath);
-    int rc = tryOpen(lock.has_value(), why);
-    if (rc == SQLITE_OK) return true;
-    // Whatever went wrong may come from another process that is recovering the file right now (it
-    // moves the file away and starts a fresh one): look again under the recovery lock, once that
-    // recovery is over, before calling the store damaged or unusable.
-    const bool triedUnderLock = lock.has_value();
-    if (!lock) lock.emplace(lockPath);
-    if (!lock->held()) {
+    int rc;
+    {
+      // Without the lock file (a folder that takes no new file) the store is still opened, but
+      // neither started nor recovered.
+      const RecoveryLock shared(lockPath, LOCK_SH);
+      rc = tryOpen(false, why);
+      if (rc == SQLITE_OK) return true;
+    }
+    // Whatever went wrong may come from another process that was starting or recovering the file
+    // at the time: look again holding the lock alone, before calling the store damaged or unusable.
+    const RecoveryLock alone(lockPath, LOCK_EX);
+    if (!alone.held()) {
       if (isDamage(rc)) {
         say("the preferences file " + path.string() + " is damaged (" + why + ") and cannot be recovered now");
       } else {
@@ -250,11 +271,9 @@ struct PreferencesStore::Impl {
       }
       return false;
     }
-    if (!triedUnderLock) {
-      why.clear();
-      rc = tryOpen(true, why);
-      if (rc == SQLITE_OK) return true;
-    }
+    why.clear();
+    rc = tryOpen(true, why);
+    if (rc == SQLITE_OK) return true;
     if (isDamage(rc)) {
       if (!putAside(why)) return false;
       why.clear();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "RelativeAge.h"
 #include "tolvane/codes/VerificationCode.h"
 #include "tolvane/platform/Utf8.h"
 #include "tolvane/sources/SmsData.h"
@@ -204,7 +205,22 @@ std::optional<std::string> pageCode(std::string_view markup) { return verificati
 
 }  // namespace page_text
 
-std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& markers) {
+namespace {
+
+// The age a skipped row gives after its time label: the text up to the next tag, read no further
+// than an age can reach.
+std::optional<RelativeAge> rowAge(std::string_view block, std::string_view timeLabel) {
+  if (timeLabel.empty()) return std::nullopt;
+  const std::size_t label = block.find(timeLabel);
+  if (label == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = block.substr(label + timeLabel.size(), kMaxAgeTextBytes + 1);
+  return readRelativeAge(rest.substr(0, rest.find('<')));
+}
+
+}  // namespace
+
+std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& markers,
+                                      std::chrono::system_clock::time_point readAt) {
   std::vector<SmsData> messages;
   const auto offsets = occurrenceOffsets(page, markers.row);
   // Two offsets per step: the row after a read one is skipped.
@@ -223,6 +239,11 @@ std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& m
     const std::string_view text = block.substr(textStart, textEnd - textStart);
     messages.push_back(SmsData{page_text::cleanSender(block.substr(senderStart, senderEnd - senderStart)),
                                page_text::cleanText(text), std::make_optional(page_text::pageCode(text))});
+    if (k + 1 < offsets.size()) {
+      if (const auto age = rowAge(blockAt(page, offsets, k + 1), markers.timeLabel)) {
+        dateByAge(messages.back(), *age, readAt);
+      }
+    }
   }
   return messages;
 }

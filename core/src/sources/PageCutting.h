@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -67,16 +68,19 @@ std::optional<std::string> pageCode(std::string_view markup);
 // The message parser of the row-based pages: rows start with `rowMarker` and are read in pairs
 // (the first, third, fifth... row is read, the one after it skipped). A read row gives a message
 // when the sender sits between `senderLabel` and `senderEnd` and the text between `textLabel`
-// and `textEnd`.
+// and `textEnd`. The skipped row tells how long ago the message arrived: the text after its
+// `timeLabel`, up to the next tag, dates the message against `readAt` (see RelativeAge.h).
 struct RowMarkers {
   std::string_view row;
   std::string_view senderLabel;
   std::string_view senderEnd;
   std::string_view textLabel;
   std::string_view textEnd;
+  std::string_view timeLabel = {};
 };
 
 struct SmsData;
-std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& markers);
+std::vector<SmsData> parseMessageRows(std::string_view page, const RowMarkers& markers,
+                                      std::chrono::system_clock::time_point readAt = std::chrono::system_clock::now());
 
 }  // namespace tolvane

@@ -15,6 +15,7 @@ constexpr RowMarkers kMarkers{
     "</li>",
     "<li role=\"listitem\" class=\"content_sms\"><span>",
     "</span></li>",
+    "class=\"time_sms\">",
 };
 }  // namespace
 

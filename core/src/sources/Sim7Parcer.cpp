@@ -4,6 +4,7 @@
 #include "Sim7Parcer.h"
 
 #include "PageCutting.h"
+#include "RelativeAge.h"
 
 namespace tolvane {
 
@@ -13,6 +14,8 @@ constexpr std::string_view kLinkEnd = "</a>";
 constexpr std::string_view kSeparator = "\">";
 constexpr std::string_view kTimeMarker = "<span class=\"t-m-r\" data-time=";
 constexpr std::string_view kTimeEnd = "</span>";
+constexpr std::string_view kAgeMarker = "data-ago=\"";
+constexpr std::size_t kMaxAgeDigits = 6;
 
 // A piece of the page split at its one separator "\">" (a tag's attributes, then its text).
 struct SplitPiece {
@@ -135,9 +138,27 @@ void Sim7Parcer::smsParce(const std::string& data, SmsDataCompletion completion)
     return table.substr(cells[k], end - cells[k]);
   };
 
+  // A row says in its data-ago attribute how many whole minutes ago its message arrived: a first
+  // cell takes the last such attribute before it, if that comes after the previous first cell.
+  const auto ages = occurrenceOffsets(table, kAgeMarker);
+  std::size_t nextAge = 0;
+  std::size_t previousFirst = 0;
+  bool anyBefore = false;
+  const auto readAt = std::chrono::system_clock::now();
+  auto ageBefore = [&](std::size_t cell) -> std::optional<RelativeAge> {
+    while (nextAge < ages.size() && ages[nextAge] < cell) ++nextAge;
+    const bool found = nextAge > 0 && (!anyBefore || ages[nextAge - 1] > previousFirst);
+    anyBefore = true;
+    previousFirst = cell;
+    if (!found) return std::nullopt;
+    const std::string_view value = table.substr(ages[nextAge - 1] + kAgeMarker.size(), kMaxAgeDigits + 1);
+    return readMinutes(value.substr(0, value.find('"')));
+  };
+
   std::vector<SmsData> messages;
   std::size_t next = 0;  // the front of the queue of cells
   while (next < cells.size()) {
+    const auto age = ageBefore(cells[next]);
     const auto first = cellAt(next++);
     if (!first) continue;
     std::optional<std::string_view> second = std::string_view{};
@@ -145,6 +166,7 @@ void Sim7Parcer::smsParce(const std::string& data, SmsDataCompletion completion)
     if (!second) continue;  // the first cell is lost with it
     messages.push_back(SmsData{page_text::removeTagsAndMarker(*first), page_text::removeTagsAndMarker(*second),
                                std::make_optional(page_text::pageCode(*second))});
+    if (age) dateByAge(messages.back(), *age, readAt);
     if (messages.size() == kMaxMessages) break;
   }
   completion(std::move(messages));

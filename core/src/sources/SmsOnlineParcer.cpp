@@ -16,6 +16,7 @@ constexpr RowMarkers kMarkers{
     "</h3>",
     "<div class=\"list-item-content break-word\">",
     "</div>",
+    "class=\"list-item-time\">",
 };
 }  // namespace
 

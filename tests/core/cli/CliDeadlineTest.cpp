@@ -20,13 +20,22 @@ namespace {
 using nimbrel::test::LoopbackServer;
 
 // A mail service with 40 messages whose reads never answer (until the test ends), or answer
-// with large bodies.
+// with large bodies; or one where every request stalls, or trickles its answer a byte at a time
+// without end.
 class MailService {
  public:
-  enum class Reads { stall, largeBodies };
+  enum class Reads { stall, largeBodies, everyRequestStalls, everyRequestTrickles };
 
   explicit MailService(Reads reads) {
     server_.server().Get("/mail/", [this, reads](const httplib::Request& req, httplib::Response& res) {
+      if (reads == Reads::everyRequestStalls) return stall();
+      if (reads == Reads::everyRequestTrickles) {
+        res.set_chunked_content_provider("application/json", [this](std::size_t, httplib::DataSink& sink) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          return !released_ && sink.write(" ", 1);
+        });
+        return;
+      }
       const std::string action = req.get_param_value("action");
       if (action == "getMessages") {
         nlohmann::json list = nlohmann::json::array();
@@ -36,10 +45,7 @@ class MailService {
         res.set_content(list.dump(), "application/json");
         return;
       }
-      if (reads == Reads::stall) {
-        while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return;
-      }
+      if (reads == Reads::stall) return stall();
       std::string body;
       while (body.size() < 1024 * 1024) body += "<div><p><b>x</b> y</p></div>";
       res.set_content(nlohmann::json{{"id", std::stoi(req.get_param_value("id"))},
@@ -57,6 +63,10 @@ class MailService {
   std::string environment() const { return "NIMBREL_MAIL_URL=" + server_.url("/mail/"); }
 
  private:
+  void stall() const {
+    while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
   std::atomic<bool> released_{false};
   LoopbackServer server_;
 };
@@ -77,16 +87,34 @@ Timed runCli(const MailService& service, const std::string& args) {
 // limits (a minute each, four at a time). The margin is wide for a loaded machine.
 constexpr double kMargin = 20;
 
-// Each read may take the request limit (--timeout), the whole listing twice that: 40 stalled
-// reads, four at a time, would otherwise take ten times the limit.
-TEST(CliDeadline, MailListEndsAtTwiceItsRequestTimeoutWhenEveryReadStalls) {
-  MailService service(MailService::Reads::stall);
-  const auto timed = runCli(service, "mail list --timeout 2 box@mail.test");
-  EXPECT_EQ(timed.run.status, 1) << timed.run.out;
-  EXPECT_NE(timed.run.out.find("tolvane: box@mail.test: the messages could not all be read within 4 s"),
-            std::string::npos)
-      << timed.run.out;
-  EXPECT_LT(timed.seconds, 4 + kMargin);
+// Each request may take the request limit (--timeout), a mail command twice that, whatever the
+// service does: 40 stalled reads of a listing, four at a time, would otherwise take ten times the
+// limit, and an answer that trickles on is never done. The command names what it could not read
+// (a single request may run into its own limit first and be named by it).
+TEST(CliDeadline, MailCommandsEndAtTwiceTheirRequestTimeoutWhateverTheService) {
+  using Reads = MailService::Reads;
+  const struct Case {
+    const char* args;
+    Reads reads;
+    const char* said;
+  } cases[] = {
+      {"mail list --timeout 2 box@mail.test", Reads::stall,
+       "tolvane: box@mail.test: the messages could not all be read within 4 s"},
+      {"mail list --timeout 2 box@mail.test", Reads::everyRequestStalls, "tolvane: box@mail.test: no answer"},
+      {"mail list --timeout 2 box@mail.test", Reads::everyRequestTrickles, "tolvane: box@mail.test: no answer"},
+      {"mail new --timeout 2", Reads::everyRequestStalls, "tolvane: new mailboxes: no answer"},
+      {"mail new --timeout 2", Reads::everyRequestTrickles, "tolvane: new mailboxes: no answer"},
+      {"mail read --timeout 2 7 box@mail.test", Reads::stall, "tolvane: box@mail.test, message 7: no answer"},
+      {"mail read --timeout 2 7 box@mail.test", Reads::everyRequestTrickles,
+       "tolvane: box@mail.test, message 7: no answer"},
+  };
+  for (const auto& c : cases) {
+    MailService service(c.reads);
+    const auto timed = runCli(service, c.args);
+    EXPECT_EQ(timed.run.status, 1) << c.args << ": " << timed.run.out;
+    EXPECT_NE(timed.run.out.find(c.said), std::string::npos) << c.args << ": " << timed.run.out;
+    EXPECT_LT(timed.seconds, 4 + kMargin) << c.args;
+  }
 }
 
 TEST(CliDeadline, WaitMailEndsAtItsTimeoutWhateverTheService) {

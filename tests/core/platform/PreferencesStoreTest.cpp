@@ -248,10 +248,10 @@ TEST(PreferencesStore, ProcessesRecoveringADamagedFileAtOnceLoseNoWrite) {
       const int w = a / kPerWriter, i = a % kPerWriter;
       EXPECT_EQ(reader.integerForKey("w" + std::to_string(w) + "." + std::to_string(i)), i) << "round " << round;
     }
-    // Something was put aside, and nothing a writer was told was saved went with it (checked
-    // above). That the put-aside copy is always the damaged original, byte for byte, does not hold
-    // yet when four processes race: now and then an empty file is set aside instead.
-    EXPECT_FALSE(damagedCopies(path).empty()) << "round " << round;
+    // The damaged original is kept, byte for byte, and nothing else was put aside.
+    const auto kept = damagedCopies(path);
+    ASSERT_EQ(kept.size(), 1u) << "round " << round;
+    EXPECT_EQ(contents(kept[0]), "garbage, not a database at all") << "round " << round;
   }
 }
 
@@ -335,17 +335,20 @@ TEST(PreferencesStore, AReaderBesideAWriterProcessAlwaysFindsItsKeyAndNoWriteIsL
 }
 
 TEST(PreferencesStore, FolderAndFilesArePrivateToTheUserWhateverTheUmask) {
-  nimbrel::test::ScopedConfigHome home;
-  const mode_t previous = ::umask(0);
-  PreferencesStore store("private");
-  const bool stored = store.setStringList("saved_emails_array", {"a@mail.test"});
-  ::umask(previous);
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(permissions(store.path().parent_path()), 0700u);
-  EXPECT_EQ(permissions(store.path()), 0600u);
-  for (const char* journal : {"-wal", "-shm"}) {
-    const std::filesystem::path file = store.path().string() + journal;
-    if (std::filesystem::exists(file)) EXPECT_EQ(permissions(file), 0600u) << journal;
+  // A umask that lets everyone in, and one that would leave the owner unable to write.
+  for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+    nimbrel::test::ScopedConfigHome home;
+    const mode_t previous = ::umask(mask);
+    PreferencesStore store("private");
+    const bool stored = store.setStringList("saved_emails_array", {"a@mail.test"});
+    ::umask(previous);
+    ASSERT_TRUE(stored) << std::oct << mask;
+    EXPECT_EQ(permissions(store.path().parent_path()), 0700u) << std::oct << mask;
+    EXPECT_EQ(permissions(store.path()), 0600u) << std::oct << mask;
+    for (const char* journal : {"-wal", "-shm"}) {
+      const std::filesystem::path file = store.path().string() + journal;
+      if (std::filesystem::exists(file)) EXPECT_EQ(permissions(file), 0600u) << journal << " " << std::oct << mask;
+    }
   }
 }
 

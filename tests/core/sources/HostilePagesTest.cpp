@@ -102,6 +102,20 @@ TEST(HostilePages, EveryScraperIsLinearInThePage) {
        [&](std::size_t n) {
          return repeated(kReceiveRow + kReceiveSender + "<", "<<", n, "</li>" + kReceiveText + "x</span></li>");
        }},
+      {"ages without ends between rows", messages<ReceiveSmsParcer>(),
+       [&](std::size_t n) {
+         return repeated("",
+                         kReceiveRow + kReceiveSender + "A</li>" + kReceiveText + "1</span></li>" + kReceiveRow +
+                             "<li class=\"time_sms\">7 minutes ago 7 minutes ago",
+                         n);
+       }},
+      {"one skipped row of time labels", messages<SmsOnlineParcer>(),
+       [&](std::size_t n) {
+         return repeated(kOnlineItem + kOnlineTitle + "A</h3>" + kOnlineContent + "1</div>" + kOnlineItem,
+                         "class=\"list-item-time\">", n);
+       }},
+      {"rows of ages and cells", messages<Sim7Parcer>(),
+       [](std::size_t n) { return repeated("<tbody>", "<tr data-ago=\"7\"><tr data-ago=\"<td>", n, "</tbody>"); }},
       {"items without ends", messages<SmsOnlineParcer>(),
        [&](std::size_t n) { return repeated("", kOnlineItem + kOnlineTitle + kOnlineContent, n); }},
       {"one item without ends", messages<SmsOnlineParcer>(),

@@ -4,6 +4,9 @@
 // The page scrapers: marker search, block pairing, cleaning, and each source's reading rules.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "core/codes/CodeCases.h"
@@ -14,6 +17,7 @@
 #include "tolvane/sources/OnlineSimParcer.h"
 #include "sources/PageCutting.h"
 #include "sources/ReceiveSmsParcer.h"
+#include "sources/RelativeAge.h"
 #include "sources/Sim7Parcer.h"
 #include "sources/SmsOnlineParcer.h"
 
@@ -349,6 +353,143 @@ TEST(PageCutting, ShownTextKeepsLinesAndDecodesReferences) {
   }
   // Only a bounded prefix of the markup is read.
   EXPECT_EQ(page_text::shownText(std::string(3 * page_text::kShownTextBytes, 'a')).size(), page_text::kShownTextBytes);
+}
+
+TEST(RelativeAge, TheFormsPagesDateMessagesWith) {
+  using std::chrono::seconds;
+  constexpr seconds kMinute(60), kHour(3600), kDay(86400);
+  const struct Case {
+    const char* text;
+    std::optional<RelativeAge> age;
+  } cases[] = {
+      // receiveSms
+      {"7 minutes ago", RelativeAge{7 * kMinute, kMinute}},
+      {"1 minute ago", RelativeAge{kMinute, kMinute}},
+      {"0 minutes ago", RelativeAge{seconds(0), kMinute}},
+      // smsOnline
+      {"7 min ago", RelativeAge{7 * kMinute, kMinute}},
+      {"  14 min ago\n", RelativeAge{14 * kMinute, kMinute}},
+      {"5 mins ago", RelativeAge{5 * kMinute, kMinute}},
+      // other units and spellings
+      {"30 seconds ago", RelativeAge{seconds(30), seconds(1)}},
+      {"45 sec ago", RelativeAge{seconds(45), seconds(1)}},
+      {"2 hours ago", RelativeAge{2 * kHour, kHour}},
+      {"an hour ago", RelativeAge{kHour, kHour}},
+      {"A Minute Ago", RelativeAge{kMinute, kMinute}},
+      {"2h ago", RelativeAge{2 * kHour, kHour}},
+      {"5m ago", RelativeAge{5 * kMinute, kMinute}},
+      {"3 days ago", RelativeAge{3 * kDay, kDay}},
+      {"1 week ago", RelativeAge{7 * kDay, 7 * kDay}},
+      {"yesterday", RelativeAge{kDay, kDay}},
+      {"just now", RelativeAge{seconds(0), kMinute}},
+      {"7\xC2\xA0minutes ago", RelativeAge{7 * kMinute, kMinute}},
+      {"7&nbsp;min&nbsp;ago", RelativeAge{7 * kMinute, kMinute}},
+      {"999999 minutes ago", RelativeAge{999999 * kMinute, kMinute}},
+      // not an age, or not one that is known: no time rather than a wrong one
+      {"", std::nullopt},
+      {"ago", std::nullopt},
+      {"7 minutes", std::nullopt},
+      {"in 7 minutes", std::nullopt},
+      {"7 fortnights ago", std::nullopt},
+      {"2 months ago", std::nullopt},
+      {"1000000 minutes ago", std::nullopt},
+      {"-7 minutes ago", std::nullopt},
+      {"7 minutes ago, then more", std::nullopt},
+      {"vor 7 Minuten", std::nullopt},
+      {"2024-05-17 10:00", std::nullopt},
+      {"7 minutes ago 7 minutes ago 7 minutes ago 7 minutes ago 7 minutes ago", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto age = readRelativeAge(c.text);
+    ASSERT_EQ(age.has_value(), c.age.has_value()) << c.text;
+    if (age) {
+      EXPECT_EQ(*age, *c.age) << c.text;
+    }
+  }
+  EXPECT_EQ(readMinutes("7"), (RelativeAge{7 * kMinute, kMinute}));
+  for (const char* digits : {"", "x", "7 ", "-1", "1234567"}) EXPECT_FALSE(readMinutes(digits)) << digits;
+  // A text of any length is read no further than an age can reach.
+  EXPECT_FALSE(readRelativeAge(std::string(1 << 20, '7') + " minutes ago"));
+}
+
+// Each source dates its messages by the age its page gives beside them, counted back from when
+// the page was read; a message whose age is missing or unreadable has no time.
+TEST(Scrapers, MessagesAreDatedByTheAgeThePageGives) {
+  const auto timeRow = [](const std::string& age) {
+    return "<ul class=\"body_sms_row \" role=\"list\"><li role=\"listitem\" class=\"time_sms\">" + age + "</li></ul>";
+  };
+  const auto timeItem = [](const std::string& age) {
+    return "<div class=\"list-item\"><small class=\"list-item-time\">" + age + "</small></div>";
+  };
+  const auto row = [](const std::string& ago, const std::string& text) {
+    return "<tr" + (ago.empty() ? std::string() : " data-ago=\"" + ago + "\"") + "><td>Quillo</td><td>" + text +
+           "</td></tr>";
+  };
+  const struct Case {
+    const char* source;
+    std::function<std::vector<SmsData>()> read;
+    std::vector<std::optional<int>> minutesAgo;  // per message; none: undated
+  } cases[] = {
+      {"receiveSms",
+       [&] {
+         return messagesOf<ReceiveSmsParcer>(receiveRow("A", "1") + timeRow("7 minutes ago") + receiveRow("B", "2") +
+                                             timeRow("soon") + receiveRow("C", "3") + timeRow("1 minute ago") +
+                                             receiveRow("D", "4"));
+       },
+       {7, std::nullopt, 1, std::nullopt}},
+      {"smsOnline",
+       [&] {
+         return messagesOf<SmsOnlineParcer>(onlineItem("A", "1") + timeItem("0 min ago") + onlineItem("B", "2") +
+                                            timeItem("<b>3</b> min ago") + onlineItem("C", "3") +
+                                            timeItem("42 min ago"));
+       },
+       {0, std::nullopt, 42}},
+      {"sim7",
+       [&] {
+         return messagesOf<Sim7Parcer>("<tbody>" + row("7", "1") + row("", "2") + row("x", "3") + row("14", "4") +
+                                       "</tbody>");
+       },
+       {7, std::nullopt, std::nullopt, 14}},
+  };
+  for (const auto& c : cases) {
+    const auto before = std::chrono::system_clock::now();
+    const auto messages = c.read();
+    const auto after = std::chrono::system_clock::now();
+    ASSERT_EQ(messages.size(), c.minutesAgo.size()) << c.source;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      const auto& expected = c.minutesAgo[i];
+      ASSERT_EQ(messages[i].receivedAt.has_value(), expected.has_value()) << c.source << " message " << i;
+      if (!expected) continue;
+      const auto age = std::chrono::minutes(*expected);
+      EXPECT_GE(*messages[i].receivedAt, before - age) << c.source << " message " << i;
+      EXPECT_LE(*messages[i].receivedAt, after - age) << c.source << " message " << i;
+      EXPECT_EQ(messages[i].receivedWithin, std::chrono::minutes(1)) << c.source << " message " << i;
+    }
+  }
+}
+
+TEST(Scrapers, TheFixturePagesDateEveryMessage) {
+  for (const auto& [file, read] :
+       std::vector<std::pair<std::string, std::function<std::vector<SmsData>(const std::string&)>>>{
+           {"receive_sms_parcer/messages.html",
+            [](const std::string& page) { return messagesOf<ReceiveSmsParcer>(page); }},
+           {"sms_online_parcer/messages.html",
+            [](const std::string& page) { return messagesOf<SmsOnlineParcer>(page); }},
+           {"sim7_parcer/messages.html", [](const std::string& page) { return messagesOf<Sim7Parcer>(page); }},
+       }) {
+    std::ifstream in(std::string(NIMBREL_FUZZ_CORPUS) + "/" + file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto now = std::chrono::system_clock::now();
+    const auto messages = read(page);
+    ASSERT_FALSE(messages.empty()) << file;
+    // The fixtures date their messages 7, 14, 21... minutes ago.
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      ASSERT_TRUE(messages[i].receivedAt) << file << " message " << i;
+      const auto minutes = std::chrono::round<std::chrono::minutes>(now - *messages[i].receivedAt).count();
+      EXPECT_EQ(minutes, 7 * static_cast<long long>(i + 1)) << file << " message " << i;
+    }
+  }
 }
 
 }  // namespace

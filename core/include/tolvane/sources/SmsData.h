@@ -20,8 +20,11 @@ struct TOLVANE_EXPORT SmsData {
   // message holds none. Left unset by a record made elsewhere: its code is then looked for in
   // `text`. `verificationCode(sms)` answers either way.
   std::optional<std::optional<std::string>> pageCode = std::nullopt;
-  // When the source says the message arrived, where it says so to the second (the API source).
+  // When the source says the message arrived. The API source says so to the second. The pages
+  // give an age in whole units ("7 minutes ago"): then it is the time the page was read less that
+  // age, and the message may have arrived up to `receivedWithin` (one unit) before it.
   std::optional<std::chrono::system_clock::time_point> receivedAt = std::nullopt;
+  std::chrono::seconds receivedWithin{0};
 };
 
 }  // namespace tolvane
