@@ -52,6 +52,10 @@ class WaitRun {
     return nimbrel::test::waitUntil([this] { return errors().find("waiting for a new message") != std::string::npos; },
                                     std::chrono::seconds(60));
   }
+  bool waitUntilStarted() {
+    return nimbrel::test::waitUntil([this] { return errors().find("started: ") != std::string::npos; },
+                                    std::chrono::seconds(60));
+  }
   CommandResult finish() { return result_.get(); }
 
  private:
@@ -251,6 +255,9 @@ TEST(WaitCli, AMessageSentAtTheStartUnderLatencyIsNew) {
   SimProcess sim({"--latency-ms", "1500"});
   for (const auto& channel : channels(sim)) {
     WaitRun run(sim, channel.waitArgs + " --match Wavelet --interval 0.2 --timeout 60");
+    // Sent once the command has noted its start (a message older than that is rightly old), while
+    // its first look is still under way.
+    ASSERT_TRUE(run.waitUntilStarted()) << channel.name << ": " << run.errors();
     channel.send();
     const auto result = run.finish();
     ASSERT_EQ(result.status, 0) << channel.name << ": " << run.errors();

@@ -182,6 +182,7 @@ class Baseline {
 int waitFor(const Watch& watch, const WaitOptions& options) {
   const auto deadline = Clock::now() + options.timeout;
   Baseline baseline(std::chrono::system_clock::now());
+  inform("started: a message from this second on is new");
   PollSchedule schedule(options.interval);
   std::string lastError;
   Progress progress("looking at the messages");
