@@ -49,8 +49,10 @@ CREATE TABLE IF NOT EXISTS messages(
   service_key TEXT,
   first_seen INTEGER NOT NULL,
   search TEXT NOT NULL,
-  UNIQUE(source, contact, identity));
+  page TEXT NOT NULL,
+  UNIQUE(source, page, identity));
 CREATE INDEX IF NOT EXISTS messages_by_time ON messages(first_seen);
+CREATE INDEX IF NOT EXISTS messages_by_contact ON messages(contact, first_seen);
 CREATE INDEX IF NOT EXISTS messages_by_service ON messages(service_key, first_seen);
 CREATE VIRTUAL TABLE IF NOT EXISTS messages_text USING fts5(
   search, content='messages', content_rowid='id', tokenize='unicode61 remove_diacritics 2');
@@ -217,9 +219,12 @@ struct MessageHistory::Impl {
     } else {
       const auto now = std::chrono::system_clock::now();
       {
+        // Without a number, the one the history knows for the page (or the page itself).
         Statement insert(db,
                          "INSERT OR IGNORE INTO messages(source, contact, identity, sender, text, code, service, "
-                         "service_key, first_seen, search) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                         "service_key, first_seen, search, page) VALUES(?1, CASE WHEN ?2 <> '' THEN ?2 ELSE "
+                         "coalesce((SELECT contact FROM messages WHERE source = ?1 AND page = ?11 AND contact <> '' "
+                         "LIMIT 1), ?11) END, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         if (!insert) why = sqlite3_errmsg(db);
         for (const auto& entry : entries) {
           if (!why.empty()) break;
@@ -235,6 +240,7 @@ struct MessageHistory::Impl {
           bindOptional(s, 8, entry.service ? std::optional<std::string>(serviceKey(*entry.service)) : std::nullopt);
           sqlite3_bind_int64(s, 9, millis(entry.firstSeen == TimePoint{} ? now : entry.firstSeen));
           bindText(s, 10, searchTextOf(entry));
+          bindText(s, 11, entry.page.empty() ? entry.contact : entry.page);
           if (writer.stepRetrying(s) != SQLITE_DONE) why = sqlite3_errmsg(db);
         }
       }
@@ -337,7 +343,8 @@ struct MessageHistory::Impl {
 
   HistoryAnswer search(const HistoryQuery& query) const {
     std::string sql =
-        "SELECT source, contact, identity, sender, text, code, service, first_seen FROM messages WHERE first_seen >= ?1";
+        "SELECT source, contact, identity, sender, text, code, service, first_seen, page FROM messages WHERE "
+        "first_seen >= ?1";
     const std::string match = matchQuery(query.text);
     if (!match.empty()) sql += " AND id IN (SELECT rowid FROM messages_text WHERE messages_text MATCH ?2)";
     if (query.service) sql += " AND service_key = ?3";
@@ -367,6 +374,7 @@ struct MessageHistory::Impl {
           entry.code = columnOptional(s, 5);
           entry.service = columnOptional(s, 6);
           entry.firstSeen = fromMillis(sqlite3_column_int64(s, 7));
+          entry.page = columnText(s, 8);
           answer.entries.push_back(std::move(entry));
         });
     if (answer.error) answer.entries.clear();
@@ -418,6 +426,7 @@ std::vector<HistoryEntry> MessageHistory::entriesOf(const TelefonData& number) {
     HistoryEntry entry;
     entry.source = caseName(number.serverType);
     entry.contact = number.number;
+    entry.page = number.smsUrl;
     entry.identity = identities[i];
     entry.sender = list[i].sender;
     entry.text = list[i].text;
@@ -441,6 +450,7 @@ std::vector<HistoryEntry> MessageHistory::entriesOf(const std::string& address,
     HistoryEntry entry;
     entry.source = HistoryEntry::kMailSource;
     entry.contact = address;
+    entry.page = address;
     entry.identity = identities[i];
     entry.sender = mails[i].sender;
     entry.text = mails[i].subject;

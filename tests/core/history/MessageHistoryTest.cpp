@@ -120,6 +120,19 @@ TEST_F(HistoryTest, AMessageSeenAgainIsStoredOnceAndKeepsItsFirstSeenTime) {
       TelefonData::make("+4915100000002", "49", "/n/2", {{"LoopChat", "Your code is 482913"}}, ServerType::receiveSms);
   ASSERT_TRUE(recorded(history, MessageHistory::entriesOf(*other)));
   EXPECT_EQ(history.count(), 5u);
+
+  // Loaded by its page alone (the tool's `messages SOURCE SMSURL`), a message is the same one, and
+  // a new one goes under the number the history knows for the page.
+  auto byPage = MessageHistory::entriesOf(*number);
+  for (auto& e : byPage) e.contact.clear();
+  HistoryEntry fresh = byPage.front();
+  fresh.identity = "new#0";
+  byPage.push_back(fresh);
+  ASSERT_TRUE(recorded(history, byPage));
+  EXPECT_EQ(history.count(), 6u);
+  HistoryQuery number1;
+  number1.contacts = {"+4915100000001"};
+  EXPECT_EQ(history.search(number1).entries.size(), 5u);
 }
 
 TEST_F(HistoryTest, MailsAreKeptUnderTheirMailboxWithSubjectCodeAndService) {

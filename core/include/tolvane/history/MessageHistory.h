@@ -23,7 +23,7 @@
 // received it. One SQLite file with a full-text index, "history.sqlite3" under
 // $XDG_DATA_HOME/nimbrel/ (~/.local/share/nimbrel/ when unset); the folder is private to the user
 // (0700) and so is the file (0600). The application and the command-line tool write to it at the
-// same time. A message is stored once, under its source, its number or mailbox and its stable
+// same time. A message is stored once, under its source, its number's page or mailbox and its stable
 // identity (MessageIdentity.h); seen again, it keeps the time it was first seen. The oldest
 // messages go once the history is older or larger than its limits.
 //
@@ -51,6 +51,12 @@ struct TOLVANE_EXPORT HistoryEntry {
   // The service as the message names it (serviceName), and its grouping form (serviceKey).
   std::optional<std::string> service;
   TimePoint firstSeen{};
+
+  // The page the messages were read from: a number's smsUrl, a mailbox's address. With the source
+  // and the identity it tells a message from every other, whichever command or screen loaded it.
+  // An entry recorded with an empty `contact` takes the number that the history already knows for
+  // its page (or else the page itself).
+  std::string page;
 
   static constexpr const char* kMailSource = "mail";
 };
