@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "HistoryCommands.h"
 #include "LoadFailures.h"
 #include "MessageJson.h"
 #include "OneLoad.h"
@@ -53,6 +54,7 @@ int listMessages(const std::string& address) {
   loader->getEmailMessages(address, load->completion(), failures.handler());
   const auto limit = 2 * platform::requestTimeout();
   const auto listed = load->finish<Messages>(Clock::now() + limit, [](const Messages& messages) { return messages; });
+  recordInHistory(MessageHistory::entriesOf(address, listed.value));
   json out = json::array();
   for (const auto& message : listed.value) out.push_back(mailJson(message));
   printJson(out);
@@ -78,6 +80,7 @@ int readMessage(std::int64_t id, const std::string& address) {
     failures.report();  // the loader names the cause of every read that gave nothing
     return 1;
   }
+  recordInHistory(MessageHistory::entriesOf(address, {*message}));
   json out = mailJson(*message);
   if (auto styled = convertHtmlToNSAttributedString(message->message)) out["text"] = styled->plainText();
   printJson(out);

@@ -412,7 +412,6 @@ TEST_F(HistoryTest, TheSharedHistoryLivesInTheUsersDataFolder) {
   EXPECT_EQ(MessageHistory::defaultPath(), data / "nimbrel" / "history.sqlite3");
   EXPECT_EQ(MessageHistory::shared(), MessageHistory::shared());
   EXPECT_EQ(MessageHistory::shared()->path(), data / "nimbrel" / "history.sqlite3");
-  ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
