@@ -32,6 +32,12 @@ using TimePoint = HistoryEntry::TimePoint;
 // write, up to this many; beyond that the oldest of them are given up.
 constexpr std::size_t kPendingLimit = 20000;
 
+// A message's row id follows its first-seen time (the time in milliseconds times kIdsPerMilli,
+// then the next free one), so that newest first is the order of the ids, which the full-text
+// index walks backwards and stops after the first few: a search stays fast however many messages
+// match.
+constexpr std::int64_t kIdsPerMilli = 1 << 20;
+
 // One table of messages, and a full-text index over what a search looks at (`search`: sender,
 // text, service, number, the number's digits alone, code), kept in step by triggers. Secure
 // delete: a cleared history leaves no old text in the file's free pages.
@@ -51,7 +57,6 @@ CREATE TABLE IF NOT EXISTS messages(
   search TEXT NOT NULL,
   page TEXT NOT NULL,
   UNIQUE(source, page, identity));
-CREATE INDEX IF NOT EXISTS messages_by_time ON messages(first_seen);
 CREATE INDEX IF NOT EXISTS messages_by_contact ON messages(contact, first_seen);
 CREATE INDEX IF NOT EXISTS messages_by_service ON messages(service_key, first_seen);
 CREATE VIRTUAL TABLE IF NOT EXISTS messages_text USING fts5(
@@ -69,6 +74,14 @@ std::int64_t millis(TimePoint at) {
 }
 
 TimePoint fromMillis(std::int64_t ms) { return TimePoint(std::chrono::milliseconds(ms)); }
+
+// The lowest id a message first seen at `at` or later may have.
+std::int64_t firstIdAt(TimePoint at) {
+  const std::int64_t ms = millis(at);
+  if (ms <= 0) return std::numeric_limits<std::int64_t>::min();
+  if (ms > std::numeric_limits<std::int64_t>::max() / kIdsPerMilli) return std::numeric_limits<std::int64_t>::max();
+  return ms * kIdsPerMilli;
+}
 
 std::string digitsOf(const std::string& text) {
   std::string digits;
@@ -222,9 +235,10 @@ struct MessageHistory::Impl {
         // Without a number, the one the history knows for the page (or the page itself).
         Statement insert(db,
                          "INSERT OR IGNORE INTO messages(source, contact, identity, sender, text, code, service, "
-                         "service_key, first_seen, search, page) VALUES(?1, CASE WHEN ?2 <> '' THEN ?2 ELSE "
+                         "service_key, first_seen, search, page, id) VALUES(?1, CASE WHEN ?2 <> '' THEN ?2 ELSE "
                          "coalesce((SELECT contact FROM messages WHERE source = ?1 AND page = ?11 AND contact <> '' "
-                         "LIMIT 1), ?11) END, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+                         "LIMIT 1), ?11) END, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, max(?9 * ?12, 1 + coalesce((SELECT "
+                         "max(id) FROM messages WHERE id < (?9 + 1) * ?12), 0)))");
         if (!insert) why = sqlite3_errmsg(db);
         for (const auto& entry : entries) {
           if (!why.empty()) break;
@@ -241,6 +255,7 @@ struct MessageHistory::Impl {
           sqlite3_bind_int64(s, 9, millis(entry.firstSeen == TimePoint{} ? now : entry.firstSeen));
           bindText(s, 10, searchTextOf(entry));
           bindText(s, 11, entry.page.empty() ? entry.contact : entry.page);
+          sqlite3_bind_int64(s, 12, kIdsPerMilli);
           if (writer.stepRetrying(s) != SQLITE_DONE) why = sqlite3_errmsg(db);
         }
       }
@@ -263,13 +278,12 @@ struct MessageHistory::Impl {
   // Drops what is older than the limit of days, then the oldest beyond the limit of messages.
   std::string prune(const HistoryLimits& limits, TimePoint now) {
     sqlite3* db = writer.db();
-    Statement old(db, "DELETE FROM messages WHERE first_seen < ?1");
+    Statement old(db, "DELETE FROM messages WHERE id < ?1");
     if (!old) return sqlite3_errmsg(db);
-    sqlite3_bind_int64(old.get(), 1, millis(now - std::chrono::hours(24) * limits.days));
+    sqlite3_bind_int64(old.get(), 1, firstIdAt(now - std::chrono::hours(24) * limits.days));
     if (writer.stepRetrying(old.get()) != SQLITE_DONE) return sqlite3_errmsg(db);
     Statement many(db,
-                   "DELETE FROM messages WHERE id IN (SELECT id FROM messages ORDER BY first_seen DESC, id DESC "
-                   "LIMIT -1 OFFSET ?1)");
+                   "DELETE FROM messages WHERE id IN (SELECT id FROM messages ORDER BY id DESC LIMIT -1 OFFSET ?1)");
     if (!many) return sqlite3_errmsg(db);
     sqlite3_bind_int64(many.get(), 1, limits.messages);
     if (writer.stepRetrying(many.get()) != SQLITE_DONE) return sqlite3_errmsg(db);
@@ -342,20 +356,26 @@ struct MessageHistory::Impl {
   }
 
   HistoryAnswer search(const HistoryQuery& query) const {
-    std::string sql =
-        "SELECT source, contact, identity, sender, text, code, service, first_seen, page FROM messages WHERE "
-        "first_seen >= ?1";
+    // Newest first is the order of the ids; with words, the index is walked from its newest entry.
     const std::string match = matchQuery(query.text);
-    if (!match.empty()) sql += " AND id IN (SELECT rowid FROM messages_text WHERE messages_text MATCH ?2)";
-    if (query.service) sql += " AND service_key = ?3";
-    if (!query.contacts.empty()) sql += " AND contact IN (SELECT value FROM json_each(?4))";
-    if (query.codeOnly) sql += " AND code IS NOT NULL";
-    sql += " ORDER BY first_seen DESC, id DESC LIMIT ?5";
+    std::string sql =
+        "SELECT m.source, m.contact, m.identity, m.sender, m.text, m.code, m.service, m.first_seen, m.page FROM ";
+    if (!match.empty()) {
+      sql +=
+          "messages_text JOIN messages m ON m.id = messages_text.rowid WHERE messages_text MATCH ?2 AND "
+          "messages_text.rowid >= ?1";
+    } else {
+      sql += "messages m WHERE m.id >= ?1";
+    }
+    if (query.service) sql += " AND m.service_key = ?3";
+    if (!query.contacts.empty()) sql += " AND m.contact IN (SELECT value FROM json_each(?4))";
+    if (query.codeOnly) sql += " AND m.code IS NOT NULL";
+    sql += match.empty() ? " ORDER BY m.id DESC LIMIT ?5" : " ORDER BY messages_text.rowid DESC LIMIT ?5";
     HistoryAnswer answer;
     answer.error = select(
         sql,
         [&](sqlite3_stmt* s) {
-          sqlite3_bind_int64(s, 1, query.since ? millis(*query.since) : std::numeric_limits<std::int64_t>::min());
+          sqlite3_bind_int64(s, 1, query.since ? firstIdAt(*query.since) : std::numeric_limits<std::int64_t>::min());
           if (!match.empty()) bindText(s, 2, match);
           if (query.service) bindText(s, 3, serviceKey(*query.service));
           if (!query.contacts.empty()) {
@@ -504,14 +524,14 @@ std::vector<ServiceSummary> MessageHistory::services(const std::vector<std::stri
   // The name comes from the row of the latest time (SQLite's rule for a bare column beside max()).
   std::string sql =
       "SELECT service_key, service, max(first_seen), count(DISTINCT source || ' ' || contact) FROM messages "
-      "WHERE service_key IS NOT NULL AND first_seen >= ?1";
+      "WHERE service_key IS NOT NULL AND id >= ?1";
   if (!contacts.empty()) sql += " AND contact IN (SELECT value FROM json_each(?2))";
   sql += " GROUP BY service_key ORDER BY max(first_seen) DESC";
   std::vector<ServiceSummary> out;
   impl_->select(
       sql,
       [&](sqlite3_stmt* s) {
-        sqlite3_bind_int64(s, 1, since ? millis(*since) : std::numeric_limits<std::int64_t>::min());
+        sqlite3_bind_int64(s, 1, since ? firstIdAt(*since) : std::numeric_limits<std::int64_t>::min());
         if (!contacts.empty()) {
           bindText(s, 2, nlohmann::json(contacts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
