@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "HistoryCommands.h"
 #include "LoadFailures.h"
 #include "MessageJson.h"
 #include "OneLoad.h"
@@ -71,6 +72,7 @@ int listMessages(const std::string& address) {
   loader->getEmailMessages(address, load->completion(), failures.handler());
   const auto limit = commandLimit();
   const auto listed = load->finish<Messages>(Clock::now() + limit, [](const Messages& messages) { return messages; });
+  recordInHistory(MessageHistory::entriesOf(address, listed.value));
   json out = json::array();
   for (const auto& message : listed.value) out.push_back(mailJson(message));
   printJson(out);
@@ -101,6 +103,7 @@ int readMessage(std::int64_t id, const std::string& address) {
     failures.report();  // the loader names the cause of every read that gave nothing
     return 1;
   }
+  recordInHistory(MessageHistory::entriesOf(address, {*message}));
   json out = mailJson(*message);
   if (auto styled = convertHtmlToNSAttributedString(message->message)) out["text"] = styled->plainText();
   printJson(out);

@@ -40,7 +40,10 @@ std::vector<ManualEntry> environmentVariables() {
                                        "key " +
                                        std::string(field.name) + " of the settings file"});
   }
-  out.push_back({"XDG_CONFIG_HOME", "the folder of the settings file and the source status (default ~/.config)"});
+  out.push_back({"XDG_CONFIG_HOME",
+                 "the folder of the settings file, the source status and the history's switch and limits (default "
+                 "~/.config)"});
+  out.push_back({"XDG_DATA_HOME", "the folder of the history (default ~/.local/share)"});
   return out;
 }
 
@@ -55,6 +58,9 @@ std::vector<ManualEntry> files() {
       {"$XDG_CONFIG_HOME/nimbrel/sources.sqlite3",
        "how every source fared at its last loads, shared with the application; 'tolvane status --recorded' "
        "prints it"},
+      {"$XDG_DATA_HOME/nimbrel/history.sqlite3",
+       "the history: every SMS and mail that numbers, messages, wait and mail loaded, shared with the "
+       "application, which switches it off and clears it; 'tolvane history' reads it"},
   };
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "HistoryCommands.h"
 #include "LoadFailures.h"
 #include "MessageJson.h"
 #include "tolvane/NetworkManager/JsonCoding.h"
@@ -195,15 +196,15 @@ class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
   std::function<void(std::size_t, std::size_t)> onAnswer_;
 };
 
-// tolvane numbers [SOURCE...]
-int numbersCommand(std::vector<ServerType> sources) {
+}  // namespace
+
+std::vector<std::shared_ptr<TelefonData>> loadNumbers(std::vector<ServerType> sources, LoadFailures& failures) {
   if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
 
   auto converter = HTMLConverter::create(serviceAddresses());
   const std::string sourcesAsked = std::to_string(sources.size());
   Progress progress("0 of " + sourcesAsked + " sources answered");
   const auto show = progress.updater();
-  LoadFailures failures;
   // Each source's outcome is kept for `tolvane status` and the application's Sources.
   auto statusStore = std::make_shared<SourceStatusStore>();
   auto lists = std::make_shared<Deliveries<TelefonDataList>>();
@@ -244,10 +245,24 @@ int numbersCommand(std::vector<ServerType> sources) {
   messages->wait();
   for (auto& [data, slot] : pending) data->setSmsList(messages->take(slot));
 
+  std::vector<std::shared_ptr<TelefonData>> numbers;
+  for (const auto& list : found) numbers.insert(numbers.end(), list.begin(), list.end());
+  return numbers;
+}
+
+namespace {
+
+// tolvane numbers [SOURCE...] [--service NAME]
+int numbersCommand(std::vector<ServerType> sources, const std::string& service) {
+  LoadFailures failures;
+  const auto numbers = loadNumbers(std::move(sources), failures);
+  recordInHistory(numbers);
   // What could be read is printed; what could not is named on standard error and fails the run.
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  for (const auto& list : found) {
-    for (const auto& data : list) out.push_back(numberJson(*data, true));
+  if (!service.empty()) {
+    out = numbersWithService(numbers, service, [](const TelefonData& data) { return numberJson(data, true); });
+  } else {
+    for (const auto& data : numbers) out.push_back(numberJson(*data, true));
   }
   printJson(out);
   return failures.report();
@@ -262,7 +277,10 @@ int messagesCommand(ServerType source, const std::string& smsUrl) {
   LoadFailures failures;
   converter->requestSmsData(source, smsUrl, messages->completion(slot), failures.handler());
   messages->wait();
-  printJson(messagesJson(messages->take(slot), WithCode::yes));
+  const auto list = messages->take(slot);
+  // The number is not named here: the history files the messages under the one it knows for the page.
+  recordInHistory(MessageHistory::entriesOf(TelefonData("", "", smsUrl, list, source)));
+  printJson(messagesJson(list, WithCode::yes));
   return failures.report();
 }
 
@@ -304,6 +322,7 @@ void addNumberCommands(Command app, int& status) {
     std::string file = "-";
     std::vector<std::string> sources;
     std::string smsUrl;
+    std::string service;
   };
   auto args = std::make_shared<Arguments>();
 
@@ -320,11 +339,16 @@ void addNumberCommands(Command app, int& status) {
 
   auto numbersCmd = app.subcommand("numbers", "load the sources' numbers, each with its messages");
   numbersCmd.option("SOURCE", args->sources, "the sources to load (all four when none is named)").check(sourceName());
+  numbersCmd
+      .option("--service", args->service,
+              "only the numbers whose messages name this service (case and spacing do not count), most recently "
+              "seen first")
+      .typeName("NAME");
   addRequestTimeoutOption(numbersCmd);
   numbersCmd.callback([&status, args] {
     std::vector<ServerType> sources;
     for (const auto& name : args->sources) sources.push_back(*sourceNamed(name));
-    status = numbersCommand(std::move(sources));
+    status = numbersCommand(std::move(sources), args->service);
   });
 
   auto messagesCmd = app.subcommand("messages", "load one number's messages");

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "HistoryCommands.h"
 #include "Manual.h"
 #include "MessageJson.h"
 #include "OneLoad.h"
@@ -239,7 +240,9 @@ Look lookAtNumber(const std::shared_ptr<HTMLConverter>& converter, ServerType so
                   Clock::time_point deadline) {
   auto load = std::make_shared<OneLoad<std::vector<SmsData>>>(deliveriesPerRequest(source));
   converter->requestSmsData(source, url, load->completion(), load->failure());
-  return load->finish<std::vector<Arrival>>(deadline, [](const std::vector<SmsData>& list) {
+  return load->finish<std::vector<Arrival>>(deadline, [source, &url](const std::vector<SmsData>& list) {
+    // Every look is kept: a message that comes and goes between two looks is still in the history.
+    recordInHistory(MessageHistory::entriesOf(TelefonData("", "", url, list, source)));
     const auto identities = messageIdentities(list);
     std::vector<Arrival> out;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -282,6 +285,7 @@ Read readMail(const std::shared_ptr<EmailLoader>& loader, const std::string& add
   if (!read.ok) return {false, false, read.error, read.cause};
   if (!read.value) return {false, false, address + ", message " + std::to_string(arrival.mailId) + ": no answer", {}};
   const auto& mail = *read.value;
+  recordInHistory(MessageHistory::entriesOf(address, {mail}));
   std::string text = mail.message;
   if (auto styled = convertHtmlToNSAttributedString(mail.message)) text = styled->plainText();
   arrival.out = mailJson(mail);

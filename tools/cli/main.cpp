@@ -21,6 +21,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "HistoryCommands.h"
 #include "Manual.h"
 #include "tolvane/AddressSettings.h"
 #include "tolvane/Configuration.h"
@@ -421,6 +422,7 @@ int main(int argc, char** argv) {
   addCodeCommands(program, status);
   addWaitCommands(program, status);
   addStatusCommand(program, status);
+  addHistoryCommands(program, status);
   std::vector<std::string> helpWords;
   auto helpCommand = program.subcommand("help", "print the help of the program, or of the command named, and exit");
   helpCommand.option("COMMAND", helpWords, "a command, and a command of it ('mail read')");

@@ -6,9 +6,9 @@
 _tolvane() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local sources="sim7 onlineSim smsOnline receiveSms"
-  local commands="config parse numbers messages mail code wait status help"
+  local commands="config parse numbers messages mail code wait status services history help"
   # The options that take a value in the next word (unless written --option=value).
-  local valued=" --timeout --interval --match "
+  local valued=" --timeout --interval --match --service --since "
   local shared="--help --help-all --verbose --quiet"
 
   # The command, and the arguments before the cursor that are neither options nor their values.
@@ -44,7 +44,11 @@ _tolvane() {
       COMPREPLY=($(compgen -W "$shared --match --timeout --interval --code-only" -- "$cur"))
     elif [[ $command == code ]]; then
       COMPREPLY=($(compgen -W "$shared --text" -- "$cur"))
-    elif [[ $command == numbers || $command == messages || ($command == mail && ${#args[@]} -gt 0) ]]; then
+    elif [[ $command == numbers ]]; then
+      COMPREPLY=($(compgen -W "$shared --timeout --service" -- "$cur"))
+    elif [[ $command == history ]]; then
+      COMPREPLY=($(compgen -W "$shared --service --since --code-only" -- "$cur"))
+    elif [[ $command == services || $command == messages || ($command == mail && ${#args[@]} -gt 0) ]]; then
       COMPREPLY=($(compgen -W "$shared --timeout" -- "$cur"))
     else
       COMPREPLY=($(compgen -W "$shared" -- "$cur"))
@@ -54,7 +58,7 @@ _tolvane() {
 
   case $command:${#args[@]} in
     :0) COMPREPLY=($(compgen -W "$commands" -- "$cur")) ;;
-    parse:0 | messages:0 | numbers:* | status:*) COMPREPLY=($(compgen -W "$sources" -- "$cur")) ;;
+    parse:0 | messages:0 | numbers:* | status:* | services:*) COMPREPLY=($(compgen -W "$sources" -- "$cur")) ;;
     parse:1) COMPREPLY=($(compgen -W "numbers messages" -- "$cur")) ;;
     parse:2)
       compopt -o filenames 2>/dev/null

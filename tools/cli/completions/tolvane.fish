@@ -3,7 +3,7 @@
 # fish completion for tolvane: commands, source names, mail subcommands, options and files.
 # Installed into vendor_completions.d, where fish loads it on first use.
 
-set -l commands config parse numbers messages mail code wait status help
+set -l commands config parse numbers messages mail code wait status services history help
 set -l sources sim7 onlineSim smsOnline receiveSms
 
 # The words typed after the program's name that are neither options nor the values of options
@@ -18,7 +18,7 @@ function __tolvane_args
             continue
         end
         switch $word
-            case --timeout --interval --match
+            case --timeout --interval --match --service --since
                 set skip 1
             case '-*'
             case '*'
@@ -58,9 +58,11 @@ complete -c tolvane -n __tolvane_no_command -a mail -d 'temporary mailboxes and 
 complete -c tolvane -n __tolvane_no_command -a code -d 'the verification code of each message on standard input'
 complete -c tolvane -n __tolvane_no_command -a wait -d 'wait for a new SMS or mail and print it with its code'
 complete -c tolvane -n __tolvane_no_command -a status -d 'how every source fares (last success, last error, duration)'
+complete -c tolvane -n __tolvane_no_command -a services -d "the services the sources' numbers have messages from"
+complete -c tolvane -n __tolvane_no_command -a history -d 'the messages kept in the history, newest first'
 complete -c tolvane -n __tolvane_no_command -a help -d 'the help of the program or of a command'
 
-complete -c tolvane -n "__tolvane_at parse 1; or __tolvane_at messages 1; or __tolvane_command numbers status" -a "$sources"
+complete -c tolvane -n "__tolvane_at parse 1; or __tolvane_at messages 1; or __tolvane_command numbers status services" -a "$sources"
 complete -c tolvane -n "__tolvane_at parse 2" -a "numbers messages"
 complete -c tolvane -n "__tolvane_at parse 3" -F
 
@@ -82,4 +84,7 @@ complete -c tolvane -n "__tolvane_command wait" -l interval -x -d 'seconds betwe
 complete -c tolvane -n "__tolvane_command wait" -l code-only -d 'print just the code'
 complete -c tolvane -n "__tolvane_command status" -l recorded -d 'load nothing: print what the last loads recorded'
 complete -c tolvane -n "__tolvane_command code" -l text -d 'each line is a message as plain text'
-complete -c tolvane -n "__tolvane_command numbers messages status; or begin; __tolvane_command mail; and not __tolvane_at mail 1; end" -l timeout -x -d 'seconds a request may go unanswered (default 60)'
+complete -c tolvane -n "__tolvane_command numbers history" -l service -x -d 'only messages of this service'
+complete -c tolvane -n "__tolvane_command history" -l since -x -d 'only messages first seen this long ago or later (90s, 30m, 2h, 7d)'
+complete -c tolvane -n "__tolvane_command history" -l code-only -d 'only messages with a code'
+complete -c tolvane -n "__tolvane_command numbers messages status services; or begin; __tolvane_command mail; and not __tolvane_at mail 1; end" -l timeout -x -d 'seconds a request may go unanswered (default 60)'
