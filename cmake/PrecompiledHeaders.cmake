@@ -21,10 +21,18 @@
 # only with sloppiness pch_defines,time_macros (scripts/ccache-env sets it). Clang writes the times
 # of the headers it read into a precompiled header and refuses it when a header looks newer, as the
 # generated cmake_pch.hxx does in every fresh build folder: clang compiles them without those times.
-# Configuring with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles every file without them.
+#
+# On by default with clang only: clang reads from a precompiled header only what a file uses (a test
+# file of the library compiled three times as fast with one), GCC loads the whole of it (170 to
+# 190 MB for these kinds), which cost about what it saved (docs/ci.md has the figures).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_nimbrel_pch_default ON)
   list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
+else()
+  set(_nimbrel_pch_default OFF)
 endif()
+option(NIMBREL_PRECOMPILED_HEADERS "Compile the application and the tests with precompiled headers"
+       ${_nimbrel_pch_default})
 
 # The kinds' headers: what most files of the application's layers include, and what most test
 # programs include (the test programs of the application: both).
@@ -38,6 +46,9 @@ set(NIMBREL_TEST_PRECOMPILED_HEADERS
   <gtest/gtest.h> <httplib.h> <nlohmann/json.hpp>)
 
 function(nimbrel_precompile_headers target kind)
+  if(NOT NIMBREL_PRECOMPILED_HEADERS)
+    return()
+  endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     set(code executable)
