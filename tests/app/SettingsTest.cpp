@@ -23,6 +23,7 @@
 #include "nimbrel/platform/Window.h"
 #include "nimbrel/settings/MainTabSettingsModule.h"
 #include "nimbrel/common/LiveRefresh.h"
+#include "nimbrel/common/NewCodeNotification.h"
 #include "tolvane/sources/SourceStatus.h"
 #include "nimbrel/platform/DropDown.h"
 #include <map>
@@ -81,6 +82,24 @@ TEST(Settings, FirstStartShowsTheSwitchOffAndAFlipIsStoredBeforeTheThemeChanges)
   again.view->themeSwitcher->click();
   EXPECT_EQ(again.root->calls, std::vector<bool>{false});
   EXPECT_EQ(PreferencesStore::standard()->boolForKey(kAppDarkModeKey), false);
+}
+
+TEST(Settings, CopyingNewCodesIsOffUntilTurnedOnAndTheSwitchShowsWhatIsStored) {
+  PreferencesStore::standard()->removeKey(NewCodeCopying::kAutomaticKey);
+  EXPECT_FALSE(NewCodeCopying::automatic());
+  {
+    SettingsScreen screen;
+    EXPECT_EQ(screen.view->copyCodesLabel->text(), platform::localized("copy_new_codes_caption"));
+    EXPECT_EQ(screen.view->copyCodesSwitcher->accessibleName(), platform::localized("copy_new_codes_caption"));
+    EXPECT_FALSE(screen.view->copyCodesSwitcher->isOn());
+    screen.view->copyCodesSwitcher->click();
+    EXPECT_TRUE(NewCodeCopying::automatic());
+    EXPECT_TRUE(screen.root->calls.empty());  // not the theme
+  }
+  SettingsScreen again;
+  EXPECT_TRUE(again.view->copyCodesSwitcher->isOn());
+  again.view->copyCodesSwitcher->click();
+  EXPECT_EQ(PreferencesStore::standard()->boolForKey(NewCodeCopying::kAutomaticKey), false);
 }
 
 TEST(Settings, AnyRatingOpensTheStorePage) {

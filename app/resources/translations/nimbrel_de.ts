@@ -275,5 +275,17 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message id="code_notification_copy">
+        <source>Copy code</source>
+        <translation>Code kopieren</translation>
+    </message>
+    <message id="code_notification_copied_title">
+        <source>Code %1 copied</source>
+        <translation>Code %1 kopiert</translation>
+    </message>
+    <message id="copy_new_codes_caption">
+        <source>Copy new codes automatically</source>
+        <translation>Neue Codes automatisch kopieren</translation>
+    </message>
 </context>
 </TS>

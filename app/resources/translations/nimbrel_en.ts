@@ -275,5 +275,17 @@ Pull down to check again.</translation>
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message id="code_notification_copy">
+        <source>Copy code</source>
+        <translation>Copy code</translation>
+    </message>
+    <message id="code_notification_copied_title">
+        <source>Code %1 copied</source>
+        <translation>Code %1 copied</translation>
+    </message>
+    <message id="copy_new_codes_caption">
+        <source>Copy new codes automatically</source>
+        <translation>Copy new codes automatically</translation>
+    </message>
 </context>
 </TS>

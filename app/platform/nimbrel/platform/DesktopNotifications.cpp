@@ -7,8 +7,11 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QHash>
+#include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <deque>
 
 namespace nimbrel::platform {
 
@@ -30,23 +33,107 @@ void DesktopNotifications::setConnectionForTesting(std::optional<QDBusConnection
 
 namespace {
 
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+
+// The actions of the notifications sent over one bus, by the id the service gave them. Only the
+// service's signals reach it (the bus matches them to the owner of the service's name), and only
+// an action of a notification of ours runs: another program's is not ours to answer.
+class NotificationActions : public QObject {
+  Q_OBJECT
+
+ public:
+  // The actions of the notifications sent over `bus`, listening from the first use on.
+  static NotificationActions& of(QDBusConnection bus) {
+    struct Listening {
+      QDBusConnection bus{QString()};
+      NotificationActions* actions = nullptr;
+    };
+    // One per connection (a unique name alone could come again from another bus); a connection
+    // that was closed is listened to no more.
+    static std::vector<Listening> perBus;
+    std::erase_if(perBus, [](const Listening& listening) {
+      if (listening.bus.isConnected()) return false;
+      delete listening.actions;
+      return true;
+    });
+    NotificationActions* actions = nullptr;
+    for (const auto& listening : perBus) {
+      if (listening.bus.internalPointer() == bus.internalPointer()) actions = listening.actions;
+    }
+    if (actions == nullptr) {
+      actions = new NotificationActions(QCoreApplication::instance());
+      perBus.push_back({bus, actions});
+      bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), actions,
+                  SLOT(actionInvoked(uint, QString)));
+      bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), actions,
+                  SLOT(notificationClosed(uint, uint)));
+    }
+    return *actions;
+  }
+
+  void add(uint id, std::vector<DesktopNotifications::Action> actions) {
+    if (actions.empty()) return;
+    if (!pending_.contains(id)) order_.push_back(id);
+    pending_.insert(id, std::move(actions));
+    // A service that never says its notifications closed does not make this grow.
+    while (order_.size() > kMostKept) {
+      pending_.remove(order_.front());
+      order_.pop_front();
+    }
+  }
+
+ public slots:
+  void actionInvoked(uint id, const QString& actionKey) {
+    const auto found = pending_.constFind(id);
+    if (found == pending_.constEnd()) return;
+    for (const auto& action : *found) {
+      if (action.key != actionKey || !action.invoked) continue;
+      // A copy: the action may send another notification, which changes the table.
+      const auto invoked = action.invoked;
+      invoked();
+      return;
+    }
+  }
+  void notificationClosed(uint id, uint) {
+    if (pending_.remove(id) > 0) std::erase(order_, id);
+  }
+
+ private:
+  using QObject::QObject;
+  static constexpr std::size_t kMostKept = 64;
+
+  QHash<uint, std::vector<DesktopNotifications::Action>> pending_;
+  std::deque<uint> order_;
+};
+
 // The body as the service reads it: escaped where it reads markup, so that a sender or an address
 // is shown as written and never becomes a link, an image or formatting.
 void send(QDBusConnection bus, const DesktopNotifications::Notification& notification, bool bodyMarkup,
-          std::function<void(std::optional<uint>)> done) {
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+          bool withActions, std::function<void(std::optional<uint>)> done) {
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.nimbrel.Nimbrel"));
   hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
   const QString body = bodyMarkup ? notification.body.toHtmlEscaped() : notification.body;
+  // Pairs of key and label, as the service reads them.
+  QStringList actions;
+  std::vector<DesktopNotifications::Action> offered;
+  if (withActions) {
+    for (const auto& action : notification.actions) {
+      actions << action.key << action.label;
+      offered.push_back(action);
+    }
+    // Listening before the notification can be shown, so that no choice goes unheard.
+    if (!offered.empty()) NotificationActions::of(bus);
+  }
   call << QStringLiteral("Nimbrel") << uint(0) << QStringLiteral("org.nimbrel.Nimbrel") << notification.summary << body
-       << QStringList() << hints << notification.expireMilliseconds;
+       << actions << hints << notification.expireMilliseconds;
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), QCoreApplication::instance());
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                   [done = std::move(done)](QDBusPendingCallWatcher* w) {
+                   [bus, offered = std::move(offered), done = std::move(done)](QDBusPendingCallWatcher* w) mutable {
                      QDBusPendingReply<uint> reply = *w;
+                     if (!reply.isError()) NotificationActions::of(bus).add(reply.value(), std::move(offered));
                      if (done) done(reply.isError() ? std::nullopt : std::optional<uint>(reply.value()));
                      w->deleteLater();
                    });
@@ -62,18 +149,20 @@ void DesktopNotifications::notify(const Notification& notification, std::functio
   }
   // Whether the service reads markup in the body decides how the body is written; a service
   // that does not say is taken to read it (escaped text is never taken for markup).
-  QDBusMessage ask = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetCapabilities"));
+  // Actions go to a service that offers them (or does not say).
+  QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetCapabilities"));
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, 5000), QCoreApplication::instance());
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                   [bus, notification, done = std::move(done)](QDBusPendingCallWatcher* w) mutable {
-                     QDBusPendingReply<QStringList> capabilities = *w;
-                     const bool markup =
-                         capabilities.isError() || capabilities.value().contains(QStringLiteral("body-markup"));
-                     send(bus, notification, markup, std::move(done));
-                     w->deleteLater();
-                   });
+  QObject::connect(
+      watcher, &QDBusPendingCallWatcher::finished, watcher,
+      [bus, notification, done = std::move(done)](QDBusPendingCallWatcher* w) mutable {
+        QDBusPendingReply<QStringList> capabilities = *w;
+        const bool markup = capabilities.isError() || capabilities.value().contains(QStringLiteral("body-markup"));
+        const bool actions = capabilities.isError() || capabilities.value().contains(QStringLiteral("actions"));
+        send(bus, notification, markup, actions, std::move(done));
+        w->deleteLater();
+      });
 }
 
 }  // namespace nimbrel::platform
+
+#include "DesktopNotifications.moc"

@@ -7,6 +7,7 @@
 
 #include "nimbrel/AppConfiguration.h"
 #include "nimbrel/common/LiveRefresh.h"
+#include "nimbrel/common/NewCodeNotification.h"
 #include "nimbrel/common/SourceActivity.h"
 #include "tolvane/Configuration.h"
 #include "nimbrel/common/ModuleConfigurator.h"
@@ -34,6 +35,8 @@ void MainTabSettingsView::loadView() {
   themeSwitcher = form.themeSwitcher;
   rateLabel = form.rateLabel;
   ratingStars = form.ratingStars;
+  copyCodesLabel = form.copyCodesLabel;
+  copyCodesSwitcher = form.copyCodesSwitcher;
   liveRefreshLabel = form.liveRefreshLabel;
   liveRefreshButton = form.liveRefreshButton;
   sourcesLabel = form.sourcesLabel;
@@ -93,6 +96,9 @@ void MainTabSettingsView::viewDidLoad() {
   liveRefreshButton->setAccessibleName(platform::localized("live_refresh_caption") + QStringLiteral(": ") +
                                        intervalTitle(LiveRefresh::interval()));
   themeSwitcher->setAccessibleName(platform::localized("dark_theme_caption"));
+  copyCodesLabel->setText(platform::localized("copy_new_codes_caption"));
+  copyCodesSwitcher->setOn(NewCodeCopying::automatic());
+  copyCodesSwitcher->setAccessibleName(platform::localized("copy_new_codes_caption"));
   sourcesLabel->setText(platform::localized("sources_caption"));
   showSources();
 
@@ -108,6 +114,12 @@ void MainTabSettingsView::viewDidLoad() {
   // Only a flip by the user reaches onThemeChanged; setOn above does not.
   QObject::connect(themeSwitcher, &QAbstractButton::clicked, themeSwitcher, [weakSelf] {
     if (auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock())) screen->onThemeChanged();
+  });
+  QObject::connect(copyCodesSwitcher, &QAbstractButton::clicked, copyCodesSwitcher, [weakSelf] {
+    auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock());
+    if (!screen) return;
+    if (!screen->presenter) std::abort();  // the wiring always sets it
+    screen->presenter->copyNewCodesChanged(screen->copyCodesSwitcher->isOn());
   });
   QObject::connect(liveRefreshButton, &QAbstractButton::clicked, liveRefreshButton, [weakSelf] {
     if (auto screen = std::dynamic_pointer_cast<MainTabSettingsView>(weakSelf.lock()))
@@ -167,6 +179,8 @@ void MainTabSettingsView::apply(const Theme& theme) {
   if (rateLabel) platform::setTextColor(rateLabel, theme.fontColor);
   if (themeSwitcher) themeSwitcher->setTintColor(theme.cellBackgroundColor);
   if (liveRefreshLabel) platform::setTextColor(liveRefreshLabel, theme.fontColor);
+  if (copyCodesLabel) platform::setTextColor(copyCodesLabel, theme.fontColor);
+  if (copyCodesSwitcher) copyCodesSwitcher->setTintColor(theme.cellBackgroundColor);
   if (sourcesLabel) platform::setTextColor(sourcesLabel, theme.fontColor);
   if (liveRefreshButton) liveRefreshButton->setTitleColor(theme.fontColor, platform::Button::State::normal);
 }
@@ -177,6 +191,8 @@ void MainTabSettingsPresenter::darkModeChanged(bool isDark) {
 }
 
 void MainTabSettingsPresenter::liveRefreshIntervalChanged(std::int64_t seconds) { LiveRefresh::setInterval(seconds); }
+
+void MainTabSettingsPresenter::copyNewCodesChanged(bool on) { NewCodeCopying::setAutomatic(on); }
 
 namespace {
 

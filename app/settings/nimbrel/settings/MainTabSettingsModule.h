@@ -34,6 +34,8 @@ class MainTabSettingsPresenterFromViewProtocol {
   virtual void darkModeChanged(bool isDark) = 0;
   // Stores how often open lists refresh by themselves (seconds, 0: off).
   virtual void liveRefreshIntervalChanged(std::int64_t seconds) = 0;
+  // Stores whether new codes go to the clipboard as they arrive.
+  virtual void copyNewCodesChanged(bool on) = 0;
 };
 
 class MainTabSettingsPresenterFromInteractorProtocol {
@@ -67,6 +69,8 @@ class MainTabSettingsView : public platform::ScreenController, public MainTabSet
   QPointer<platform::Switch> themeSwitcher;
   QPointer<QLabel> rateLabel;
   QPointer<platform::StarRatingView> ratingStars;
+  QPointer<QLabel> copyCodesLabel;
+  QPointer<platform::Switch> copyCodesSwitcher;  // every new code to the clipboard as it arrives
   QPointer<QLabel> liveRefreshLabel;
   QPointer<platform::Button> liveRefreshButton;  // shows the interval; opens the choices
   QPointer<QLabel> sourcesLabel;
@@ -109,6 +113,7 @@ class MainTabSettingsPresenter : public MainTabSettingsPresenterProtocol {
 
   void darkModeChanged(bool isDark) override;
   void liveRefreshIntervalChanged(std::int64_t seconds) override;
+  void copyNewCodesChanged(bool on) override;
 };
 
 class MainTabSettingsInteractor : public MainTabSettingsInteractorProtocol {
