@@ -287,5 +287,41 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>Copy new codes automatically</source>
         <translation>Neue Codes automatisch kopieren</translation>
     </message>
+    <message id="age_just_now">
+        <source>just now</source>
+        <translation>gerade eben</translation>
+    </message>
+    <message id="age_minutes">
+        <source>%1 min ago</source>
+        <translation>vor %1 Min.</translation>
+    </message>
+    <message id="age_hours">
+        <source>%1 h ago</source>
+        <translation>vor %1 Std.</translation>
+    </message>
+    <message id="age_days">
+        <source>%1 d ago</source>
+        <translation>vor %1 Tg.</translation>
+    </message>
+    <message id="search_match">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message id="search_numbers_placeholder">
+        <source>Find a service, sender, text or number</source>
+        <translation>Dienst, Absender, Text oder Nummer suchen</translation>
+    </message>
+    <message id="search_numbers_name">
+        <source>Search the numbers</source>
+        <translation>Nummern durchsuchen</translation>
+    </message>
+    <message id="search_no_match">
+        <source>No number received a matching message</source>
+        <translation>Keine Nummer hat eine passende Nachricht erhalten</translation>
+    </message>
+    <message id="search_history_unreadable">
+        <source>The history could not be read: only the messages loaded now were searched</source>
+        <translation>Der Verlauf konnte nicht gelesen werden: nur die jetzt geladenen Nachrichten wurden durchsucht</translation>
+    </message>
 </context>
 </TS>

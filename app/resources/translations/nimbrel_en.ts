@@ -287,5 +287,41 @@ Pull down to check again.</translation>
         <source>Copy new codes automatically</source>
         <translation>Copy new codes automatically</translation>
     </message>
+    <message id="age_just_now">
+        <source>just now</source>
+        <translation>just now</translation>
+    </message>
+    <message id="age_minutes">
+        <source>%1 min ago</source>
+        <translation>%1 min ago</translation>
+    </message>
+    <message id="age_hours">
+        <source>%1 h ago</source>
+        <translation>%1 h ago</translation>
+    </message>
+    <message id="age_days">
+        <source>%1 d ago</source>
+        <translation>%1 d ago</translation>
+    </message>
+    <message id="search_match">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message id="search_numbers_placeholder">
+        <source>Find a service, sender, text or number</source>
+        <translation>Find a service, sender, text or number</translation>
+    </message>
+    <message id="search_numbers_name">
+        <source>Search the numbers</source>
+        <translation>Search the numbers</translation>
+    </message>
+    <message id="search_no_match">
+        <source>No number received a matching message</source>
+        <translation>No number received a matching message</translation>
+    </message>
+    <message id="search_history_unreadable">
+        <source>The history could not be read: only the messages loaded now were searched</source>
+        <translation>The history could not be read: only the messages loaded now were searched</translation>
+    </message>
 </context>
 </TS>
