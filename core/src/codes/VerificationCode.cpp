@@ -12,7 +12,7 @@
 #include "CodeTable.h"
 #include "CodeText.h"
 #include "CodeWords.h"
-#include "tolvane/support/StringHelpers.h"
+#include "MessageText.h"
 
 #include <unicode/uchar.h>
 
@@ -515,23 +515,7 @@ class Extractor {
 
 }  // namespace codes
 
-namespace {
-
-// The first `limit` bytes of `text`, cut back to a character boundary and, when a space lies in
-// the last stretch, to that space, so that no number or word is cut in two.
-std::string_view boundedPrefix(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  constexpr std::size_t kLongestWord = 256;
-  for (std::size_t i = end; i > 0 && end - i < kLongestWord; --i) {
-    const char c = text[i - 1];
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') return text.substr(0, i);
-  }
-  return text.substr(0, end);
-}
-
-}  // namespace
+using codes::boundedPrefix;
 
 std::optional<std::string> verificationCode(std::string_view text) {
   return codes::Extractor(boundedPrefix(text, kCodeTextBytes)).run();
@@ -543,11 +527,7 @@ std::optional<std::string> verificationCode(const SmsData& sms) {
 }
 
 std::optional<std::string> verificationCode(const EmailsData::EmailData& mail) {
-  std::string body(boundedPrefix(mail.message, kCodeMarkupBytes));
-  if (body.find('<') != std::string::npos) {
-    if (auto styled = convertHtmlToNSAttributedString(body)) body = styled->plainText();
-  }
-  return verificationCode(std::string(boundedPrefix(mail.subject, kCodeTextBytes)) + "\n" + body);
+  return verificationCode(std::string(boundedPrefix(mail.subject, kCodeTextBytes)) + "\n" + codes::mailBodyText(mail));
 }
 
 }  // namespace tolvane
