@@ -3,37 +3,22 @@
 
 #include "tolvane/platform/PreferencesStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
-#include <thread>
+
+#include "SqliteFile.h"
 
 namespace tolvane::platform {
 
 namespace {
 
 enum ValueType : int { kBool = 1, kInteger = 2, kText = 3, kTextList = 4 };
-
-// How long one statement waits for another process's lock, and how often a busy statement is
-// tried again after that.
-constexpr int kBusyTimeoutMs = 5000;
-constexpr int kBusyAttempts = 4;
 
 // Suite names become file names: anything outside a small safe set is replaced.
 std::string fileNameForSuite(const std::string& suite) {
@@ -47,250 +32,31 @@ std::string fileNameForSuite(const std::string& suite) {
   return name + ".sqlite3";
 }
 
-bool isBusy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
-bool isDamage(int code) { return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB; }
-
-// "20261213T193012Z": when a damaged file was put aside.
-std::string timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-  return buffer;
-}
-
-// Renames `from` to `to` unless `to` exists.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
-}
-
-// The lock every process takes to recover a damaged store (a file beside it, locked with flock,
-// which the system releases should the process die).
-class RecoveryLock {
- public:
-  explicit RecoveryLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ < 0) return;
-    int rc;
-    do {
-      rc = ::flock(fd_, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  RecoveryLock(const RecoveryLock&) = delete;
-  RecoveryLock& operator=(const RecoveryLock&) = delete;
-  ~RecoveryLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 struct PreferencesStore::Impl {
-  std::filesystem::path path;  // empty: no home folder
+  explicit Impl(std::filesystem::path path)
+      : file(std::move(path),
+             {"preferences file",
+              "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"}) {}
+
   mutable std::mutex mutex;
-  mutable sqlite3* db = nullptr;
+  mutable SqliteFile file;  // its path is empty without a home folder
   mutable bool reportedNoHome = false;
-  mutable std::string lastSaid;  // a failure that repeats on every read is said once
 
-  ~Impl() { close(); }
+  sqlite3* db() const { return file.db(); }
+  const std::filesystem::path& path() const { return file.path(); }
+  void say(const std::string& line) const { file.say(line); }
 
-  void close() const {
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
-  }
-
-  void say(const std::string& line) const {
-    if (line == lastSaid) return;
-    lastSaid = line;
-    std::fprintf(stderr, "nimbrel: %s\n", line.c_str());
-  }
-
-  bool exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-  // Runs a statement step, waiting out another process's lock a few times over.
-  static int stepRetrying(sqlite3_stmt* stmt) {
-    int rc = SQLITE_BUSY;
-    for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
-      rc = sqlite3_step(stmt);
-      if (!isBusy(rc)) return rc;
-      sqlite3_reset(stmt);
-    }
-    return rc;
-  }
-
-  int execRetrying(const char* sql) const {
-    int rc = SQLITE_BUSY;
-    for (int attempt = 0; attempt < kBusyAttempts; ++attempt) {
-      rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-      if (!isBusy(rc)) return rc;
-    }
-    return rc;
-  }
-
-  // The folder is private to the user, whoever set the umask; so is the file, created before
-  // SQLite opens it (its journal files take the file's permissions).
-  // Only a process holding the recovery lock creates the file (`create`), so that no store is ever
-  // started beside one that another process is starting or recovering.
-  bool preparePrivateFile(bool create, std::string& why) const {
-    const auto folder = path.parent_path();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (::chmod(folder.c_str(), 0700) != 0) {
-      why = "cannot use the folder " + folder.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-    if (fd < 0) {
-      why = std::strerror(errno);
-      return false;
-    }
-    struct stat info {};
-    if (!create && ::fstat(fd, &info) == 0 && info.st_size == 0) {
-      // Another process has just started it and is setting it up under the lock: wait for that.
-      ::close(fd);
-      why = "the store is being set up";
-      return false;
-    }
-    const bool ok = ::fchmod(fd, 0600) == 0;
-    if (!ok) why = std::strerror(errno);
-    ::close(fd);
-    return ok;
-  }
-
-  // The file's quick integrity check, on an open connection: SQLITE_OK when sound, the error
-  // code otherwise (SQLITE_CORRUPT when the check found damage), with what was wrong in `why`.
-  int check(std::string& why) const {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-      why = sqlite3_errmsg(db);
-      return sqlite3_extended_errcode(db);
-    }
-    rc = stepRetrying(stmt);
-    int result = SQLITE_OK;
-    if (rc == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      if (!text || std::string_view(text) != "ok") {
-        result = SQLITE_CORRUPT;
-        why = "the integrity check found damage";
-      }
-    } else if (rc != SQLITE_DONE) {
-      result = sqlite3_extended_errcode(db);
-      why = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(stmt);
-    return result;
-  }
-
-  // Opens the file (creating it, and its folder) and sets it up: SQLITE_OK, or the error with
-  // what was wrong in `why` (and no connection).
-  int tryOpen(bool create, std::string& why) const {
-    if (!preparePrivateFile(create, why)) return SQLITE_CANTOPEN;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_extended_result_codes(db, 1);
-      sqlite3_busy_timeout(db, kBusyTimeoutMs);
-      rc = check(why);
-    } else {
-      why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    }
-    if (rc == SQLITE_OK) rc = execRetrying("PRAGMA journal_mode=WAL");
-    if (rc == SQLITE_OK) {
-      rc = execRetrying(
-          "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-    }
-    if (rc == SQLITE_OK) return rc;
-    if (why.empty()) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    close();
-    return rc;
-  }
-
-  // Opens the file (creating it, and its folder, only for a write), checks it and sets it up.
-  // A damaged file is put aside and replaced, under a lock that every process takes for it: a
-  // process that finds the store sound once it holds the lock (another one replaced it) uses it
-  // as it is. False when the store cannot be used now.
   bool open(bool forWrite) const {
-    if (db) return true;
-    if (path.empty()) {
+    if (path().empty()) {
       if (!reportedNoHome) {
         reportedNoHome = true;
         say("neither XDG_CONFIG_HOME nor HOME is set; preferences are neither read nor saved");
       }
       return false;
     }
-    std::error_code ec;
-    if (!forWrite && !std::filesystem::exists(path, ec)) return false;
-    std::string why;
-    const std::string lockPath = path.string() + ".lock";
-    // A store is only ever started under the recovery lock, so that a process holding it never
-    // finds a store that another one is still setting up (which would read as damaged).
-    std::optional<RecoveryLock> lock;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0) lock.emplace(lockPath);
-    int rc = tryOpen(lock.has_value(), why);
-    if (rc == SQLITE_OK) return true;
-    // Whatever went wrong may come from another process that is recovering the file right now (it
-    // moves the file away and starts a fresh one): look again under the recovery lock, once that
-    // recovery is over, before calling the store damaged or unusable.
-    const bool triedUnderLock = lock.has_value();
-    if (!lock) lock.emplace(lockPath);
-    if (!lock->held()) {
-      if (isDamage(rc)) {
-        say("the preferences file " + path.string() + " is damaged (" + why + ") and cannot be recovered now");
-      } else {
-        say("cannot open the preferences file " + path.string() + " (" + why + ")");
-      }
-      return false;
-    }
-    if (!triedUnderLock) {
-      why.clear();
-      rc = tryOpen(true, why);
-      if (rc == SQLITE_OK) return true;
-    }
-    if (isDamage(rc)) {
-      if (!putAside(why)) return false;
-      why.clear();
-      rc = tryOpen(true, why);
-      if (rc == SQLITE_OK) return true;
-    }
-    say("cannot open the preferences file " + path.string() + " (" + why + ")");
-    return false;
-  }
-
-  // Keeps a damaged file (with its journal) beside the store for the user, under a name of its
-  // own, so that a fresh store can start. Called with the recovery lock held.
-  bool putAside(const std::string& why) const {
-    const std::string base = path.string() + ".damaged-" + timestamp() + "-" + std::to_string(::getpid());
-    std::string aside;
-    bool moved = false;
-    for (int n = 0; n < 100 && !moved; ++n) {
-      aside = n == 0 ? base : base + "-" + std::to_string(n);
-      moved = renameNoReplace(path.string(), aside);
-      if (!moved && errno != EEXIST) break;
-    }
-    if (!moved) {
-      say("the preferences file " + path.string() + " is damaged (" + why + ") and cannot be moved aside");
-      return false;
-    }
-    for (const char* journal : {"-wal", "-journal", "-shm"}) {
-      std::error_code ignored;
-      if (std::filesystem::exists(path.string() + journal, ignored)) {
-        if (!renameNoReplace(path.string() + journal, aside + journal)) {
-          std::filesystem::remove(path.string() + journal, ignored);
-        }
-      }
-    }
-    say("the preferences file " + path.string() + " was damaged (" + why + "); it is kept as " + aside +
-        " and a new, empty one is used");
-    return true;
+    return file.open(forWrite);
   }
 
   // A read: `failed` when the file is there but could not be read.
@@ -301,21 +67,22 @@ struct PreferencesStore::Impl {
     if (!open(false)) {
       std::error_code ec;
       // No folder, or a file that exists but cannot be opened: nothing is known.
-      result.failed = path.empty() || std::filesystem::exists(path, ec);
+      result.failed = path().empty() || std::filesystem::exists(path(), ec);
       return result;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, value FROM preferences WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK) {
-      say("cannot read preference " + key + " (" + sqlite3_errmsg(db) + ")");
+    if (sqlite3_prepare_v2(db(), "SELECT type, value FROM preferences WHERE key = ?1", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+      say("cannot read preference " + key + " (" + sqlite3_errmsg(db()) + ")");
       result.failed = true;
       return result;
     }
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const int rc = stepRetrying(stmt);
+    const int rc = file.stepRetrying(stmt);
     if (rc == SQLITE_ROW) {
       if (sqlite3_column_int(stmt, 0) == type) result.value = extract(stmt);
     } else if (rc != SQLITE_DONE) {
-      say("cannot read preference " + key + " (" + sqlite3_errmsg(db) + ")");
+      say("cannot read preference " + key + " (" + sqlite3_errmsg(db()) + ")");
       result.failed = true;
     }
     sqlite3_finalize(stmt);
@@ -334,42 +101,50 @@ struct PreferencesStore::Impl {
     std::lock_guard lock(mutex);
     if (!open(true)) return false;
     std::string why;
-    if (execRetrying("BEGIN IMMEDIATE") != SQLITE_OK) {
-      why = sqlite3_errmsg(db);
+    if (file.execRetrying("BEGIN IMMEDIATE") != SQLITE_OK) {
+      why = sqlite3_errmsg(db());
     } else {
       for (const auto& w : writes) {
         sqlite3_stmt* stmt = nullptr;
         const char* sql = w.type == 0 ? "DELETE FROM preferences WHERE key = ?1"
                                       : "INSERT OR REPLACE INTO preferences(key, type, value) VALUES(?1, ?2, ?3)";
-        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        int rc = sqlite3_prepare_v2(db(), sql, -1, &stmt, nullptr);
         if (rc == SQLITE_OK) {
           sqlite3_bind_text(stmt, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_TRANSIENT);
           if (w.type != 0) {
             sqlite3_bind_int(stmt, 2, w.type);
             w.bind(stmt);
           }
-          rc = stepRetrying(stmt);
+          rc = file.stepRetrying(stmt);
         }
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) {
-          why = sqlite3_errmsg(db);
+          why = sqlite3_errmsg(db());
           break;
         }
       }
-      if (why.empty() && execRetrying("COMMIT") != SQLITE_OK) why = sqlite3_errmsg(db);
-      if (!why.empty()) exec("ROLLBACK");
+      if (why.empty() && file.execRetrying("COMMIT") != SQLITE_OK) why = sqlite3_errmsg(db());
+      if (!why.empty()) file.exec("ROLLBACK");
     }
     if (why.empty()) return true;
     std::string keys;
     for (const auto& w : writes) keys += (keys.empty() ? "" : ", ") + w.key;
-    say("cannot write preference " + keys + " to " + path.string() + " (" + why + ")");
+    say("cannot write preference " + keys + " to " + path().string() + " (" + why + ")");
     return false;
   }
 };
 
-PreferencesStore::PreferencesStore(std::string suite) : suite_(std::move(suite)), impl_(std::make_unique<Impl>()) {
-  if (auto folder = directory()) impl_->path = *folder / fileNameForSuite(suite_);
+namespace {
+
+std::filesystem::path pathOfSuite(const std::string& suite) {
+  const auto folder = PreferencesStore::directory();
+  return folder ? *folder / fileNameForSuite(suite) : std::filesystem::path();
 }
+
+}  // namespace
+
+PreferencesStore::PreferencesStore(std::string suite)
+    : suite_(std::move(suite)), impl_(std::make_unique<Impl>(pathOfSuite(suite_))) {}
 
 PreferencesStore::~PreferencesStore() = default;
 
@@ -408,7 +183,7 @@ std::optional<std::filesystem::path> PreferencesStore::directory() {
   return std::filesystem::path(home) / ".config" / "nimbrel";
 }
 
-std::filesystem::path PreferencesStore::path() const { return impl_->path; }
+std::filesystem::path PreferencesStore::path() const { return impl_->path(); }
 
 PreferenceRead<bool> PreferencesStore::readBool(const std::string& key) const {
   return impl_->read<bool>(key, kBool,
