@@ -28,6 +28,11 @@ ScopedConfigHome::ScopedConfigHome() {
           ("nimbrel-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
   std::filesystem::create_directories(path_);
   ::setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+  if (const char* old = std::getenv("XDG_DATA_HOME")) {
+    hadPreviousData_ = true;
+    previousData_ = old;
+  }
+  ::setenv("XDG_DATA_HOME", (path_ / "data").c_str(), 1);
 }
 
 ScopedConfigHome::~ScopedConfigHome() {
@@ -35,6 +40,11 @@ ScopedConfigHome::~ScopedConfigHome() {
     ::setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
   } else {
     ::unsetenv("XDG_CONFIG_HOME");
+  }
+  if (hadPreviousData_) {
+    ::setenv("XDG_DATA_HOME", previousData_.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
   }
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);

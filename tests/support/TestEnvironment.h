@@ -11,8 +11,9 @@
 
 namespace nimbrel::test {
 
-// Points XDG_CONFIG_HOME at a fresh temporary folder for the lifetime of the object, so that
-// preference stores of a test never touch the user's own.
+// Points XDG_CONFIG_HOME at a fresh temporary folder for the lifetime of the object, and
+// XDG_DATA_HOME at a folder inside it, so that the preference stores and the history of a test
+// never touch the user's own.
 class ScopedConfigHome {
  public:
   ScopedConfigHome();
@@ -23,6 +24,8 @@ class ScopedConfigHome {
   std::filesystem::path path_;
   std::string previous_;
   bool hadPrevious_ = false;
+  std::string previousData_;
+  bool hadPreviousData_ = false;
 };
 
 // Polls a condition until it holds or the limit passes; true when it held. For waiting on
