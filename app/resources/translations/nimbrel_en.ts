@@ -323,5 +323,57 @@ Pull down to check again.</translation>
         <source>The history could not be read: only the messages loaded now were searched</source>
         <translation>The history could not be read: only the messages loaded now were searched</translation>
     </message>
+    <message id="history_caption">
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message id="history_enabled_caption">
+        <source>Keep the messages loaded in a history</source>
+        <translation>Keep the messages loaded in a history</translation>
+    </message>
+    <message id="history_days_caption">
+        <source>Keep messages for</source>
+        <translation>Keep messages for</translation>
+    </message>
+    <message id="history_days_value">
+        <source>%1 days</source>
+        <translation>%1 days</translation>
+    </message>
+    <message id="history_messages_caption">
+        <source>Keep at most</source>
+        <translation>Keep at most</translation>
+    </message>
+    <message id="history_messages_value">
+        <source>%1 messages</source>
+        <translation>%1 messages</translation>
+    </message>
+    <message id="history_clear">
+        <source>Clear history</source>
+        <translation>Clear history</translation>
+    </message>
+    <message id="history_clear_title">
+        <source>Clear history?</source>
+        <translation>Clear history?</translation>
+    </message>
+    <message id="history_clear_message">
+        <source>Every message kept in the history is removed. What the lists show now stays.</source>
+        <translation>Every message kept in the history is removed. What the lists show now stays.</translation>
+    </message>
+    <message id="cancel_action">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="history_cleared">
+        <source>History cleared</source>
+        <translation>History cleared</translation>
+    </message>
+    <message id="history_clear_failed">
+        <source>The history could not be cleared</source>
+        <translation>The history could not be cleared</translation>
+    </message>
+    <message id="history_one_day">
+        <source>1 day</source>
+        <translation>1 day</translation>
+    </message>
 </context>
 </TS>
