@@ -91,9 +91,9 @@ TEST(NumberSearch, EveryWordMatchesTheServiceSenderTextOrNumberAndTheNewestComes
   } cases[] = {
       // The service, in any case; newest first (3 min before 12 min).
       {"loopchat", {"+12025550143", "+447400123456"}, "loopchat"},
-      {"bank", {"+447400123456"}, "LoopChat"},         // the sender
-      {"willkommen", {"+4915112345678"}, "Acme"},       // the text; no service named: the sender
-      {"+49 151", {"+4915112345678"}, "Acme"},          // the number, as it is written
+      {"bank", {"+447400123456"}, "LoopChat"},             // the sender
+      {"willkommen", {"+4915112345678"}, "Acme"},          // the text; no service named: the sender
+      {"+49 151", {"+4915112345678"}, "Acme"},             // the number, as it is written
       {"loopchat 482913", {"+447400123456"}, "LoopChat"},  // every word, in the same message
       {"loopchat parcel", {}, ""},                         // not in one message
       {"nothing-like-this", {}, ""},
@@ -205,8 +205,8 @@ TEST(NumbersListSearch, StaleAnswersAreDroppedAndClearingRestoresTheList) {
   worker.clear();
   test::runPostedWork();
   EXPECT_TRUE(interactor->telefonsData().empty());
-  auto late = TelefonData::make("+34612345678", "34", "/es/1", {dated("", "Your QuickPay code is 9", 1min)},
-                                ServerType::sim7);
+  auto late =
+      TelefonData::make("+34612345678", "34", "/es/1", {dated("", "Your QuickPay code is 9", 1min)}, ServerType::sim7);
   interactor->mergeTelefons({late});
   ASSERT_EQ(worker.size(), 1u);
   worker.front()();

@@ -14,6 +14,8 @@
 #include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/common/SourceActivity.h"
+#include "nimbrel/numbers/HistoryNumberSearch.h"
+#include "tolvane/codes/ServiceName.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/LocaleText.h"
 
@@ -22,12 +24,21 @@ namespace nimbrel {
 using tolvane::ServerType;
 using tolvane::TelefonData;
 
+namespace {
+std::string serviceOf(const tolvane::SmsData& sms) { return tolvane::serviceName(sms).value_or(std::string()); }
+}  // namespace
+
 MainNumbersInteractor::MainNumbersInteractor()
     : converter_(tolvane::HTMLConverter::create(remoteAddresses())),
-      numberSearch_(std::make_shared<NumberSearch>(nullptr, nullptr)) {}
+      numberSearch_(std::make_shared<NumberSearch>(&serviceOf, nullptr)) {}
 
 void MainNumbersInteractor::setHistory(std::shared_ptr<MessageHistorySearch> history) {
-  numberSearch_ = std::make_shared<NumberSearch>(nullptr, std::move(history));
+  numberSearch_ = std::make_shared<NumberSearch>(&serviceOf, std::move(history));
+}
+
+void MainNumbersInteractor::setMessageHistory(std::shared_ptr<tolvane::MessageHistory> history) {
+  messageHistory_ = history;
+  setHistory(history ? std::make_shared<HistoryNumberSearch>(std::move(history)) : nullptr);
 }
 
 void MainNumbersInteractor::loadTelefons() {
@@ -141,6 +152,8 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, std::vector<T
           MessageCodes::prime(messages);  // here, off the main thread
           NumberSearch::noteLoaded(record->number, messages, std::chrono::system_clock::now());
           record->setSmsList(std::move(messages));
+          // Kept in the history on its own queue (nothing while it is switched off).
+          if (self->messageHistory_) self->messageHistory_->record(tolvane::MessageHistory::entriesOf(*record));
           {
             // Counted once the messages are stored, so the merge sees every number's messages.
             std::lock_guard lock(progress->mutex);
@@ -164,6 +177,7 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, std::vector<T
 }
 
 void MainNumbersInteractor::mergeTelefons(const std::vector<TelefonDataPtr>& received) {
+  ++listVersion_;  // messages came with these numbers
   // The one read of the favourite for this merge; the rows take it from here.
   const auto favourite = TelefonData::loadData();
   favoriteNumber_ = favourite ? favourite->number : std::string();
@@ -275,9 +289,11 @@ void MainNumbersInteractor::runSearch() {
   auto words = searchWords_;
   auto listed = std::make_shared<const std::vector<TelefonDataPtr>>(countryFiltered());
   std::weak_ptr<MainNumbersInteractor> weakSelf = weak_from_this();
-  auto task = [latest, generation, wordsGeneration, engine, words, listed, weakSelf] {
+  const std::uint64_t version = listVersion_;
+  auto task = [latest, generation, wordsGeneration, engine, words, listed, version, weakSelf] {
     if (*latest != generation) return;  // typed on or loaded more since: a newer search follows
-    auto result = std::make_shared<NumberSearchResult>(engine->find(words, *listed, std::chrono::system_clock::now()));
+    auto result =
+        std::make_shared<NumberSearchResult>(engine->find(words, *listed, std::chrono::system_clock::now(), version));
     platform::MainQueue::async([weakSelf, generation, wordsGeneration, result] {
       auto self = weakSelf.lock();
       // An answer for other words is dropped; one for these words is newer than what shows, even
@@ -361,6 +377,7 @@ void MainNumbersInteractor::updateTelefon(const TelefonDataPtr& telefonData) {
                             [&](const TelefonDataPtr& record) { return record->number == telefonData->number; });
   if (found == loadedTelefonsData_.end()) return;
   *found = telefonData;
+  ++listVersion_;
   notifyPresenter();
   runSearch();
 }

@@ -12,6 +12,7 @@
 
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "nimbrel/numbers/NumberSearch.h"
+#include "tolvane/history/MessageHistory.h"
 #include "tolvane/platform/Dispatch.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/ServerType.h"
@@ -47,6 +48,9 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   // Where the search finds the messages seen before (none: only those loaded now). Set before
   // the first search.
   void setHistory(std::shared_ptr<MessageHistorySearch> history);
+  // The history that keeps the messages loaded and that the search reads. Set before the first
+  // load.
+  void setMessageHistory(std::shared_ptr<tolvane::MessageHistory> history);
   // Runs `task` off the main thread; tests hand in their own.
   using SearchRunner = std::function<void(std::function<void()> task)>;
   void setSearchRunner(SearchRunner runner) { searchRunner_ = std::move(runner); }
@@ -91,6 +95,7 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   tolvane::LoadErrorHandler failureReport(std::uint64_t generation);
 
   std::shared_ptr<tolvane::HTMLConverter> converter_;
+  std::shared_ptr<tolvane::MessageHistory> messageHistory_;  // none: nothing is kept
   // Each source's last success and failure, for the settings' Sources and `tolvane status`.
   std::shared_ptr<tolvane::SourceStatusStore> sourceStatus_ = std::make_shared<tolvane::SourceStatusStore>();
   std::vector<TelefonDataPtr> telefonsData_;
@@ -116,6 +121,8 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   std::shared_ptr<tolvane::platform::SerialQueue> searchQueue_ =
       std::make_shared<tolvane::platform::SerialQueue>("nimbrel.numbers.search");
   std::uint64_t searchWordsGeneration_ = 0;  // bumped by other words
+  // Bumped whenever the numbers' messages may have changed (a merge, a number handed back).
+  std::uint64_t listVersion_ = 0;
   std::shared_ptr<std::atomic<std::uint64_t>> searchGeneration_ = std::make_shared<std::atomic<std::uint64_t>>(0);
   SearchRunner searchRunner_;
 };

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "nimbrel/platform/CharacterEntities.h"
+#include "tolvane/codes/ServiceName.h"
 #include "tolvane/sources/MessageIdentity.h"
 #include "tolvane/sources/TelefonData.h"
 
@@ -74,8 +75,7 @@ QStringList NumberSearch::words(const QString& query) {
   return words;
 }
 
-void NumberSearch::noteLoaded(const std::string& number, const std::vector<tolvane::SmsData>& messages,
-                              SeenTime now) {
+void NumberSearch::noteLoaded(const std::string& number, const std::vector<tolvane::SmsData>& messages, SeenTime now) {
   if (messages.empty()) return;
   const auto identities = tolvane::messageIdentities(messages);
   auto& loaded = loadedMessages();
@@ -84,10 +84,12 @@ void NumberSearch::noteLoaded(const std::string& number, const std::vector<tolva
   for (const auto& identity : identities) loaded.firstSeen.try_emplace(seenKey(number, identity), now);
 }
 
-const NumberSearch::FoldedNumber& NumberSearch::folded(const TelefonDataPtr& record) {
+const NumberSearch::FoldedNumber& NumberSearch::folded(const TelefonDataPtr& record, bool checked) {
   auto& [owner, entry] = folded_[record.get()];
+  if (checked && !entry.digits.isNull() && owner.lock() == record) return entry;
   const auto messages = record->smsList();
-  const std::string newest = messages.empty() ? std::string() : messages.front().sender + '\x1f' + messages.front().text;
+  const std::string newest =
+      messages.empty() ? std::string() : messages.front().sender + '\x1f' + messages.front().text;
   // The same object with the same messages: folded already. A record that went and whose address
   // a new one took is folded anew.
   if (owner.lock() == record && entry.count == messages.size() && entry.newest == newest && !entry.digits.isNull()) {
@@ -106,8 +108,10 @@ const NumberSearch::FoldedNumber& NumberSearch::folded(const TelefonDataPtr& rec
     const std::string service = serviceOf_ ? serviceOf_(sms) : std::string();
     message.service = QString::fromStdString(service.empty() ? sms.sender : service);
     const QString text = platform::resolveCharacterEntities(QString::fromStdString(sms.text));
-    message.haystack = (QString::fromStdString(service) + QLatin1Char('\n') + QString::fromStdString(sms.sender) +
-                        QLatin1Char('\n') + text)
+    // The service also as it groups ("Loop Chat" is found as "loopchat").
+    const std::string key = service.empty() ? std::string() : tolvane::serviceKey(service);
+    message.haystack = (QString::fromStdString(service) + QLatin1Char('\n') + QString::fromStdString(key) +
+                        QLatin1Char('\n') + QString::fromStdString(sms.sender) + QLatin1Char('\n') + text)
                            .toCaseFolded();
     message.identity = identities[i];
     message.receivedAt = sms.receivedAt;
@@ -117,7 +121,8 @@ const NumberSearch::FoldedNumber& NumberSearch::folded(const TelefonDataPtr& rec
 }
 
 NumberSearchResult NumberSearch::find(const QStringList& words, const std::vector<TelefonDataPtr>& numbers,
-                                      SeenTime now) {
+                                      SeenTime now, std::optional<std::uint64_t> listVersion) {
+  const bool checked = listVersion && checkedVersion_ == listVersion;
   NumberSearchResult result;
   if (words.isEmpty()) return result;
 
@@ -135,7 +140,7 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
   for (const auto& record : numbers) {
     if (!record) continue;
     present.insert(record.get());
-    const FoldedNumber& number = folded(record);
+    const FoldedNumber& number = folded(record, checked);
     std::optional<NumberMatch> best;
     std::string bestIdentity;
     // Newest message first: the first that matches is the number's newest match.
@@ -160,13 +165,13 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
         // The same message: the history knows when it was first seen, maybe before this run.
         best->seenAt = std::min(best->seenAt, old.seenAt);
       } else if (!best || old.seenAt > best->seenAt) {
-        best = NumberMatch{record, QString::fromStdString(old.service.empty() ? old.sender : old.service),
-                           old.seenAt};
+        best = NumberMatch{record, QString::fromStdString(old.service.empty() ? old.sender : old.service), old.seenAt};
       }
     }
     if (best) result.matches.push_back(std::move(*best));
   }
 
+  checkedVersion_ = listVersion;
   // Numbers no longer listed are not kept folded.
   std::erase_if(folded_, [&](const auto& entry) { return !present.contains(entry.first); });
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -68,7 +69,11 @@ class NumberSearch {
   // number or part of one ("+49", "151-22") keeps only its digits.
   static QStringList words(const QString& query);
 
-  NumberSearchResult find(const QStringList& words, const std::vector<TelefonDataPtr>& numbers, SeenTime now);
+  // `listVersion`, where given, changes whenever a number's messages may have changed: while it
+  // stays the same, the messages folded for the last search are taken as they are, without
+  // reading each number's messages again.
+  NumberSearchResult find(const QStringList& words, const std::vector<TelefonDataPtr>& numbers, SeenTime now,
+                          std::optional<std::uint64_t> listVersion = std::nullopt);
 
   // When each message of the lists loaded so far was first seen in this run of the application,
   // for messages that neither the source nor the history dates. Any thread.
@@ -76,7 +81,7 @@ class NumberSearch {
 
  private:
   struct FoldedMessage {
-    QString haystack;  // service, sender and text, folded, one line each
+    QString haystack;  // service, its grouping form, sender and text, folded, one line each
     QString service;   // as shown
     std::string identity;
     std::optional<SeenTime> receivedAt;
@@ -84,15 +89,15 @@ class NumberSearch {
   struct FoldedNumber {
     std::size_t count = 0;
     std::string newest;  // the newest message's sender and text
-    QString digits;  // the number's digits
+    QString digits;      // the number's digits
     std::vector<FoldedMessage> messages;
   };
-  const FoldedNumber& folded(const TelefonDataPtr& record);
+  const FoldedNumber& folded(const TelefonDataPtr& record, bool checked);
 
   ServiceOf serviceOf_;
   std::shared_ptr<MessageHistorySearch> history_;
-  std::unordered_map<const tolvane::TelefonData*, std::pair<std::weak_ptr<tolvane::TelefonData>, FoldedNumber>>
-      folded_;
+  std::unordered_map<const tolvane::TelefonData*, std::pair<std::weak_ptr<tolvane::TelefonData>, FoldedNumber>> folded_;
+  std::optional<std::uint64_t> checkedVersion_;  // the list version the folded messages were checked at
 };
 
 }  // namespace nimbrel
