@@ -20,8 +20,8 @@ std::optional<std::vector<HistoryMatch>> HistoryNumberSearch::newestMatches(cons
     if (entry.source == tolvane::HistoryEntry::kMailSource) continue;
     // Newest first: the first entry of a number is its newest match.
     if (!numbers.insert(entry.contact).second) continue;
-    matches.push_back({entry.contact, entry.identity, entry.service.value_or(std::string()), entry.sender,
-                       entry.firstSeen});
+    matches.push_back(
+        {entry.contact, entry.identity, entry.service.value_or(std::string()), entry.sender, entry.firstSeen});
   }
   return matches;
 }

@@ -4,6 +4,7 @@
 #include "nimbrel/platform/DesktopNotifications.h"
 
 #include <QCoreApplication>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -27,7 +28,10 @@ QDBusConnection DesktopNotifications::connection() {
   return QDBusConnection::sessionBus();
 }
 
+void forgetNotificationBuses();
+
 void DesktopNotifications::setConnectionForTesting(std::optional<QDBusConnection> connection) {
+  forgetNotificationBuses();
   testConnection() = std::move(connection);
 }
 
@@ -39,43 +43,40 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 // The actions of the notifications sent over one bus, by the id the service gave them. Only the
 // service's signals reach it (the bus matches them to the owner of the service's name), and only
 // an action of a notification of ours runs: another program's is not ours to answer.
-class NotificationActions : public QObject {
+class NotificationActions : public QObject, protected QDBusContext {
   Q_OBJECT
 
  public:
   // The actions of the notifications sent over `bus`, listening from the first use on.
   static NotificationActions& of(QDBusConnection bus) {
-    struct Listening {
-      QDBusConnection bus{QString()};
-      NotificationActions* actions = nullptr;
-    };
-    // One per connection (a unique name alone could come again from another bus); a connection
-    // that was closed is listened to no more.
-    static std::vector<Listening> perBus;
-    std::erase_if(perBus, [](const Listening& listening) {
-      if (listening.bus.isConnected()) return false;
-      delete listening.actions;
-      return true;
-    });
     NotificationActions* actions = nullptr;
-    for (const auto& listening : perBus) {
+    for (const auto& listening : registry()) {
       if (listening.bus.internalPointer() == bus.internalPointer()) actions = listening.actions;
     }
     if (actions == nullptr) {
-      actions = new NotificationActions(QCoreApplication::instance());
-      perBus.push_back({bus, actions});
-      bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), actions,
+      // Never deleted: undoing the bus's signal match needs a bus that may be gone by then.
+      actions = new NotificationActions(nullptr);
+      registry().push_back({bus, actions});
+      // Any sender here: each signal is checked against the service that showed the notification.
+      bus.connect(QString(), kPath, kService, QStringLiteral("ActionInvoked"), actions,
                   SLOT(actionInvoked(uint, QString)));
-      bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), actions,
+      bus.connect(QString(), kPath, kService, QStringLiteral("NotificationClosed"), actions,
                   SLOT(notificationClosed(uint, uint)));
     }
     return *actions;
   }
 
-  void add(uint id, std::vector<DesktopNotifications::Action> actions) {
-    if (actions.empty()) return;
+  // Another bus from now on: the earlier ones are listened to no more.
+  static void forgetBuses() {
+    for (auto& listening : registry()) listening.actions->pending_.clear();
+    registry().clear();
+  }
+
+  // `owner`: the unique bus name of the service that showed notification `id`.
+  void add(uint id, const QString& owner, std::vector<DesktopNotifications::Action> actions) {
+    if (actions.empty() || owner.isEmpty()) return;
     if (!pending_.contains(id)) order_.push_back(id);
-    pending_.insert(id, std::move(actions));
+    pending_.insert(id, {owner, std::move(actions)});
     // A service that never says its notifications closed does not make this grow.
     while (order_.size() > kMostKept) {
       pending_.remove(order_.front());
@@ -86,8 +87,8 @@ class NotificationActions : public QObject {
  public slots:
   void actionInvoked(uint id, const QString& actionKey) {
     const auto found = pending_.constFind(id);
-    if (found == pending_.constEnd()) return;
-    for (const auto& action : *found) {
+    if (found == pending_.constEnd() || !fromOwner(found->owner)) return;
+    for (const auto& action : found->actions) {
       if (action.key != actionKey || !action.invoked) continue;
       // A copy: the action may send another notification, which changes the table.
       const auto invoked = action.invoked;
@@ -96,16 +97,41 @@ class NotificationActions : public QObject {
     }
   }
   void notificationClosed(uint id, uint) {
-    if (pending_.remove(id) > 0) std::erase(order_, id);
+    const auto found = pending_.constFind(id);
+    if (found == pending_.constEnd() || !fromOwner(found->owner)) return;
+    pending_.remove(id);
+    std::erase(order_, id);
   }
 
  private:
   using QObject::QObject;
   static constexpr std::size_t kMostKept = 64;
+  // One per connection (a unique name alone could come again from another bus).
+  struct Listening {
+    QDBusConnection bus{QString()};
+    NotificationActions* actions = nullptr;
+  };
+  static std::vector<Listening>& registry() {
+    static std::vector<Listening> listening;
+    return listening;
+  }
 
-  QHash<uint, std::vector<DesktopNotifications::Action>> pending_;
+  struct Shown {
+    QString owner;
+    std::vector<DesktopNotifications::Action> actions;
+  };
+  // The signal being handled comes from the service that showed the notification.
+  bool fromOwner(const QString& owner) const { return calledFromDBus() && message().service() == owner; }
+
+  QHash<uint, Shown> pending_;
   std::deque<uint> order_;
 };
+
+}  // namespace
+
+void forgetNotificationBuses() { NotificationActions::forgetBuses(); }
+
+namespace {
 
 // The body as the service reads it: escaped where it reads markup, so that a sender or an address
 // is shown as written and never becomes a link, an image or formatting.
@@ -133,7 +159,9 @@ void send(QDBusConnection bus, const DesktopNotifications::Notification& notific
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                    [bus, offered = std::move(offered), done = std::move(done)](QDBusPendingCallWatcher* w) mutable {
                      QDBusPendingReply<uint> reply = *w;
-                     if (!reply.isError()) NotificationActions::of(bus).add(reply.value(), std::move(offered));
+                     if (!reply.isError()) {
+                       NotificationActions::of(bus).add(reply.value(), w->reply().service(), std::move(offered));
+                     }
                      if (done) done(reply.isError() ? std::nullopt : std::optional<uint>(reply.value()));
                      w->deleteLater();
                    });

@@ -4,6 +4,7 @@
 #include "nimbrel/platform/SearchField.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace nimbrel::platform {
 
@@ -16,6 +17,20 @@ void SearchField::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace nimbrel::platform
+
+namespace nimbrel::platform {
+
+void SearchField::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  QPen pen(palette().color(QPalette::Text));
+  pen.setWidth(2);
+  painter.setPen(pen);
+  painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 }  // namespace nimbrel::platform

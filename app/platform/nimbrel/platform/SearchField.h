@@ -17,6 +17,8 @@ class SearchField : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // While it has the focus: a frame in its text's colour, which stands out from its background.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace nimbrel::platform
