@@ -26,8 +26,8 @@ using tolvane::ServerType;
 using tolvane::SmsData;
 using tolvane::TelefonData;
 
-const char* const kServices[] = {"LoopChat", "QuickPay", "Parcelly", "Brightbank", "Tastyfood", "Ridewell",
-                                 "Streamo",  "Shopster", "Cloudnote", "Fitzone"};
+const char* const kServices[] = {"LoopChat", "QuickPay", "Parcelly", "Brightbank", "Tastyfood",
+                                 "Ridewell", "Streamo",  "Shopster", "Cloudnote",  "Fitzone"};
 
 std::vector<TelefonDataPtr> generated(int count) {
   std::vector<TelefonDataPtr> numbers;
@@ -93,9 +93,10 @@ int main(int argc, char** argv) {
     }
   }
   const auto w = summarise(worker);
-  std::printf("worker: first keystroke (folds every message) %.1f ms; later keystrokes median %.1f ms, max %.1f ms "
-              "(%zu matches in all)\n",
-              first, w.median, w.max, found);
+  std::printf(
+      "worker: first keystroke (folds every message) %.1f ms; later keystrokes median %.1f ms, max %.1f ms "
+      "(%zu matches in all)\n",
+      first, w.median, w.max, found);
 
   // The main thread's part: the keystroke's call, and the answer filtering the list.
   auto interactor = std::make_shared<nimbrel::MainNumbersInteractor>();
