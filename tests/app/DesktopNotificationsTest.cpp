@@ -7,6 +7,8 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,6 +20,8 @@
 #include "nimbrel/common/NewCodeNotification.h"
 #include "nimbrel/platform/DesktopNotifications.h"
 #include "nimbrel/platform/Localization.h"
+#include "nimbrel/platform/Pasteboard.h"
+#include "tolvane/platform/PreferencesStore.h"
 
 namespace nimbrel {
 namespace {
@@ -32,6 +36,7 @@ class FakeNotificationService : public QObject {
  public:
   struct Shown {
     QString appName, summary, body;
+    QStringList actions;
     int timeout = 0;
   };
   std::vector<Shown> shown;
@@ -39,8 +44,8 @@ class FakeNotificationService : public QObject {
 
  public slots:
   uint Notify(const QString& appName, uint, const QString&, const QString& summary, const QString& body,
-              const QStringList&, const QVariantMap&, int timeout) {
-    shown.push_back({appName, summary, body, timeout});
+              const QStringList& actions, const QVariantMap&, int timeout) {
+    shown.push_back({appName, summary, body, actions, timeout});
     return static_cast<uint>(shown.size());
   }
   QStringList GetCapabilities() { return capabilities; }
@@ -70,6 +75,7 @@ class PrivateBus {
   ~PrivateBus() {
     QDBusConnection::disconnectFromBus(QStringLiteral("nimbrel-test-service"));
     QDBusConnection::disconnectFromBus(QStringLiteral("nimbrel-test-app"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("nimbrel-test-stranger"));
     daemon_.terminate();
     daemon_.waitForFinished(5000);
   }
@@ -98,6 +104,25 @@ struct NotificationFixture : ::testing::Test {
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
   }
 
+  // The service reports that the user chose an action of notification `id`; `from` is the
+  // connection the signal goes out on (the service's own, or another program's).
+  static void sendActionInvoked(QDBusConnection from, uint id, const QString& key) {
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                   QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+    signal << id << key;
+    ASSERT_TRUE(from.send(signal));
+  }
+  // Waits until everything `from` sent to the application before has been handled there: the
+  // bus keeps one sender's messages to one receiver in order.
+  void drainFrom(QDBusConnection from) {
+    QDBusMessage ping = QDBusMessage::createMethodCall(
+        app.baseService(), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    QDBusPendingCallWatcher watcher(from.asyncCall(ping, 5000));
+    ASSERT_TRUE(test::processEventsUntil([&] { return watcher.isFinished(); }, 10s));
+    test::runPostedWork();
+  }
+
   PrivateBus bus;
   QDBusConnection app{QString()};
   QDBusConnection service{QString()};
@@ -108,7 +133,7 @@ TEST_F(NotificationFixture, TheServiceShowsTheNotificationAndAnswersWithItsId) {
   startService();
   std::optional<std::optional<uint>> answer;
   platform::DesktopNotifications::notify(
-      {QStringLiteral("Code 482913"), QStringLiteral("From Acme to +49 151 0000"), -1},
+      {QStringLiteral("Code 482913"), QStringLiteral("From Acme to +49 151 0000"), -1, {}},
       [&](std::optional<uint> id) { answer = id; });
   ASSERT_TRUE(test::processEventsUntil([&] { return answer.has_value(); }, 10s));
   ASSERT_TRUE(answer->has_value());
@@ -121,7 +146,7 @@ TEST_F(NotificationFixture, TheServiceShowsTheNotificationAndAnswersWithItsId) {
 
 TEST_F(NotificationFixture, WithoutANotificationServiceTheCallFailsAndNothingHangs) {
   std::optional<std::optional<uint>> answer;
-  platform::DesktopNotifications::notify({QStringLiteral("Code 1"), QString(), -1},
+  platform::DesktopNotifications::notify({QStringLiteral("Code 1"), QString(), -1, {}},
                                          [&](std::optional<uint> id) { answer = id; });
   ASSERT_TRUE(test::processEventsUntil([&] { return answer.has_value(); }, 10s));
   EXPECT_FALSE(answer->has_value());
@@ -175,6 +200,67 @@ TEST_F(NotificationFixture, TheBodyIsEscapedForAServiceThatReadsMarkup) {
       EXPECT_TRUE(body.contains(QStringLiteral("Name &lt;a@b.test&gt;"))) << body.toStdString();
     }
   }
+}
+
+// "Copy code" on the notification puts its code on the clipboard; the service's report of an
+// action of another notification, of another action, or a report that does not come from the
+// service changes nothing.
+TEST_F(NotificationFixture, TheCopyCodeActionCopiesTheCodeOfItsOwnNotificationOnly) {
+  NewCodeCopying::setAutomatic(false);
+  fake.capabilities = {QStringLiteral("body"), QStringLiteral("actions")};
+  startService();
+  QWidget background;
+  ASSERT_TRUE(announceNewCode(&background, QStringLiteral("482913"), QStringLiteral("Acme"), QStringLiteral("+1 555")));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fake.shown.size() == 1; }, 10s));
+  EXPECT_EQ(fake.shown[0].actions,
+            (QStringList{QString::fromLatin1(kCopyCodeActionKey), platform::localized("code_notification_copy")}));
+  EXPECT_EQ(fake.shown[0].summary, platform::localized("code_notification_title").arg(QStringLiteral("482913")));
+  const uint ours = 1;  // the fake numbers its notifications from 1
+
+  platform::Pasteboard::general().setString(QStringLiteral("before"));
+  auto stranger = QDBusConnection::connectToBus(bus.address(), QStringLiteral("nimbrel-test-stranger"));
+  ASSERT_TRUE(stranger.isConnected());
+  sendActionInvoked(stranger, ours, QString::fromLatin1(kCopyCodeActionKey));
+  drainFrom(stranger);
+  sendActionInvoked(service, ours + 1, QString::fromLatin1(kCopyCodeActionKey));
+  sendActionInvoked(service, ours, QStringLiteral("default"));
+  drainFrom(service);
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("before"));
+
+  sendActionInvoked(service, ours, QString::fromLatin1(kCopyCodeActionKey));
+  ASSERT_TRUE(test::processEventsUntil(
+      [] { return platform::Pasteboard::general().string() == QStringLiteral("482913"); }, 10s));
+
+  // A service that shows no actions is offered none.
+  fake.capabilities = {QStringLiteral("body")};
+  ASSERT_TRUE(announceNewCode(&background, QStringLiteral("777111"), QStringLiteral("Acme"), QStringLiteral("+1 555")));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fake.shown.size() == 2; }, 10s));
+  EXPECT_TRUE(fake.shown[1].actions.isEmpty());
+}
+
+// With automatic copying on, every new code goes to the clipboard as it arrives, also while the
+// window is in front; the notification says it was copied and offers no copy.
+TEST_F(NotificationFixture, WithAutomaticCopyingEveryNewCodeIsOnTheClipboardAndTheNotificationSaysSo) {
+  fake.capabilities = {QStringLiteral("body"), QStringLiteral("actions")};
+  startService();
+  NewCodeCopying::setAutomatic(true);
+  platform::Pasteboard::general().setString(QStringLiteral("before"));
+  QWidget background;
+  ASSERT_TRUE(announceNewCode(&background, QStringLiteral("482913"), QStringLiteral("Acme"), QStringLiteral("+1 555")));
+  EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("482913"));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fake.shown.size() == 1; }, 10s));
+  EXPECT_EQ(fake.shown[0].summary, platform::localized("code_notification_copied_title").arg(QStringLiteral("482913")));
+  EXPECT_TRUE(fake.shown[0].actions.isEmpty());
+
+  QWidget window;
+  window.resize(200, 200);
+  window.show();
+  window.activateWindow();
+  if (test::processEventsUntil([&] { return window.isActiveWindow(); }, 2s)) {
+    EXPECT_FALSE(announceNewCode(&window, QStringLiteral("555000"), QStringLiteral("Acme"), QStringLiteral("+1 555")));
+    EXPECT_EQ(platform::Pasteboard::general().string(), QStringLiteral("555000"));
+  }
+  NewCodeCopying::setAutomatic(false);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // one-time notice, and the messages screen's empty state and copy.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QScrollBar>
+#include <QTest>
 #include <tuple>
 #include <QLabel>
 
@@ -26,6 +29,7 @@
 #include "nimbrel/platform/Pasteboard.h"
 #include "tolvane/platform/PreferencesStore.h"
 #include "nimbrel/platform/Window.h"
+#include "nimbrel/common/AgeText.h"
 #include "nimbrel/common/CopyNotice.h"
 #include "nimbrel/common/MessageCodes.h"
 #include "tolvane/codes/VerificationCode.h"
@@ -434,6 +438,124 @@ TEST(NumberScreensPictures, LightAndDark) {
     EXPECT_EQ(test::shadeOf(test::grabWidget(screen.window.widget(), QStringLiteral("messages-") + suffix)), shade);
   }
   clearFavourite();
+}
+
+// The search field at the top of the list: typing filters the rows to the numbers whose messages
+// match, newest match first, each row with the service and how long ago; the rows and the search
+// field as a screen reader reads them; Escape gives back the whole list where it was. Light and
+// dark, English and German, with pictures.
+TEST(NumbersSearchScreen, TypingFiltersTheRowsWithServiceAndAgeAndClearingRestoresTheList) {
+  confirmNotice(true);
+  clearFavourite();
+  const auto now = std::chrono::system_clock::now();
+  auto at = [&](std::string sender, std::string text, std::chrono::minutes ago) {
+    SmsData sms{std::move(sender), std::move(text)};
+    sms.receivedAt = now - ago;
+    return sms;
+  };
+  struct Look {
+    platform::Appearance appearance;
+    test::Shade shade;
+    const char* language;
+  };
+  for (auto [appearance, shade, language] : {Look{platform::Appearance::light, test::Shade::light, "en"},
+                                             Look{platform::Appearance::dark, test::Shade::dark, "en"},
+                                             Look{platform::Appearance::light, test::Shade::light, "de"},
+                                             Look{platform::Appearance::dark, test::Shade::dark, "de"}}) {
+    const QString suffix = QString::fromLatin1(language) + QLatin1Char('-') +
+                           QLatin1String(appearance == platform::Appearance::dark ? "dark" : "light");
+    SCOPED_TRACE(suffix.toStdString());
+    platform::installTranslations(QLocale(QString::fromLatin1(language)));
+    QLocale::setDefault(QLocale(QString::fromLatin1(language)));
+    NumbersScreen screen(appearance);
+    std::vector<TelefonDataPtr> numbers = {
+        TelefonData::make("+447400123456", "44", "/gb/1",
+                          {at("LoopChat", "Your LoopChat code is 482913", 12min), at("PARCEL", "Parcel today", 3min)},
+                          ServerType::sim7),
+        TelefonData::make("+12025550143", "1", "/us/1", {at("LoopChat", "LoopChat: 5521 is your code", 2min)},
+                          ServerType::onlineSim),
+        TelefonData::make("+4915112345678", "49", "/de/1", {at("Acme", "Willkommen bei Acme", 1min)},
+                          ServerType::smsOnline),
+    };
+    for (int i = 0; i < 12; ++i) {
+      numbers.push_back(TelefonData::make("+33612345" + std::to_string(100 + i), "33", "/fr/" + std::to_string(i),
+                                          {at("Shop", "Your order " + std::to_string(i), 50min)}, ServerType::sim7));
+    }
+    screen.interactor->mergeTelefons(numbers);
+    ASSERT_TRUE(test::processEventsUntil([&] { return screen.cell(0) != nullptr; }));
+    const auto whole = screen.interactor->telefonsData();
+
+    platform::SearchField* field = screen.view->searchField;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->placeholderText(), platform::localized("search_numbers_placeholder"));
+    QAccessibleInterface* fieldAccess = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(fieldAccess, nullptr);
+    EXPECT_EQ(fieldAccess->text(QAccessible::Name), platform::localized("search_numbers_name"));
+    if (std::string(language) == "de") {
+      EXPECT_EQ(fieldAccess->text(QAccessible::Name), QStringLiteral("Nummern durchsuchen"));
+    }
+
+    // Ctrl+F goes to the field from anywhere on the screen (where the window can take the focus).
+    screen.view->tableView->setFocus();
+    if (test::processEventsUntil([&] { return screen.view->tableView->hasFocus(); }, 1s)) {
+      QTest::keyClick(screen.view->tableView, Qt::Key_F, Qt::ControlModifier);
+      EXPECT_TRUE(test::processEventsUntil([&] { return field->hasFocus(); }, 1s));
+    }
+
+    // The whole list was left scrolled down.
+    screen.view->tableView->verticalScrollBar()->setValue(screen.view->tableView->verticalScrollBar()->maximum());
+    const int scrolled = screen.view->tableView->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QTest::keyClicks(field, QStringLiteral("loopch"));
+    ASSERT_TRUE(test::processEventsUntil([&] {
+      return !screen.interactor->isSearching() && screen.interactor->telefonsData().size() == 2 && screen.cell(1);
+    }));
+    // Newest match first: the message of 2 minutes ago before the one of 12 (not the parcel of 3).
+    EXPECT_EQ(screen.interactor->telefonsData()[0]->number, "+12025550143");
+    EXPECT_EQ(screen.interactor->telefonsData()[1]->number, "+447400123456");
+    const QString first = platform::localized("search_match").arg(QStringLiteral("LoopChat"), ageText(2min));
+    const QString second = platform::localized("search_match").arg(QStringLiteral("LoopChat"), ageText(12min));
+    EXPECT_TRUE(screen.cell(0)->matchLabel->isVisibleTo(screen.cell(0)));
+    EXPECT_EQ(screen.cell(0)->matchLabel->text(), first);
+    EXPECT_EQ(screen.cell(1)->matchLabel->text(), second);
+    if (std::string(language) == "de") {
+      EXPECT_EQ(second, QStringLiteral("LoopChat \u00b7 vor 12 Min."));
+    } else {
+      EXPECT_EQ(second, QStringLiteral("LoopChat \u00b7 12 min ago"));
+    }
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(screen.view->tableView);
+    ASSERT_NE(list, nullptr);
+    QStringList rows;
+    for (int i = 0; i < list->childCount(); ++i) {
+      if (list->child(i) != nullptr && list->child(i)->role() == QAccessible::ListItem)
+        rows << list->child(i)->text(QAccessible::Name);
+    }
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].endsWith(first)) << rows[0].toStdString();
+    EXPECT_TRUE(test::processEventsUntil([&] { return screen.view->tableView->visibleRows().size() == 2; }));
+    EXPECT_EQ(test::shadeOf(test::grabWidget(screen.window.widget(), QStringLiteral("numbers-search-") + suffix)),
+              shade);
+
+    // Nothing matches: the list says so.
+    QTest::keyClicks(field, QStringLiteral("zzz"));
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] { return !screen.interactor->isSearching() && screen.interactor->telefonsData().empty(); }));
+    if (std::string(language) == "en" && appearance == platform::Appearance::light) {
+      test::grabWidget(screen.window.widget(), QStringLiteral("numbers-search-none-") + suffix);
+    }
+
+    // Escape empties the field: the whole list, in its order, where it was left.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(screen.interactor->telefonsData(), whole);
+    test::runPostedWork();
+    EXPECT_EQ(screen.view->tableView->verticalScrollBar()->value(), scrolled);
+    ASSERT_TRUE(test::processEventsUntil([&] { return screen.cell(screen.view->tableView->visibleRows().front()); }));
+    EXPECT_FALSE(screen.cell(screen.view->tableView->visibleRows().front())
+                     ->matchLabel->isVisibleTo(screen.cell(screen.view->tableView->visibleRows().front())));
+  }
+  platform::installTranslations(QLocale(QStringLiteral("en")));
+  QLocale::setDefault(QLocale::c());
 }
 
 // A message that came in while a number's messages were open: at the top, marked new, with its

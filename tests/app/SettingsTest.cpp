@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QTemporaryDir>
+#include <filesystem>
 #include <QTest>
 #include <tuple>
 
@@ -23,6 +25,8 @@
 #include "nimbrel/platform/Window.h"
 #include "nimbrel/settings/MainTabSettingsModule.h"
 #include "nimbrel/common/LiveRefresh.h"
+#include "nimbrel/common/NewCodeNotification.h"
+#include "tolvane/history/MessageHistory.h"
 #include "tolvane/sources/SourceStatus.h"
 #include "nimbrel/platform/DropDown.h"
 #include <map>
@@ -49,6 +53,7 @@ struct RecordingRootRouter : RootRouterProtocol {
 struct SettingsScreen {
   SettingsScreen() {
     container->registerService<RootRouterProtocol>([this](Resolver&) { return root; });
+    container->registerService<tolvane::MessageHistory>([this](Resolver&) { return history; });
     MainTabSettingsConfigurator().registerModule(container);
     view = std::dynamic_pointer_cast<MainTabSettingsView>(container->resolve<MainTabSettingsViewProtocol>());
     view->loadViewIfNeeded();
@@ -59,6 +64,10 @@ struct SettingsScreen {
   }
   std::shared_ptr<Container> container = Container::make(ObjectScope::container);
   std::shared_ptr<RecordingRootRouter> root = std::make_shared<RecordingRootRouter>();
+  // A history of the test's own, never the user's.
+  QTemporaryDir historyFolder;
+  std::shared_ptr<tolvane::MessageHistory> history = std::make_shared<tolvane::MessageHistory>(
+      std::filesystem::path(historyFolder.filePath(QStringLiteral("history.sqlite3")).toStdString()));
   std::shared_ptr<MainTabSettingsView> view;
 };
 
@@ -81,6 +90,78 @@ TEST(Settings, FirstStartShowsTheSwitchOffAndAFlipIsStoredBeforeTheThemeChanges)
   again.view->themeSwitcher->click();
   EXPECT_EQ(again.root->calls, std::vector<bool>{false});
   EXPECT_EQ(PreferencesStore::standard()->boolForKey(kAppDarkModeKey), false);
+}
+
+TEST(Settings, CopyingNewCodesIsOffUntilTurnedOnAndTheSwitchShowsWhatIsStored) {
+  PreferencesStore::standard()->removeKey(NewCodeCopying::kAutomaticKey);
+  EXPECT_FALSE(NewCodeCopying::automatic());
+  {
+    SettingsScreen screen;
+    EXPECT_EQ(screen.view->copyCodesLabel->text(), platform::localized("copy_new_codes_caption"));
+    EXPECT_EQ(screen.view->copyCodesSwitcher->accessibleName(), platform::localized("copy_new_codes_caption"));
+    EXPECT_FALSE(screen.view->copyCodesSwitcher->isOn());
+    screen.view->copyCodesSwitcher->click();
+    EXPECT_TRUE(NewCodeCopying::automatic());
+    EXPECT_TRUE(screen.root->calls.empty());  // not the theme
+  }
+  SettingsScreen again;
+  EXPECT_TRUE(again.view->copyCodesSwitcher->isOn());
+  again.view->copyCodesSwitcher->click();
+  EXPECT_EQ(PreferencesStore::standard()->boolForKey(NewCodeCopying::kAutomaticKey), false);
+}
+
+// The history's part of the settings: the switch, how long and how many messages it keeps, and
+// "Clear history", which asks first.
+TEST(Settings, TheHistoryIsSwitchedBoundedAndClearedAfterAConfirmation) {
+  {
+    // The switch and the bounds are settings of every history of the user.
+    tolvane::MessageHistory settings{std::filesystem::path()};
+    settings.setEnabled(true);
+    settings.setLimits({});
+  }
+  SettingsScreen screen;
+  auto& history = *screen.history;
+  tolvane::HistoryEntry entry;
+  entry.source = "sim7";
+  entry.contact = "+447400123456";
+  entry.identity = "your loopchat code is 482913#0";
+  entry.sender = "LoopChat";
+  entry.text = "Your LoopChat code is 482913";
+  ASSERT_TRUE(history.recordNow({entry}));
+  ASSERT_EQ(history.count(), 1u);
+  auto& view = *screen.view;
+  EXPECT_EQ(view.historyLabel->text(), platform::localized("history_caption"));
+  EXPECT_EQ(view.clearHistoryButton->title(), platform::localized("history_clear"));
+  EXPECT_EQ(view.historySwitcher->accessibleName(), platform::localized("history_enabled_caption"));
+  EXPECT_TRUE(view.historySwitcher->isOn());
+  EXPECT_TRUE(view.historyDaysButton->title().startsWith(MainTabSettingsView::historyDaysTitle(30)));
+  EXPECT_TRUE(view.historyMessagesButton->title().startsWith(MainTabSettingsView::historyMessagesTitle(100000)));
+
+  view.historySwitcher->click();
+  EXPECT_FALSE(history.isEnabled());
+  view.historySwitcher->click();
+  EXPECT_TRUE(history.isEnabled());
+  view.chooseHistoryDays()->choose(1);
+  EXPECT_EQ(history.limits().days, MainTabSettingsView::historyDayChoices()[1]);
+  EXPECT_TRUE(view.historyDaysButton->title().startsWith(
+      MainTabSettingsView::historyDaysTitle(MainTabSettingsView::historyDayChoices()[1])));
+  view.chooseHistoryMessages()->choose(0);
+  EXPECT_EQ(history.limits().messages, MainTabSettingsView::historyMessageChoices()[0]);
+  EXPECT_EQ(history.limits().days, MainTabSettingsView::historyDayChoices()[1]);  // the other bound stays
+
+  // Cancel keeps every message; confirming removes them and says so.
+  auto ask = view.confirmClearHistory();
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->title(), platform::localized("history_clear_title"));
+  ASSERT_EQ(ask->actions().size(), 2u);
+  EXPECT_EQ(ask->actions()[0].style, platform::AlertAction::Style::cancel);
+  ask->triggerAction(0);
+  history.flush();
+  EXPECT_EQ(history.count(), 1u);
+  ask = view.confirmClearHistory();
+  ask->triggerAction(1);
+  ASSERT_TRUE(test::processEventsUntil([&] { return history.count() == 0; }, 10s));
+  history.setLimits({});
 }
 
 TEST(Settings, AnyRatingOpensTheStorePage) {

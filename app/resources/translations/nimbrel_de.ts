@@ -275,5 +275,105 @@ Zum Aktualisieren nach unten ziehen.</translation>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message id="code_notification_copy">
+        <source>Copy code</source>
+        <translation>Code kopieren</translation>
+    </message>
+    <message id="code_notification_copied_title">
+        <source>Code %1 copied</source>
+        <translation>Code %1 kopiert</translation>
+    </message>
+    <message id="copy_new_codes_caption">
+        <source>Copy new codes automatically</source>
+        <translation>Neue Codes automatisch kopieren</translation>
+    </message>
+    <message id="age_just_now">
+        <source>just now</source>
+        <translation>gerade eben</translation>
+    </message>
+    <message id="age_minutes">
+        <source>%1 min ago</source>
+        <translation>vor %1 Min.</translation>
+    </message>
+    <message id="age_hours">
+        <source>%1 h ago</source>
+        <translation>vor %1 Std.</translation>
+    </message>
+    <message id="age_days">
+        <source>%1 d ago</source>
+        <translation>vor %1 Tg.</translation>
+    </message>
+    <message id="search_match">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message id="search_numbers_placeholder">
+        <source>Find a service, sender, text or number</source>
+        <translation>Dienst, Absender, Text oder Nummer suchen</translation>
+    </message>
+    <message id="search_numbers_name">
+        <source>Search the numbers</source>
+        <translation>Nummern durchsuchen</translation>
+    </message>
+    <message id="search_no_match">
+        <source>No number received a matching message</source>
+        <translation>Keine Nummer hat eine passende Nachricht erhalten</translation>
+    </message>
+    <message id="search_history_unreadable">
+        <source>The history could not be read: only the messages loaded now were searched</source>
+        <translation>Der Verlauf konnte nicht gelesen werden: nur die jetzt geladenen Nachrichten wurden durchsucht</translation>
+    </message>
+    <message id="history_caption">
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message id="history_enabled_caption">
+        <source>Keep the messages loaded in a history</source>
+        <translation>Geladene Nachrichten im Verlauf behalten</translation>
+    </message>
+    <message id="history_days_caption">
+        <source>Keep messages for</source>
+        <translation>Nachrichten behalten für</translation>
+    </message>
+    <message id="history_days_value">
+        <source>%1 days</source>
+        <translation>%1 Tage</translation>
+    </message>
+    <message id="history_messages_caption">
+        <source>Keep at most</source>
+        <translation>Höchstens behalten</translation>
+    </message>
+    <message id="history_messages_value">
+        <source>%1 messages</source>
+        <translation>%1 Nachrichten</translation>
+    </message>
+    <message id="history_clear">
+        <source>Clear history</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message id="history_clear_title">
+        <source>Clear history?</source>
+        <translation>Verlauf löschen?</translation>
+    </message>
+    <message id="history_clear_message">
+        <source>Every message kept in the history is removed. What the lists show now stays.</source>
+        <translation>Alle Nachrichten im Verlauf werden entfernt. Was die Listen jetzt zeigen, bleibt.</translation>
+    </message>
+    <message id="cancel_action">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="history_cleared">
+        <source>History cleared</source>
+        <translation>Verlauf gelöscht</translation>
+    </message>
+    <message id="history_clear_failed">
+        <source>The history could not be cleared</source>
+        <translation>Der Verlauf konnte nicht gelöscht werden</translation>
+    </message>
+    <message id="history_one_day">
+        <source>1 day</source>
+        <translation>1 Tag</translation>
+    </message>
 </context>
 </TS>

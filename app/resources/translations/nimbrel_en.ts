@@ -275,5 +275,105 @@ Pull down to check again.</translation>
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message id="code_notification_copy">
+        <source>Copy code</source>
+        <translation>Copy code</translation>
+    </message>
+    <message id="code_notification_copied_title">
+        <source>Code %1 copied</source>
+        <translation>Code %1 copied</translation>
+    </message>
+    <message id="copy_new_codes_caption">
+        <source>Copy new codes automatically</source>
+        <translation>Copy new codes automatically</translation>
+    </message>
+    <message id="age_just_now">
+        <source>just now</source>
+        <translation>just now</translation>
+    </message>
+    <message id="age_minutes">
+        <source>%1 min ago</source>
+        <translation>%1 min ago</translation>
+    </message>
+    <message id="age_hours">
+        <source>%1 h ago</source>
+        <translation>%1 h ago</translation>
+    </message>
+    <message id="age_days">
+        <source>%1 d ago</source>
+        <translation>%1 d ago</translation>
+    </message>
+    <message id="search_match">
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message id="search_numbers_placeholder">
+        <source>Find a service, sender, text or number</source>
+        <translation>Find a service, sender, text or number</translation>
+    </message>
+    <message id="search_numbers_name">
+        <source>Search the numbers</source>
+        <translation>Search the numbers</translation>
+    </message>
+    <message id="search_no_match">
+        <source>No number received a matching message</source>
+        <translation>No number received a matching message</translation>
+    </message>
+    <message id="search_history_unreadable">
+        <source>The history could not be read: only the messages loaded now were searched</source>
+        <translation>The history could not be read: only the messages loaded now were searched</translation>
+    </message>
+    <message id="history_caption">
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message id="history_enabled_caption">
+        <source>Keep the messages loaded in a history</source>
+        <translation>Keep the messages loaded in a history</translation>
+    </message>
+    <message id="history_days_caption">
+        <source>Keep messages for</source>
+        <translation>Keep messages for</translation>
+    </message>
+    <message id="history_days_value">
+        <source>%1 days</source>
+        <translation>%1 days</translation>
+    </message>
+    <message id="history_messages_caption">
+        <source>Keep at most</source>
+        <translation>Keep at most</translation>
+    </message>
+    <message id="history_messages_value">
+        <source>%1 messages</source>
+        <translation>%1 messages</translation>
+    </message>
+    <message id="history_clear">
+        <source>Clear history</source>
+        <translation>Clear history</translation>
+    </message>
+    <message id="history_clear_title">
+        <source>Clear history?</source>
+        <translation>Clear history?</translation>
+    </message>
+    <message id="history_clear_message">
+        <source>Every message kept in the history is removed. What the lists show now stays.</source>
+        <translation>Every message kept in the history is removed. What the lists show now stays.</translation>
+    </message>
+    <message id="cancel_action">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="history_cleared">
+        <source>History cleared</source>
+        <translation>History cleared</translation>
+    </message>
+    <message id="history_clear_failed">
+        <source>The history could not be cleared</source>
+        <translation>The history could not be cleared</translation>
+    </message>
+    <message id="history_one_day">
+        <source>1 day</source>
+        <translation>1 day</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "nimbrel/mail/MailService.h"
 #include "nimbrel/mail/NewestFirst.h"
 #include "nimbrel/platform/MainQueue.h"
+#include "tolvane/history/MessageHistory.h"
 
 namespace nimbrel {
 
@@ -34,9 +35,11 @@ void EmailsListInteractor::loadMessages() {
   auto failures = std::make_shared<LoadFailures>();
   emailsLoader->getEmailMessages(
       emails_->emailAdress,
-      [weakSelf, failures](std::vector<EmailsData::EmailData> messages) {
+      [weakSelf, failures, address = emails_->emailAdress](std::vector<EmailsData::EmailData> messages) {
         sortNewestFirst(messages);
         MessageCodes::prime(messages);  // here, off the main thread
+        // Kept in the history, on its own queue.
+        tolvane::MessageHistory::shared()->record(tolvane::MessageHistory::entriesOf(address, messages));
         std::vector<tolvane::LoadError> failed;
         {
           std::lock_guard lock(failures->mutex);

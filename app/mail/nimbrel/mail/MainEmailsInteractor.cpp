@@ -13,6 +13,7 @@
 #include "nimbrel/mail/NewestFirst.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/PreferencesStore.h"
+#include "tolvane/history/MessageHistory.h"
 
 namespace nimbrel {
 
@@ -81,6 +82,8 @@ void MainEmailsInteractor::loadEmails() {
           [weakSelf, load, address](std::vector<EmailsData::EmailData> messages) {
             sortNewestFirst(messages);
             MessageCodes::prime(messages);  // here, off the main thread
+            // Kept in the history, on its own queue.
+            tolvane::MessageHistory::shared()->record(tolvane::MessageHistory::entriesOf(address, messages));
             std::vector<EmailsData> finished;
             {
               std::lock_guard lock(load->mutex);

@@ -14,6 +14,8 @@
 #include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/common/RemoteAddresses.h"
 #include "nimbrel/common/SourceActivity.h"
+#include "nimbrel/numbers/HistoryNumberSearch.h"
+#include "tolvane/codes/ServiceName.h"
 #include "nimbrel/platform/MainQueue.h"
 #include "tolvane/platform/LocaleText.h"
 
@@ -22,7 +24,22 @@ namespace nimbrel {
 using tolvane::ServerType;
 using tolvane::TelefonData;
 
-MainNumbersInteractor::MainNumbersInteractor() : converter_(tolvane::HTMLConverter::create(remoteAddresses())) {}
+namespace {
+std::string serviceOf(const tolvane::SmsData& sms) { return tolvane::serviceName(sms).value_or(std::string()); }
+}  // namespace
+
+MainNumbersInteractor::MainNumbersInteractor()
+    : converter_(tolvane::HTMLConverter::create(remoteAddresses())),
+      numberSearch_(std::make_shared<NumberSearch>(&serviceOf, nullptr)) {}
+
+void MainNumbersInteractor::setHistory(std::shared_ptr<MessageHistorySearch> history) {
+  numberSearch_ = std::make_shared<NumberSearch>(&serviceOf, std::move(history));
+}
+
+void MainNumbersInteractor::setMessageHistory(std::shared_ptr<tolvane::MessageHistory> history) {
+  messageHistory_ = history;
+  setHistory(history ? std::make_shared<HistoryNumberSearch>(std::move(history)) : nullptr);
+}
 
 void MainNumbersInteractor::loadTelefons() {
   loadedTelefonsData_.clear();
@@ -133,7 +150,10 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, std::vector<T
           }
           // Completion thread: the record guards its own message list.
           MessageCodes::prime(messages);  // here, off the main thread
+          NumberSearch::noteLoaded(record->number, messages, std::chrono::system_clock::now());
           record->setSmsList(std::move(messages));
+          // Kept in the history on its own queue (nothing while it is switched off).
+          if (self->messageHistory_) self->messageHistory_->record(tolvane::MessageHistory::entriesOf(*record));
           {
             // Counted once the messages are stored, so the merge sees every number's messages.
             std::lock_guard lock(progress->mutex);
@@ -157,6 +177,7 @@ void MainNumbersInteractor::requestMessages(ServerType serverType, std::vector<T
 }
 
 void MainNumbersInteractor::mergeTelefons(const std::vector<TelefonDataPtr>& received) {
+  ++listVersion_;  // messages came with these numbers
   // The one read of the favourite for this merge; the rows take it from here.
   const auto favourite = TelefonData::loadData();
   favoriteNumber_ = favourite ? favourite->number : std::string();
@@ -194,6 +215,7 @@ void MainNumbersInteractor::mergeTelefons(const std::vector<TelefonDataPtr>& rec
   applyFilter();
   countriesList_ = makeCountriesList(loadedTelefonsData_, phoneNumberLibrary_);
   notifyPresenter();
+  runSearch();  // while the list is searched, its new state is searched too
 }
 
 void MainNumbersInteractor::dropSource(ServerType serverType) {
@@ -206,14 +228,88 @@ void MainNumbersInteractor::sourceDelivered(ServerType serverType) {
   if (found != awaitedSources_.end()) awaitedSources_.erase(found);
 }
 
+std::vector<TelefonDataPtr> MainNumbersInteractor::countryFiltered() const {
+  if (filteredByCountry.empty()) return loadedTelefonsData_;
+  std::vector<TelefonDataPtr> list;
+  for (const auto& record : loadedTelefonsData_) {
+    if (record->country == filteredByCountry) list.push_back(record);
+  }
+  return list;
+}
+
 void MainNumbersInteractor::applyFilter() {
-  if (filteredByCountry.empty()) {
-    telefonsData_ = loadedTelefonsData_;
+  if (searchWords_.isEmpty()) {
+    telefonsData_ = countryFiltered();
     return;
   }
+  // The last answer's numbers that are still listed (a source's new answer may have dropped
+  // some); the search of the list as it is now follows.
+  const auto listed = countryFiltered();
+  const std::unordered_set<const TelefonData*> present = [&] {
+    std::unordered_set<const TelefonData*> set;
+    for (const auto& record : listed) set.insert(record.get());
+    return set;
+  }();
+  std::erase_if(searchMatches_, [&](const NumberMatch& match) { return !present.contains(match.record.get()); });
   telefonsData_.clear();
-  for (const auto& record : loadedTelefonsData_) {
-    if (record->country == filteredByCountry) telefonsData_.push_back(record);
+  for (const auto& match : searchMatches_) telefonsData_.push_back(match.record);
+}
+
+const NumberMatch* MainNumbersInteractor::searchMatch(std::size_t row) const {
+  if (searchWords_.isEmpty() || row >= searchMatches_.size()) return nullptr;
+  return &searchMatches_[row];
+}
+
+void MainNumbersInteractor::search(const QString& text) {
+  searchText_ = text;
+  const QStringList words = NumberSearch::words(text);
+  if (words == searchWords_) return;
+  searchWords_ = words;
+  ++searchWordsGeneration_;
+  if (searchWords_.isEmpty()) {
+    // The whole list again, as it was.
+    ++*searchGeneration_;
+    searchPending_ = false;
+    searchMissedHistory_ = false;
+    searchMatches_.clear();
+    applyFilter();
+    notifyPresenter();
+    return;
+  }
+  runSearch();
+}
+
+void MainNumbersInteractor::runSearch() {
+  if (searchWords_.isEmpty()) return;
+  const std::uint64_t generation = ++*searchGeneration_;
+  const std::uint64_t wordsGeneration = searchWordsGeneration_;
+  searchPending_ = true;
+  auto latest = searchGeneration_;
+  auto engine = numberSearch_;
+  auto words = searchWords_;
+  auto listed = std::make_shared<const std::vector<TelefonDataPtr>>(countryFiltered());
+  std::weak_ptr<MainNumbersInteractor> weakSelf = weak_from_this();
+  const std::uint64_t version = listVersion_;
+  auto task = [latest, generation, wordsGeneration, engine, words, listed, version, weakSelf] {
+    if (*latest != generation) return;  // typed on or loaded more since: a newer search follows
+    auto result =
+        std::make_shared<NumberSearchResult>(engine->find(words, *listed, std::chrono::system_clock::now(), version));
+    platform::MainQueue::async([weakSelf, generation, wordsGeneration, result] {
+      auto self = weakSelf.lock();
+      // An answer for other words is dropped; one for these words is newer than what shows, even
+      // where a search of a newer list follows.
+      if (!self || self->searchWordsGeneration_ != wordsGeneration) return;
+      if (*self->searchGeneration_ == generation) self->searchPending_ = false;
+      self->searchMissedHistory_ = result->historyFailed;
+      self->searchMatches_ = std::move(result->matches);
+      self->applyFilter();
+      self->notifyPresenter();
+    });
+  };
+  if (searchRunner_) {
+    searchRunner_(std::move(task));
+  } else {
+    searchQueue_->async(std::move(task));
   }
 }
 
@@ -253,6 +349,7 @@ void MainNumbersInteractor::selectCountry(int index) {
   }
   applyFilter();
   notifyPresenter();
+  runSearch();
 }
 
 void MainNumbersInteractor::refreshTelefons() {
@@ -280,7 +377,9 @@ void MainNumbersInteractor::updateTelefon(const TelefonDataPtr& telefonData) {
                             [&](const TelefonDataPtr& record) { return record->number == telefonData->number; });
   if (found == loadedTelefonsData_.end()) return;
   *found = telefonData;
+  ++listVersion_;
   notifyPresenter();
+  runSearch();
 }
 
 void MainNumbersInteractor::notifyPresenter() {

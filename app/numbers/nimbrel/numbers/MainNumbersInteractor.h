@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "nimbrel/numbers/MainNumbersProtocols.h"
+#include "nimbrel/numbers/NumberSearch.h"
+#include "tolvane/history/MessageHistory.h"
+#include "tolvane/platform/Dispatch.h"
 #include "tolvane/platform/PhoneNumbers.h"
 #include "tolvane/sources/ServerType.h"
 #include "tolvane/sources/SourceStatus.h"
@@ -37,8 +40,23 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   const std::string& favoriteNumber() const override { return favoriteNumber_; }
   bool isLoading() const override { return !awaitedSources_.empty(); }
   const std::vector<TelefonDataPtr>& loadedTelefonsData() const { return loadedTelefonsData_; }
+  const QString& searchText() const override { return searchText_; }
+  const NumberMatch* searchMatch(std::size_t row) const override;
+  bool isSearching() const override { return searchPending_; }
+  bool searchMissedHistory() const override { return searchMissedHistory_; }
+
+  // Where the search finds the messages seen before (none: only those loaded now). Set before
+  // the first search.
+  void setHistory(std::shared_ptr<MessageHistorySearch> history);
+  // The history that keeps the messages loaded and that the search reads. Set before the first
+  // load.
+  void setMessageHistory(std::shared_ptr<tolvane::MessageHistory> history);
+  // Runs `task` off the main thread; tests hand in their own.
+  using SearchRunner = std::function<void(std::function<void()> task)>;
+  void setSearchRunner(SearchRunner runner) { searchRunner_ = std::move(runner); }
 
   void loadTelefons() override;
+  void search(const QString& text) override;
   void refreshTelefons() override;
   void selectCountry(int index) override;
   void updateTelefon(const TelefonDataPtr& telefonData) override;
@@ -65,6 +83,10 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   // Takes a source's numbers out of the list, before its new answer is merged.
   void dropSource(tolvane::ServerType serverType);
   void applyFilter();
+  // The list by the chosen country.
+  std::vector<TelefonDataPtr> countryFiltered() const;
+  // Searches the list as it is now for the words typed; a search under way is dropped.
+  void runSearch();
   // A source's answer is in with every one of its numbers' messages (or it has none): it no
   // longer counts as loading.
   void sourceDelivered(tolvane::ServerType serverType);
@@ -73,6 +95,7 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   tolvane::LoadErrorHandler failureReport(std::uint64_t generation);
 
   std::shared_ptr<tolvane::HTMLConverter> converter_;
+  std::shared_ptr<tolvane::MessageHistory> messageHistory_;  // none: nothing is kept
   // Each source's last success and failure, for the settings' Sources and `tolvane status`.
   std::shared_ptr<tolvane::SourceStatusStore> sourceStatus_ = std::make_shared<tolvane::SourceStatusStore>();
   std::vector<TelefonDataPtr> telefonsData_;
@@ -85,6 +108,23 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
   // Written on the main thread, read by the completions that start a source's message requests.
   std::atomic<std::uint64_t> loadGeneration_{0};
   std::vector<tolvane::ServerType> awaitedSources_;  // not delivered yet in this load
+
+  QString searchText_;
+  QStringList searchWords_;
+  std::vector<NumberMatch> searchMatches_;  // the last answer, newest first; rows while searching
+  bool searchPending_ = false;
+  bool searchMissedHistory_ = false;
+  // The search touches its folded messages on one worker at a time; an answer for words typed
+  // before the last ones is dropped (checked on the worker before it starts and on the main
+  // thread when it comes).
+  std::shared_ptr<NumberSearch> numberSearch_;
+  std::shared_ptr<tolvane::platform::SerialQueue> searchQueue_ =
+      std::make_shared<tolvane::platform::SerialQueue>("nimbrel.numbers.search");
+  std::uint64_t searchWordsGeneration_ = 0;  // bumped by other words
+  // Bumped whenever the numbers' messages may have changed (a merge, a number handed back).
+  std::uint64_t listVersion_ = 0;
+  std::shared_ptr<std::atomic<std::uint64_t>> searchGeneration_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+  SearchRunner searchRunner_;
 };
 
 }  // namespace nimbrel

@@ -60,6 +60,8 @@ bool MainNumbersPresenter::toggleFavorite(const TelefonDataPtr& telefonData) {
   return interactor().toggleFavorite(telefonData);
 }
 
+void MainNumbersPresenter::searchChanged(const QString& text) { interactor().search(text); }
+
 void MainNumbersPresenter::telefonsDidChange() {
   if (auto v = view.lock()) v->reloadList();
 }

@@ -26,6 +26,7 @@ class MainNumbersPresenter : public MainNumbersPresenterProtocol,
   void refreshTelefons() override;
   void didSelectTelefon(int index) override;
   bool toggleFavorite(const TelefonDataPtr& telefonData) override;
+  void searchChanged(const QString& text) override;
 
   const std::vector<tolvane::LoadError>& loadFailures() const override { return loadFailures_; }
 

@@ -17,6 +17,7 @@
 namespace nimbrel {
 
 class TelefonCell;
+struct NumberMatch;
 
 using TelefonDataPtr = std::shared_ptr<tolvane::TelefonData>;
 // (country name, calling code)
@@ -43,7 +44,20 @@ class MainNumbersInteractorProtocol {
   // True from the start of a load until every source has delivered once.
   virtual bool isLoading() const = 0;
 
+  // What the list is searched for; empty when it is not.
+  virtual const QString& searchText() const = 0;
+  // While the list is searched: what matched on the number of `row` of telefonsData(); none when
+  // the list is not searched.
+  virtual const NumberMatch* searchMatch(std::size_t row) const = 0;
+  // The search's first answer for the text typed last has not come yet.
+  virtual bool isSearching() const = 0;
+  // The history could not be read for the last search: only the messages loaded now were searched.
+  virtual bool searchMissedHistory() const = 0;
+
   virtual void loadTelefons() = 0;
+  // Filters the list to the numbers whose messages match `text` (off the main thread; the list
+  // changes when the answer is in). An empty text shows the whole list again.
+  virtual void search(const QString& text) = 0;
   virtual void refreshTelefons() = 0;
   virtual void selectCountry(int index) = 0;
   virtual void updateTelefon(const TelefonDataPtr& telefonData) = 0;
@@ -67,6 +81,8 @@ class MainNumbersPresenterFromViewProtocol {
   virtual void refreshTelefons() = 0;
   virtual void didSelectTelefon(int index) = 0;
   virtual bool toggleFavorite(const TelefonDataPtr& telefonData) = 0;
+  // The text of the search field changed.
+  virtual void searchChanged(const QString& text) = 0;
   // Why sources failed in the load under way or the last one (a source's whole list, not a
   // number's messages), for the list to say when it has no numbers.
   virtual const std::vector<tolvane::LoadError>& loadFailures() const = 0;

@@ -47,6 +47,9 @@ struct MainNumbersModule {
 
   static void completeInteractor(Resolver& r, Interactor& interactor) {
     if (auto provider = r.resolve<tolvane::ServerTypeDataProvider>()) interactor.serverTypeDataProvider = *provider;
+    // The user's history unless a test registered another.
+    auto history = r.resolve<tolvane::MessageHistory>();
+    interactor.setMessageHistory(history ? std::move(history) : tolvane::MessageHistory::shared());
   }
 };
 

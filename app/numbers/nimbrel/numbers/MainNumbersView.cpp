@@ -3,12 +3,17 @@
 
 #include "nimbrel/numbers/MainNumbersView.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QScrollBar>
+#include <QShortcut>
 #include <cstdlib>
 
+#include "nimbrel/common/AgeText.h"
 #include "nimbrel/common/CodeChip.h"
 #include "nimbrel/common/CopyNotice.h"
 #include "nimbrel/common/MessageCodes.h"
+#include "nimbrel/numbers/NumberSearch.h"
 #include "nimbrel/numbers/TelefonCell.h"
 #include "nimbrel/common/EmptyState.h"
 #include "nimbrel/common/LoadFailureText.h"
@@ -48,6 +53,7 @@ void MainNumbersView::loadView() {
   captionLabel = form.captionLabel;
   captionCoverView = form.captionCoverView;
   selectCountriesButton = form.selectCountriesButton;
+  searchField = form.searchField;
 }
 
 void MainNumbersView::viewDidLoad() {
@@ -69,6 +75,19 @@ void MainNumbersView::viewDidLoad() {
     if (auto s = weakSelf.lock()) s->openCountries();
   });
   captionLabel->setText(platform::localized("mainNumbersCaption"));
+  searchField->setPlaceholderText(platform::localized("search_numbers_placeholder"));
+  searchField->setAccessibleName(platform::localized("search_numbers_name"));
+  QObject::connect(searchField, &QLineEdit::textChanged, searchField, [weakSelf](const QString& text) {
+    if (auto s = weakSelf.lock()) s->searchTextChanged(text);
+  });
+  // Ctrl+F finds (Escape in the field clears it).
+  auto* find = new QShortcut(QKeySequence::Find, root);
+  QObject::connect(find, &QShortcut::activated, searchField, [weakSelf] {
+    auto s = weakSelf.lock();
+    if (!s || !s->searchField) return;
+    s->searchField->setFocus(Qt::ShortcutFocusReason);
+    s->searchField->selectAll();
+  });
   tableView->setAccessibleName(captionLabel->text());
   tableView->registerCell<TelefonCell>(TelefonCellIdentifier);
   // Cards stand apart by their own margins: no lines between them.
@@ -99,7 +118,8 @@ void MainNumbersView::viewWillAppear(bool) {
     navigation->setNavigationBarHidden(true);
     navigation->navigationBar()->setPrefersLargeTitles(false);
   }
-  if (presenterRef().interactor().telefonsData().empty() && refreshControl != nullptr)
+  if (presenterRef().interactor().telefonsData().empty() && presenterRef().interactor().searchText().isEmpty() &&
+      refreshControl != nullptr)
     refreshControl->beginRefreshing();
 }
 
@@ -116,9 +136,20 @@ void MainNumbersView::reloadList() {
   // The numbers shown stay when sources fail, with the line above them that says why.
   if (!loading) {
     failureLine_.setText(failures.empty() ? QString() : loadFailureText({}, failures), loadFailureDetail(failures));
+  } else if (failureLine_.text() == platform::localized("search_history_unreadable")) {
+    failureLine_.setText({});  // said of a search, not of this load
   }
-  // An empty list after every source has answered: none could be reached (or none had numbers).
-  if (empty && !loading) {
+  const auto& interactor = presenterRef().interactor();
+  if (!interactor.searchText().trimmed().isEmpty()) {
+    // A search: its answer, or nothing yet while the first is on its way.
+    if (empty && !interactor.isSearching()) {
+      showEmptyState(*tableView, platform::localized("search_no_match"));
+    } else {
+      tableView->setBackgroundView(nullptr);
+    }
+    if (interactor.searchMissedHistory()) failureLine_.setText(platform::localized("search_history_unreadable"));
+  } else if (empty && !loading) {
+    // An empty list after every source has answered: none could be reached (or none had numbers).
     showEmptyState(*tableView, loadFailureText(platform::localized("numbersUnavailable"), failures),
                    loadFailureDetail(failures));
   } else {
@@ -143,6 +174,7 @@ platform::TableViewCell* MainNumbersView::cellForRow(platform::TableView& table,
   auto self = std::dynamic_pointer_cast<MainNumbersViewProtocol>(
       std::dynamic_pointer_cast<MainNumbersView>(shared_from_this()));
   cell->configure(record, self, isFavorite);
+  cell->showMatch(matchText(row));
   std::weak_ptr<MainNumbersView> weakSelf = std::dynamic_pointer_cast<MainNumbersView>(shared_from_this());
   cell->codeChip->setCopiedHandler([weakSelf](CodeChip& chip) {
     if (auto screen = weakSelf.lock()) showCopyNotice(*screen, &chip, platform::localized("codeCopied"));
@@ -163,7 +195,36 @@ QString MainNumbersView::accessibleTextForRow(platform::TableView&, int row) {
   const auto& list = presenterRef().interactor().telefonsData();
   if (row < 0 || static_cast<std::size_t>(row) >= list.size() || !list[static_cast<std::size_t>(row)]) return {};
   const TelefonDataPtr& record = list[static_cast<std::size_t>(row)];
-  return TelefonCell::accessibleText(*record, isFavoriteNumber(presenterRef().interactor(), record));
+  QString text = TelefonCell::accessibleText(*record, isFavoriteNumber(presenterRef().interactor(), record));
+  if (const QString match = matchText(row); !match.isEmpty()) text += QStringLiteral(", ") + match;
+  return text;
+}
+
+QString MainNumbersView::matchText(int row) const {
+  if (row < 0) return {};
+  const NumberMatch* match = presenterRef().interactor().searchMatch(static_cast<std::size_t>(row));
+  if (match == nullptr) return {};
+  const QString age = ageText(std::chrono::system_clock::now() - match->seenAt);
+  if (match->service.isEmpty()) return age;
+  return platform::localized("search_match").arg(match->service, age);
+}
+
+void MainNumbersView::searchTextChanged(const QString& text) {
+  if (tableView) {
+    // The whole list comes back where it was left; a search shows its answer from the top.
+    const bool searching = !presenterRef().interactor().searchText().trimmed().isEmpty();
+    const bool willSearch = !text.trimmed().isEmpty();
+    if (!searching && willSearch) scrollBeforeSearch_ = tableView->verticalScrollBar()->value();
+    presenterRef().searchChanged(text);
+    if (searching && !willSearch && scrollBeforeSearch_) {
+      tableView->verticalScrollBar()->setValue(*scrollBeforeSearch_);
+      scrollBeforeSearch_.reset();
+    } else if (willSearch) {
+      tableView->verticalScrollBar()->setValue(0);
+    }
+    return;
+  }
+  presenterRef().searchChanged(text);
 }
 
 std::vector<platform::TableRowAction> MainNumbersView::actionsForRow(platform::TableView& table, int row) {
@@ -237,6 +298,10 @@ void MainNumbersView::apply(const Theme& theme) {
   platform::setBackgroundColor(tableView, theme.backgroundColor);
   platform::setTextColor(captionLabel, lightTheme().backgroundColor);
   platform::setBackgroundColor(captionCoverView, theme.mainNumberCaption);
+  if (searchField) {
+    platform::setBackgroundColor(searchField, theme.backgroundColor);
+    platform::setTextColor(searchField, theme.fontColor);
+  }
   const Theme current = currentThemeProvider()->theme();
   platform::setBackgroundColor(sectionView, current.backgroundColor);
 

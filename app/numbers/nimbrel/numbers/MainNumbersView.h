@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "nimbrel/common/LoadFailureLine.h"
 #include "nimbrel/numbers/MainNumbersProtocols.h"
 #include "nimbrel/platform/DropDown.h"
 #include "nimbrel/platform/RefreshControl.h"
 #include "nimbrel/platform/ScreenController.h"
+#include "nimbrel/platform/SearchField.h"
 #include "nimbrel/platform/TableView.h"
 #include "nimbrel/common/StateButton.h"
 #include "nimbrel/common/Theme.h"
@@ -43,6 +45,8 @@ class MainNumbersView : public platform::ScreenController,
   QPointer<QLabel> captionLabel;
   QPointer<QWidget> captionCoverView;
   QPointer<StateButton> selectCountriesButton;
+  // Filters the list as the user types (Ctrl+F goes there, Escape clears it).
+  QPointer<platform::SearchField> searchField;
 
   // MainNumbersViewProtocol
   void reloadList() override;
@@ -61,6 +65,10 @@ class MainNumbersView : public platform::ScreenController,
   // Above the rows: the line that says why sources failed in the last load, or a small gap.
   QWidget* viewForHeader(platform::TableView& table) override;
   double heightForHeader(platform::TableView& table) override;
+  // While searching: what matched on the number of `row` ("LoopChat · 12 min ago"); empty when
+  // the list is not searched.
+  QString matchText(int row) const;
+
   // The line above the numbers after a load in which sources failed; hidden otherwise.
   QLabel* unreachableLine() const { return failureLine_.label(); }
 
@@ -76,8 +84,11 @@ class MainNumbersView : public platform::ScreenController,
   MainNumbersPresenterFromViewProtocol& presenterRef() const;
   void showAttentionIfNeeded();
 
+  void searchTextChanged(const QString& text);
+
   QPointer<platform::DropDown> dropDown_;
-  LoadFailureLine failureLine_;  // says why while sources failed in the last load
+  std::optional<int> scrollBeforeSearch_;  // where the whole list was when the search began
+  LoadFailureLine failureLine_;            // says why while sources failed in the last load
 };
 
 }  // namespace nimbrel

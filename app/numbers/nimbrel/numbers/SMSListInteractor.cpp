@@ -10,6 +10,7 @@
 #include "nimbrel/common/LoadFailureReport.h"
 #include "nimbrel/common/MessageCodes.h"
 #include "nimbrel/platform/MainQueue.h"
+#include "tolvane/history/MessageHistory.h"
 
 namespace nimbrel {
 
@@ -30,6 +31,12 @@ bool SMSListInteractor::refreshMessages() {
       [weakSelf, telefon, deliveriesLeft, failed](std::vector<tolvane::SmsData> messages) {
         if (--*deliveriesLeft > 0 || weakSelf.expired()) return;
         MessageCodes::prime(messages);  // here, off the main thread
+        if (!failed->load()) {
+          // Kept in the history, on its own queue.
+          const tolvane::TelefonData loaded(telefon->number, telefon->country, telefon->smsUrl, messages,
+                                            telefon->serverType);
+          tolvane::MessageHistory::shared()->record(tolvane::MessageHistory::entriesOf(loaded));
+        }
         platform::MainQueue::async(
             [weakSelf, telefon, failed = failed->load(), messages = std::move(messages)]() mutable {
               auto self = weakSelf.lock();

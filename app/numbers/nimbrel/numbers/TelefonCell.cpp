@@ -82,6 +82,7 @@ TelefonCell::TelefonCell(QWidget* parent) : platform::TableViewCell(parent) {
   telefonCaptionLabel = form.telefonCaptionLabel;
   telefonNumberLabel = form.telefonNumberLabel;
   lastMessageCaptionLabel = form.lastMessageCaptionLabel;
+  matchLabel = form.matchLabel;
   lastMessageLabel = form.lastMessageLabel;
   countryImageView = form.countryImageView;
   lineView = form.lineView;
@@ -89,6 +90,8 @@ TelefonCell::TelefonCell(QWidget* parent) : platform::TableViewCell(parent) {
 
   // Message texts come from public pages: never read as rich text.
   lastMessageLabel->setTextFormat(Qt::PlainText);
+  matchLabel->setTextFormat(Qt::PlainText);
+  matchLabel->setVisible(false);
   lastMessageLabel->setMaximumLineCount(2);
   coverView->setCornerRadius(15);
   lineView->setCornerRadius(1.5);  // half its width: round ends
@@ -101,6 +104,12 @@ TelefonCell::TelefonCell(QWidget* parent) : platform::TableViewCell(parent) {
   hiddenMark->setVisible(false);
   placeBesideTitle(*form.textLayout, lastMessageCaptionLabel, hiddenMark, codeChip);
   currentThemeProvider()->addObserver(*this);
+}
+
+void TelefonCell::showMatch(const QString& text) {
+  if (matchLabel->text() == text && matchLabel->isVisibleTo(this) == !text.isEmpty()) return;
+  matchLabel->setText(text);
+  matchLabel->setVisible(!text.isEmpty());
 }
 
 void TelefonCell::setStar(bool active) {
@@ -203,6 +212,7 @@ void TelefonCell::apply(const Theme& theme) {
   platform::setTextColor(telefonNumberLabel, theme.fontColor);
   platform::setTextColor(lastMessageCaptionLabel, theme.fontColor);
   platform::setTextColor(lastMessageLabel, theme.fontLightColor);
+  platform::setTextColor(matchLabel, theme.fontColor);
 }
 
 }  // namespace nimbrel

@@ -46,6 +46,7 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
   platform::LayerView* coverView = nullptr;
   QLabel* telefonCaptionLabel = nullptr;
   TapAndCopyLabel* telefonNumberLabel = nullptr;
+  platform::ElidedLabel* matchLabel = nullptr;  // while searching: "LoopChat · 12 min ago"
   QLabel* lastMessageCaptionLabel = nullptr;
   platform::ElidedLabel* lastMessageLabel = nullptr;  // two lines at most, then an ellipsis
   CodeChip* codeChip = nullptr;                       // the newest verification code of the number
@@ -60,6 +61,9 @@ class TelefonCell : public platform::TableViewCell, public Themeable {
   void configure(const TelefonDataPtr& telefonData, const std::weak_ptr<MainNumbersViewProtocol>& delegate,
                  bool isFavorite);
   void setStar(bool active);
+  // While the list is searched: the service (or sender) of the number's newest matching message
+  // and how long ago it was seen; an empty text hides the line.
+  void showMatch(const QString& text);
   void starTapped();
 
   void apply(const Theme& theme) override;

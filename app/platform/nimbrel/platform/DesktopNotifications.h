@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace nimbrel::platform {
 
@@ -16,10 +18,19 @@ namespace nimbrel::platform {
 // main thread.
 class DesktopNotifications {
  public:
+  struct Action {
+    QString key;    // what the service hands back when the user chooses it
+    QString label;  // the button's text
+    std::function<void()> invoked;
+  };
   struct Notification {
     QString summary;
     QString body;                 // plain text: escaped for a service that reads markup in the body
     int expireMilliseconds = -1;  // -1: the service decides
+    // Buttons of the notification, offered where the service shows actions. An action runs on
+    // the main thread when the service reports it for this notification, and at most until the
+    // notification is closed.
+    std::vector<Action> actions;
   };
 
   // Sends the notification; `done` (optional) hears whether the service took it and the id it gave.
