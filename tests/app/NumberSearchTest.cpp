@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string_view>
 
 #include "AppTestSupport.h"
 #include "nimbrel/numbers/MainNumbersInteractor.h"
@@ -113,6 +114,30 @@ TEST(NumberSearch, EveryWordMatchesTheServiceSenderTextOrNumberAndTheNewestComes
   ASSERT_EQ(result.matches.size(), 2u);
   EXPECT_EQ(result.matches[0].seenAt, kNow - 3min);
   EXPECT_EQ(result.matches[1].seenAt, kNow - 12min);
+}
+
+// Typing on narrows the last answer; any other change of the query (a letter taken back, another
+// word) or of the list searches every number again: each answer is the one a fresh search gives.
+TEST(NumberSearch, TypingOnFindsWhatAFreshSearchFinds) {
+  NumberSearch typing(serviceBeforeCode, nullptr);
+  auto numbers = listed();
+  std::uint64_t version = 1;
+  const char* keystrokes[] = {"l",     "lo",   "loop", "loopchat", "loopchat 4", "loopchat 48", "loopchat 5",
+                              "loop",  "l",    "b",    "ba",       "bank p",     "4",           "44",
+                              "+44 7", "acme", "a",    "parcel",   "p",          "pa"};
+  for (const char* query : keystrokes) {
+    if (std::string_view(query) == "bank p") {
+      // The list changes while the user types: its new messages are found too.
+      auto messages = numbers[3]->smsList();
+      messages.insert(messages.begin(), dated("BANK", "Pay with code 7", 1min));
+      numbers[3]->setSmsList(messages);
+      ++version;
+    }
+    const auto words = NumberSearch::words(QString::fromUtf8(query));
+    NumberSearch fresh(serviceBeforeCode, nullptr);
+    EXPECT_EQ(numbersOf(typing.find(words, numbers, kNow, version)), numbersOf(fresh.find(words, numbers, kNow)))
+        << query;
+  }
 }
 
 TEST(NumberSearch, MessagesThatChangeAreSearchedAsTheyAreNow) {

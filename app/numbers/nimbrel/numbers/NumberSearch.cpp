@@ -61,6 +61,15 @@ bool holdsEvery(const QStringList& words, const QString& haystack, const QString
   return true;
 }
 
+// Whether `words` narrow `before`: each earlier word lies within one of the new ones, so a
+// message that holds every new word holds every earlier one too.
+bool narrows(const QStringList& words, const QStringList& before) {
+  if (before.isEmpty()) return false;
+  return std::all_of(before.begin(), before.end(), [&](const QString& old) {
+    return std::any_of(words.begin(), words.end(), [&](const QString& word) { return word.contains(old); });
+  });
+}
+
 }  // namespace
 
 NumberSearch::NumberSearch(ServiceOf serviceOf, std::shared_ptr<MessageHistorySearch> history)
@@ -125,6 +134,10 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
   const bool checked = listVersion && checkedVersion_ == listVersion;
   NumberSearchResult result;
   if (words.isEmpty()) return result;
+  // The same list and a query that only narrows the last one: the numbers whose messages did not
+  // match then cannot match now.
+  const bool narrowing = checked && narrows(words, lastWords_);
+  std::unordered_set<const tolvane::TelefonData*> matched;
 
   // The history's newest match of each number, where the history can be read.
   std::unordered_map<std::string, HistoryMatch> inHistory;
@@ -140,12 +153,14 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
   for (const auto& record : numbers) {
     if (!record) continue;
     present.insert(record.get());
-    const FoldedNumber& number = folded(record, checked);
     std::optional<NumberMatch> best;
     std::string bestIdentity;
+    const bool candidate = !narrowing || lastMatched_.contains(record.get());
+    static const FoldedNumber kNone;
+    const FoldedNumber* number = candidate ? &folded(record, checked) : &kNone;
     // Newest message first: the first that matches is the number's newest match.
-    for (const auto& message : number.messages) {
-      if (!holdsEvery(words, message.haystack, number.digits)) continue;
+    for (const auto& message : number->messages) {
+      if (!holdsEvery(words, message.haystack, number->digits)) continue;
       SeenTime seen = now;
       if (message.receivedAt) {
         seen = *message.receivedAt;
@@ -157,6 +172,7 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
       }
       best = NumberMatch{record, message.service, seen};
       bestIdentity = message.identity;
+      matched.insert(record.get());
       break;
     }
     if (auto it = inHistory.find(record->number); it != inHistory.end()) {
@@ -172,6 +188,8 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
   }
 
   checkedVersion_ = listVersion;
+  lastWords_ = words;
+  lastMatched_ = std::move(matched);
   // Numbers no longer listed are not kept folded.
   std::erase_if(folded_, [&](const auto& entry) { return !present.contains(entry.first); });
 

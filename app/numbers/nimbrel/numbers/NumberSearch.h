@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "nimbrel/numbers/MainNumbersProtocols.h"
@@ -98,6 +99,10 @@ class NumberSearch {
   std::shared_ptr<MessageHistorySearch> history_;
   std::unordered_map<const tolvane::TelefonData*, std::pair<std::weak_ptr<tolvane::TelefonData>, FoldedNumber>> folded_;
   std::optional<std::uint64_t> checkedVersion_;  // the list version the folded messages were checked at
+  // The last search's words and the numbers whose loaded messages matched them: while the list
+  // stays the same and the user types on, only those can match.
+  QStringList lastWords_;
+  std::unordered_set<const tolvane::TelefonData*> lastMatched_;
 };
 
 }  // namespace nimbrel
