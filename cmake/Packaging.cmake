@@ -124,6 +124,11 @@ several sources, and runs temporary mailboxes with their mail.
 .
 This package holds the shared library, used by the nimbrel application and
 the tolvane command-line tool.")
+# libcurl and libsecret (with GLib) are opened when first used, not linked (core/CMakeLists.txt),
+# so dpkg-shlibdeps does not see them: they are named here, with the oldest versions that have
+# what the library calls (libcurl: CURLOPT_PROTOCOLS_STR, which keeps requests to HTTP and HTTPS).
+# dpkg-shlibdeps adds the linked ones.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), libsecret-1-0 (>= 0.7), libglib2.0-0 (>= 2.28.0)")
 # The library's shlibs file makes the programs depend on it; the library package registers the
 # linker cache update through dpkg's ldconfig trigger, so it needs no maintainer scripts.
 # CPack would also write a postinst and a postrm that call ldconfig by hand; naming those two in

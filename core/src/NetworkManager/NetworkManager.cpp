@@ -3,13 +3,6 @@
 
 #include "tolvane/NetworkManager/NetworkManager.h"
 
-#include <curl/curl.h>
-
-#include <cstdio>
-#include <limits>
-#include <new>
-#include <stdexcept>
-
 #include "tolvane/support/PollSchedule.h"
 
 namespace tolvane {
@@ -104,13 +97,21 @@ bool NetworkManagerProtocol::failed(const std::optional<platform::HttpResponse>&
 
 // RFC 3986: every byte but the unreserved characters travels as %XX.
 std::string percentEncode(const std::string& text) {
-  if (text.empty()) return {};
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    throw std::length_error("query text too long");
-  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-  if (!escaped) throw std::bad_alloc();
-  std::string out(escaped);
-  curl_free(escaped);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
   return out;
 }
 

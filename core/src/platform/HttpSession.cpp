@@ -3,14 +3,13 @@
 
 #include "tolvane/platform/HttpSession.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <future>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
+#include "CurlApi.h"
 #include "Thread.h"
 #include "tolvane/platform/Utf8.h"
 #include "tolvane/platform/Ascii.h"
@@ -56,28 +55,36 @@ struct HttpEngine {
     return *engine;
   }
 
+  // Hands the transfer to the engine thread and returns its id; without libcurl, fails it at
+  // once (returning 0, which names no transfer).
   std::uint64_t submit(std::unique_ptr<Transfer> transfer) {
+    if (!curl_) {
+      auto done = std::move(transfer->done);
+      done(std::nullopt, std::nullopt, HttpError{HttpError::Kind::transport, curlLoadError()});
+      return 0;
+    }
     std::lock_guard lock(mutex_);
     const auto id = ++nextId_;
     pending_.emplace_back(id, std::move(transfer));
-    curl_multi_wakeup(multi_);
+    curl_->multiWakeup(multi_);
     return id;
   }
 
   void cancel(std::uint64_t id) {
+    if (!curl_) return;
     std::lock_guard lock(mutex_);
     cancelled_.push_back(id);
-    curl_multi_wakeup(multi_);
+    curl_->multiWakeup(multi_);
   }
 
  private:
-  HttpEngine() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+  HttpEngine() : curl_(curlApi()) {
+    if (!curl_) return;
+    multi_ = curl_->multiInit();
     // A source's load asks for every number's messages at once, a few thousand requests to one
     // host: opened all together they overrun the server's queue and the last ones wait out their
     // timeout. Connections to a host are capped and kept open; curl queues the other transfers.
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, HttpSession::kMaxConnectionsPerHost);
+    curl_->multiSetopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, HttpSession::kMaxConnectionsPerHost);
     std::thread([this] { run(); }).detach();
   }
 
@@ -113,54 +120,54 @@ struct HttpEngine {
   }
 
   void start(std::uint64_t id, std::unique_ptr<Transfer> t) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_->easyInit();
     t->easy = easy;
     const HttpRequest& r = t->request;
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpEngine::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpEngine::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+    curl_->easySetopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easySetopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    curl_->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    curl_->easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->easySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpEngine::onBody);
+    curl_->easySetopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_->easySetopt(easy, CURLOPT_HEADERFUNCTION, &HttpEngine::onHeader);
+    curl_->easySetopt(easy, CURLOPT_HEADERDATA, t.get());
+    curl_->easySetopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_->easySetopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
     if (t->share) {
-      curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(t->share));
-      curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // cookie engine on, in memory only
+      curl_->easySetopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(t->share));
+      curl_->easySetopt(easy, CURLOPT_COOKIEFILE, "");  // cookie engine on, in memory only
     }
     const std::string method = ascii::upper(r.method);
     if (method == "GET") {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      curl_->easySetopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      curl_->easySetopt(easy, CURLOPT_NOBODY, 1L);
     } else {
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+      curl_->easySetopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     if (r.body) {
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
+      curl_->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
+      curl_->easySetopt(easy, CURLOPT_POSTFIELDS, r.body->data());
     }
     // The caller's header set is complete: curl's own content-type and expect lines are removed.
     bool hasContentType = false;
     for (const auto& [name, value] : r.headers) {
       const std::string line = name + ": " + value;
-      t->headerList = curl_slist_append(t->headerList, line.c_str());
+      t->headerList = curl_->slistAppend(t->headerList, line.c_str());
       if (ascii::iequals(name, "Content-Type")) hasContentType = true;
     }
-    if (r.body && !hasContentType) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
-    t->headerList = curl_slist_append(t->headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+    if (r.body && !hasContentType) t->headerList = curl_->slistAppend(t->headerList, "Content-Type:");
+    t->headerList = curl_->slistAppend(t->headerList, "Expect:");
+    curl_->easySetopt(easy, CURLOPT_HTTPHEADER, t->headerList);
 
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    if (curl_->multiAddHandle(multi_, easy) != CURLM_OK) {
       finish(std::move(t), CURLE_FAILED_INIT);
       return;
     }
@@ -175,9 +182,9 @@ struct HttpEngine {
       error = HttpError{HttpError::Kind::cancelled, "cancelled"};
     } else if (code == CURLE_OK) {
       long status = 0;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+      curl_->easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
       char* effective = nullptr;
-      curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
+      curl_->easyGetinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective);
       t->response.statusCode = status;
       t->response.url = effective ? effective : t->request.url;
       response = std::move(t->response);
@@ -192,10 +199,10 @@ struct HttpEngine {
       const auto kind = code == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::timedOut
                         : code == CURLE_URL_MALFORMAT    ? HttpError::Kind::invalidUrl
                                                          : HttpError::Kind::transport;
-      error = HttpError{kind, t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
+      error = HttpError{kind, t->errorBuffer[0] ? t->errorBuffer : curl_->easyStrerror(code)};
     }
-    if (t->easy) curl_easy_cleanup(t->easy);
-    if (t->headerList) curl_slist_free_all(t->headerList);
+    if (t->easy) curl_->easyCleanup(t->easy);
+    if (t->headerList) curl_->slistFreeAll(t->headerList);
     auto done = std::move(t->done);
     t.reset();
     done(std::move(body), std::move(response), std::move(error));
@@ -217,29 +224,30 @@ struct HttpEngine {
         if (it == active_.end()) continue;
         auto t = std::move(it->second);
         active_.erase(it);
-        curl_multi_remove_handle(multi_, t->easy);
+        curl_->multiRemoveHandle(multi_, t->easy);
         finish(std::move(t), CURLE_ABORTED_BY_CALLBACK, true);
       }
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_->multiPerform(multi_, &running);
       int queued = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+      while (CURLMsg* msg = curl_->multiInfoRead(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         void* priv = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        curl_->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
         const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(priv));
         const CURLcode code = msg->data.result;
-        curl_multi_remove_handle(multi_, msg->easy_handle);
+        curl_->multiRemoveHandle(multi_, msg->easy_handle);
         auto it = active_.find(id);
         if (it == active_.end()) continue;
         auto t = std::move(it->second);
         active_.erase(it);
         finish(std::move(t), code);
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl_->multiPoll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
+  const CurlApi* curl_ = nullptr;  // null when libcurl cannot be loaded
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::uint64_t nextId_ = 0;
@@ -335,20 +343,20 @@ std::size_t HttpSession::runningTaskCount() { return gRunningTasks.load(); }
 HttpSession::HttpSession(Configuration configuration)
     : configuration_(configuration),
       queue_(configuration == Configuration::ephemeral ? "tolvane.http.ephemeral" : "tolvane.http.session") {
-  if (configuration == Configuration::defaultConfiguration) {
-    CURLSH* share = curl_share_init();
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  const CurlApi* curl = curlApi();
+  if (configuration == Configuration::defaultConfiguration && curl) {
+    CURLSH* share = curl->shareInit();
+    curl->shareSetopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     share_ = share;
   }
 }
 
 // Every transfer holds its session, so a session dies only when none of its transfers is active.
 HttpSession::~HttpSession() {
-  if (share_) curl_share_cleanup(static_cast<CURLSH*>(share_));
+  if (share_) curlApi()->shareCleanup(static_cast<CURLSH*>(share_));
 }
 
 std::shared_ptr<HttpSession> HttpSession::create(Configuration configuration) {
-  HttpEngine::shared();  // curl_global_init before any handle
   return std::shared_ptr<HttpSession>(new HttpSession(configuration));
 }
 
@@ -367,20 +375,27 @@ bool isValidUrl(std::string_view url) {
   for (unsigned char c : url) {
     if (c <= 0x20 || c >= 0x7F) return false;  // no blanks, controls or raw non-ASCII
   }
-  HttpEngine::shared();
-  CURLU* handle = curl_url();
+  const CurlApi* curl = curlApi();
+  if (!curl) {
+    // Without libcurl no request can be made, and each one fails naming the missing library:
+    // an address that may well be valid is let through to that clearer failure.
+    const std::string lower = ascii::lower(url.substr(0, 8));
+    const std::size_t host = lower.starts_with("http://") ? 7 : lower.starts_with("https://") ? 8 : 0;
+    return host != 0 && url.size() > host && url[host] != '/';
+  }
+  CURLU* handle = curl->url();
   const std::string text(url);
-  bool ok = curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
+  bool ok = curl->urlSet(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
   if (ok) {
     char* scheme = nullptr;
     char* host = nullptr;
-    ok = curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-         curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host &&
+    ok = curl->urlGet(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+         curl->urlGet(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host &&
          (std::string_view(scheme) == "http" || std::string_view(scheme) == "https");
-    curl_free(scheme);
-    curl_free(host);
+    curl->free(scheme);
+    curl->free(host);
   }
-  curl_url_cleanup(handle);
+  curl->urlCleanup(handle);
   return ok;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 #include <sys/wait.h>
 
@@ -232,4 +233,42 @@ TEST(Cli, UsageErrorsNameTheWrongArgument) {
     EXPECT_NE(errors.find(wrong.names), std::string::npos) << wrong.args << " printed: " << errors;
     EXPECT_EQ(errors.find("Subcommands:"), std::string::npos) << wrong.args << " printed the whole usage";
   }
+}
+
+// The HTTP and keychain libraries, with the dozens behind them, are opened by the first request:
+// a command that reaches no service starts without them. The dynamic linker's own report
+// (LD_DEBUG=files) names every shared object a run loads.
+TEST(Cli, OnlyCommandsThatMakeRequestsLoadTheHttpLibrary) {
+  const auto loads = [](const std::string& args, const std::vector<std::string>& environment = {}) {
+    auto settings = environment;
+    settings.push_back("LD_DEBUG=files");
+    return nimbrel::test::runCommand(nimbrel::test::withEnvironment(settings) + TOLVANE_CLI + " " + args +
+                                     " 2>&1 >/dev/null </dev/null")
+        .out;
+  };
+  for (const char* args : {"--version", "--help", "config", "help numbers", "code", "parse receiveSms numbers"}) {
+    const auto loaded = loads(args);
+    EXPECT_NE(loaded.find("file=libtolvane.so"), std::string::npos) << args << " printed: " << loaded;
+    for (const char* library : {"libcurl", "libsecret", "libglib", "libgio"}) {
+      EXPECT_EQ(loaded.find(std::string("file=") + library), std::string::npos) << args << " loaded " << library;
+    }
+  }
+  const std::string url = "http://127.0.0.1:" + std::to_string(nimbrel::test::unusedLoopbackPort()) + "/sms/1/";
+  const auto request = loads("messages receiveSms " + url);
+  EXPECT_NE(request.find("file=libcurl.so.4"), std::string::npos) << request;
+  EXPECT_EQ(request.find("file=libsecret"), std::string::npos) << request;
+}
+
+// Where the HTTP library cannot be loaded, a command that makes requests fails naming it.
+TEST(Cli, AnUnloadableHttpLibraryIsNamedByTheCommandsThatNeedIt) {
+  const auto folder = std::filesystem::path(testing::TempDir()) / "unloadable-http-library";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "libcurl.so.4").close();  // not a library
+  const std::vector<std::string> environment = {"LD_LIBRARY_PATH=" + folder.string()};
+  const auto request = nimbrel::test::runCommand(nimbrel::test::withEnvironment(environment) + TOLVANE_CLI +
+                                                 " messages receiveSms http://127.0.0.1:9/sms/1/ 2>&1 >/dev/null");
+  EXPECT_EQ(request.status, 1);
+  EXPECT_NE(request.out.find("libcurl.so.4 cannot be loaded"), std::string::npos) << request.out;
+  EXPECT_EQ(runCli("config", environment).status, 0);
+  std::filesystem::remove_all(folder);
 }
