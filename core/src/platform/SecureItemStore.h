@@ -10,7 +10,7 @@
 #include <variant>
 
 // The platform keychain: items with a class and attributes and a secret value, kept by the
-// desktop's Secret Service (GNOME Keyring, KWallet) through libsecret. Results are the keychain's
+// desktop's Secret Service (whichever keyring the desktop runs) through libsecret. Results are the keychain's
 // status codes. Nothing is ever written anywhere else: without a Secret Service, or when libsecret
 // (opened on the first operation) cannot be loaded, every operation answers errSecNotAvailable.
 namespace tolvane::platform {
