@@ -300,7 +300,12 @@ def run_language(session, binary, language, texts):
         seen["tabs"] = tabs
 
         _, items = check_list(root, language + " numbers", 20)
-        check_tab_order(root, language + " numbers", ["push button", "list", "page tab list"])
+        # The country button, the search field above the list, the list, the tab bar.
+        check_tab_order(root, language + " numbers", ["push button", "text", "list", "page tab list"])
+        fields = [n.name for n in find_all(root, pyatspi.ROLE_TEXT) if n.name == texts["search"]]
+        if not fields:
+            raise Failure("%s numbers: no search field named %s among %s" % (
+                language, texts["search"], [n.name for n in find_all(root, pyatspi.ROLE_TEXT)]))
         check_current_follows_keys(language + " numbers", items)
         seen["numbers"] = named_controls(root)
         check_names(seen["numbers"], language + " numbers")
@@ -359,11 +364,11 @@ def main():
         english = run_language(session, binary, "en_GB", {
             "ok": "OK", "tabs": ["Numbers", "Mail", "Settings"], "back": "Back",
             "dark": "Dark theme", "interval": "Refresh open lists", "rating": "Rating",
-            "four stars": "4 of 5 stars"})
+            "four stars": "4 of 5 stars", "search": "Search the numbers"})
         german = run_language(session, binary, "de_DE", {
             "ok": "OK", "tabs": ["Nummern", "E-Mail", "Einstellungen"], "back": "Zurück",
             "dark": "Dunkles Design", "interval": "Offene Listen aktualisieren", "rating": "Bewertung",
-            "four stars": "4 von 5 Sternen"})
+            "four stars": "4 von 5 Sternen", "search": "Nummern durchsuchen"})
         # No control of the settings keeps its English name in German.
         same = set(name for _, name in english["settings"]) & set(name for _, name in german["settings"])
         if same:
