@@ -117,28 +117,29 @@ struct Progress::Line {
     text = now;
   }
 
-  // Redraws the line every fifth of a second, with the time that passed, until stopped.
+  // Draws the line as it stands now, with the time that passed; the caller holds `mutex`.
+  void draw() {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(1);
+    line << "tolvane: " << text << (text.empty() ? "" : ", ") << elapsed << " s";
+    std::string shown = line.str();
+    // A line that wraps could not be redrawn in place.
+    const auto columns = static_cast<std::size_t>(terminalColumns());
+    if (shown.size() >= columns) shown.resize(columns > 1 ? columns - 1 : 0);
+    std::lock_guard errorLock(errorMutex);
+    if (activeProgress == this) {
+      drawnLine = shown;
+      writeAll(STDERR_FILENO, "\r\033[K" + shown);
+    }
+  }
+
+  // Redraws the line every fifth of a second until stopped; the first drawing is the
+  // constructor's, so that the starting text is always shown.
   void run() {
     std::unique_lock lock(mutex);
-    for (;;) {
-      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      std::ostringstream line;
-      line.setf(std::ios::fixed);
-      line.precision(1);
-      line << "tolvane: " << text << (text.empty() ? "" : ", ") << elapsed << " s";
-      std::string shown = line.str();
-      // A line that wraps could not be redrawn in place.
-      const auto columns = static_cast<std::size_t>(terminalColumns());
-      if (shown.size() >= columns) shown.resize(columns > 1 ? columns - 1 : 0);
-      {
-        std::lock_guard errorLock(errorMutex);
-        if (activeProgress == this) {
-          drawnLine = shown;
-          writeAll(STDERR_FILENO, "\r\033[K" + shown);
-        }
-      }
-      if (changed.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping; })) return;
-    }
+    while (!changed.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping; })) draw();
   }
 };
 
@@ -153,6 +154,10 @@ Progress::Progress(const std::string& text) {
       return;
     }
     activeProgress = line_.get();
+  }
+  {
+    std::lock_guard lock(line_->mutex);
+    line_->draw();
   }
   redraw_ = std::thread([line = line_] { line->run(); });
 }
