@@ -125,7 +125,6 @@ json timeJson(const std::optional<TimePoint>& at) { return at ? json(isoDate(*at
 int servicesCommand(std::vector<ServerType> sources) {
   LoadFailures failures;
   const auto numbers = loadNumbers(std::move(sources), failures);
-  recordInHistory(numbers);
   struct Service {
     std::string name;
     std::set<std::size_t> numbers;
@@ -187,13 +186,40 @@ void recordInHistory(const std::vector<HistoryEntry>& entries) {
   shared->recordNow(entries);
 }
 
-void recordInHistory(const std::vector<std::shared_ptr<TelefonData>>& numbers) {
-  std::vector<HistoryEntry> entries;
-  for (const auto& number : numbers) {
-    auto some = MessageHistory::entriesOf(*number);
-    entries.insert(entries.end(), std::make_move_iterator(some.begin()), std::make_move_iterator(some.end()));
+HistoryRecorder::HistoryRecorder() : thread_([this] { run(); }) {}
+
+HistoryRecorder::~HistoryRecorder() { finish(); }
+
+void HistoryRecorder::add(std::vector<HistoryEntry> entries) {
+  if (entries.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (finishing_) return;
+    waiting_.insert(waiting_.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
   }
-  recordInHistory(entries);
+  changed_.notify_one();
+}
+
+void HistoryRecorder::finish() {
+  {
+    std::lock_guard lock(mutex_);
+    finishing_ = true;
+  }
+  changed_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void HistoryRecorder::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return finishing_ || !waiting_.empty(); });
+    if (waiting_.empty()) return;  // finishing, and all written
+    std::vector<HistoryEntry> batch = std::move(waiting_);
+    waiting_.clear();
+    lock.unlock();
+    recordInHistory(batch);
+    lock.lock();
+  }
 }
 
 json numbersWithService(const std::vector<std::shared_ptr<TelefonData>>& numbers, const std::string& service,

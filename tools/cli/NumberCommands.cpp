@@ -200,6 +200,9 @@ class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
 
 std::vector<std::shared_ptr<TelefonData>> loadNumbers(std::vector<ServerType> sources, LoadFailures& failures) {
   if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
+  // Each number's messages go into the history as they come, while the others are still loading.
+  // Shared with the deliveries: one may still come after the wait gave up on it (it is dropped).
+  auto recorder = std::make_shared<HistoryRecorder>();
 
   auto converter = HTMLConverter::create(serviceAddresses());
   const std::string sourcesAsked = std::to_string(sources.size());
@@ -239,10 +242,16 @@ std::vector<std::shared_ptr<TelefonData>> loadNumbers(std::vector<ServerType> so
     for (const auto& data : found.back()) {
       const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(data->serverType));
       pending.emplace_back(data, slot);
-      converter->requestSmsData(data->serverType, data->smsUrl, messages->completion(slot), failures.handler());
+      auto deliver = [recorder, data, delivered = messages->completion(slot)](std::vector<SmsData> list) {
+        recorder->add(
+            MessageHistory::entriesOf(TelefonData(data->number, data->country, data->smsUrl, list, data->serverType)));
+        delivered(std::move(list));
+      };
+      converter->requestSmsData(data->serverType, data->smsUrl, std::move(deliver), failures.handler());
     }
   }
   messages->wait();
+  recorder->finish();
   for (auto& [data, slot] : pending) data->setSmsList(messages->take(slot));
 
   std::vector<std::shared_ptr<TelefonData>> numbers;
@@ -256,7 +265,6 @@ namespace {
 int numbersCommand(std::vector<ServerType> sources, const std::string& service) {
   LoadFailures failures;
   const auto numbers = loadNumbers(std::move(sources), failures);
-  recordInHistory(numbers);
   // What could be read is printed; what could not is named on standard error and fails the run.
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   if (!service.empty()) {
