@@ -4,6 +4,8 @@
 #include "TextServices.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <unicode/decimfmt.h>
 #include <unicode/dcfmtsym.h>
@@ -35,36 +37,69 @@ std::string toUtf8(const icu::UnicodeString& text) {
 
 }  // namespace
 
-std::optional<std::chrono::system_clock::time_point> parseDate(std::string_view text, std::string_view pattern,
-                                                               const std::optional<std::string>& timeZoneId) {
-  if (text.empty() || !isValidUtf8(text)) return std::nullopt;
+namespace {
+
+// A date format for a pattern in the user's locale with machine digits and calendar, and with a
+// time zone where one is named; null when ICU refuses any of it (an unknown zone included).
+std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(std::string_view pattern,
+                                                      const std::optional<std::string>& timeZoneId) {
   UErrorCode status = U_ZERO_ERROR;
   // The texts are machine dates: Gregorian years in ASCII digits whatever the user's calendar
   // (Buddhist, Islamic, Persian) and digits; the rest of the locale stays the user's.
   icu::Locale locale = icu::Locale::getDefault();
   locale.setKeywordValue("calendar", "gregorian", status);
   locale.setKeywordValue("numbers", "latn", status);
-  if (U_FAILURE(status)) return std::nullopt;
-  icu::SimpleDateFormat format(fromUtf8(pattern), locale, status);
-  if (U_FAILURE(status)) return std::nullopt;
-  format.setLenient(false);
+  if (U_FAILURE(status)) return nullptr;
+  auto format = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), locale, status);
+  if (U_FAILURE(status)) return nullptr;
+  format->setLenient(false);
   // Non-lenient still lets ICU skip whitespace and accept partial literals; the whole text has
   // to match the pattern as written.
-  format.setBooleanAttribute(UDAT_PARSE_ALLOW_WHITESPACE, false, status);
-  format.setBooleanAttribute(UDAT_PARSE_ALLOW_NUMERIC, false, status);
-  format.setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
-  format.setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
-  if (U_FAILURE(status)) return std::nullopt;
+  format->setBooleanAttribute(UDAT_PARSE_ALLOW_WHITESPACE, false, status);
+  format->setBooleanAttribute(UDAT_PARSE_ALLOW_NUMERIC, false, status);
+  format->setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
+  format->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);
+  if (U_FAILURE(status)) return nullptr;
   if (timeZoneId) {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(fromUtf8(*timeZoneId)));
     // An unknown identifier gives the "Etc/Unknown" zone; refuse rather than guess.
     icu::UnicodeString id;
-    if (!zone || zone->getID(id) == icu::UnicodeString(u"Etc/Unknown")) return std::nullopt;
-    format.adoptTimeZone(zone.release());
+    if (!zone || zone->getID(id) == icu::UnicodeString(u"Etc/Unknown")) return nullptr;
+    format->adoptTimeZone(zone.release());
   }
+  return format;
+}
+
+// The formats this thread made, by locale, pattern and zone: making one (locale data, the zone's
+// rules) costs far more than a parse, and a page dates every message with the same pattern. ICU's
+// formats are not to be shared between threads; each thread keeps its own few.
+const icu::SimpleDateFormat* dateFormat(std::string_view pattern, const std::optional<std::string>& timeZoneId) {
+  struct Made {
+    std::string key;
+    std::unique_ptr<icu::SimpleDateFormat> format;  // null: ICU refused it
+  };
+  thread_local std::vector<Made> made;
+  constexpr std::size_t kMostKept = 8;
+  std::string key = std::string(icu::Locale::getDefault().getName()) + '\n' + std::string(pattern) + '\n' +
+                    (timeZoneId ? "z" + *timeZoneId : std::string());
+  for (const auto& entry : made) {
+    if (entry.key == key) return entry.format.get();
+  }
+  if (made.size() >= kMostKept) made.erase(made.begin());
+  made.push_back({std::move(key), makeDateFormat(pattern, timeZoneId)});
+  return made.back().format.get();
+}
+
+}  // namespace
+
+std::optional<std::chrono::system_clock::time_point> parseDate(std::string_view text, std::string_view pattern,
+                                                               const std::optional<std::string>& timeZoneId) {
+  if (text.empty() || !isValidUtf8(text)) return std::nullopt;
+  const icu::SimpleDateFormat* format = dateFormat(pattern, timeZoneId);
+  if (!format) return std::nullopt;
   const icu::UnicodeString input = fromUtf8(text);
   icu::ParsePosition position(0);
-  const UDate date = format.parse(input, position);
+  const UDate date = format->parse(input, position);
   if (position.getErrorIndex() != -1 || position.getIndex() != input.length()) return std::nullopt;
   // A time point counts nanoseconds in 64 bits: about 1678 to 2262. A date outside that cannot
   // be represented and is taken as unparsable (the check comes before any conversion overflows).

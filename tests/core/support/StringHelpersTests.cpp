@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tolvane/support/StringHelpers.h"
 #include "support/ScopedLocale.h"
@@ -68,6 +72,26 @@ TEST(FormatDate, UsesTheTimeZone) {
   ASSERT_TRUE(summer);
   EXPECT_EQ(epochSeconds(*summer), 1625375167 - 7200);
   EXPECT_FALSE(formatDate("2021-03-04 05:06:07", std::string("No/SuchZone")));
+  // The formats are kept between calls: a zone refused, or another zone, leaves the others as they were.
+  EXPECT_EQ(epochSeconds(*formatDate("2021-03-04 05:06:07", std::string("Europe/Berlin"))), 1614834367 - 3600);
+  EXPECT_EQ(epochSeconds(*formatDate("2021-03-04 05:06:07", std::string("UTC"))), 1614834367);
+}
+
+TEST(FormatDate, ReadsTheSameOnEveryThread) {
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong = 0;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&wrong, t] {
+      for (int i = 0; i < 50; ++i) {
+        const auto parsed =
+            formatDate("2021-03-04 05:06:0" + std::to_string(i % 10), std::string(t % 2 ? "UTC" : "Europe/Berlin"));
+        const std::int64_t expected = 1614834360 + i % 10 - (t % 2 ? 0 : 3600);
+        if (!parsed || epochSeconds(*parsed) != expected) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // The service's dates are Gregorian whatever calendar and digits the user's locale prefers.
