@@ -347,6 +347,10 @@ int main(int argc, char** argv) {
       // Enough threads that a full load of the app runs concurrently even with added latency.
       server.new_task_queue = [] { return new httplib::ThreadPool(64); };
       server.set_keep_alive_max_count(1000);
+      // Each answer leaves at once, as web servers send theirs: without this, the body written
+      // after the headers on a kept-alive connection waits for the client's delayed
+      // acknowledgement (about 40 ms on Linux) and every reused connection answers late.
+      server.set_tcp_nodelay(true);
       // SO_REUSEADDR alone: a second simulator (or anything else) on the same port must fail to
       // bind instead of silently sharing the port, as SO_REUSEPORT would allow.
       server.set_socket_options([listener](socket_t sock) {
