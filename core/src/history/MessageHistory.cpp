@@ -39,8 +39,10 @@ constexpr std::size_t kPendingLimit = 20000;
 constexpr std::int64_t kIdsPerMilli = 1 << 20;
 
 // One table of messages, and a full-text index over what a search looks at (`search`: sender,
-// text, service, number, the number's digits alone, code), kept in step by triggers. Secure
-// delete: a cleared history leaves no old text in the file's free pages.
+// text, service, number, the number's digits alone, code), kept in step by triggers. The index
+// also lists every word's first one and two characters, so that the first keystrokes of a search
+// ("4", "lo") read one list instead of merging those of every word that starts so. Secure delete:
+// a cleared history leaves no old text in the file's free pages.
 constexpr const char* kSchema = R"sql(
 PRAGMA secure_delete = ON;
 CREATE TABLE IF NOT EXISTS messages(
@@ -60,7 +62,7 @@ CREATE TABLE IF NOT EXISTS messages(
 CREATE INDEX IF NOT EXISTS messages_by_contact ON messages(contact, first_seen);
 CREATE INDEX IF NOT EXISTS messages_by_service ON messages(service_key, first_seen);
 CREATE VIRTUAL TABLE IF NOT EXISTS messages_text USING fts5(
-  search, content='messages', content_rowid='id', tokenize='unicode61 remove_diacritics 2');
+  search, content='messages', content_rowid='id', tokenize='unicode61 remove_diacritics 2', prefix='1 2');
 CREATE TRIGGER IF NOT EXISTS messages_added AFTER INSERT ON messages BEGIN
   INSERT INTO messages_text(rowid, search) VALUES (new.id, new.search);
 END;
@@ -98,6 +100,15 @@ std::string searchTextOf(const HistoryEntry& entry) {
   if (entry.code) search += "\n" + *entry.code;
   return search;
 }
+
+// A file made before the index listed the words' first characters: its index is made again, from
+// the messages, once, within the caller's transaction.
+constexpr const char* kIndexWithPrefixes = R"sql(
+DROP TABLE messages_text;
+CREATE VIRTUAL TABLE messages_text USING fts5(
+  search, content='messages', content_rowid='id', tokenize='unicode61 remove_diacritics 2', prefix='1 2');
+INSERT INTO messages_text(messages_text) VALUES('rebuild');
+)sql";
 
 // The typed words as a full-text query: each word a quoted prefix ("loop"* "48"*), so that no
 // character of it is read as query syntax. Words without a letter or digit are dropped (the
@@ -196,6 +207,7 @@ struct MessageHistory::Impl {
 
   std::mutex writeMutex;  // the writer's connection and the pending messages
   SqliteFile writer;
+  bool indexHasPrefixes = false;  // the writer's file was looked at (writeMutex)
   std::vector<HistoryEntry> pending;
 
   mutable std::mutex readMutex;  // the reader's connection
@@ -231,7 +243,8 @@ struct MessageHistory::Impl {
       why = sqlite3_errmsg(db);
     } else {
       const auto now = std::chrono::system_clock::now();
-      {
+      why = indexWithPrefixes();
+      if (why.empty()) {
         // Without a number, the one the history knows for the page (or the page itself).
         Statement insert(db,
                          "INSERT OR IGNORE INTO messages(source, contact, identity, sender, text, code, service, "
@@ -273,6 +286,26 @@ struct MessageHistory::Impl {
     // open.
     if (platform::isDamage(sqlite3_extended_errcode(db))) writer.close();
     return false;
+  }
+
+  // Makes the index of a file from before it listed the words' first characters again (see
+  // kIndexWithPrefixes); an error's words, or nothing. Called within a write transaction.
+  std::string indexWithPrefixes() {
+    if (indexHasPrefixes) return {};
+    sqlite3* db = writer.db();
+    std::string sql;
+    {
+      Statement made(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'messages_text'");
+      if (!made) return sqlite3_errmsg(db);
+      const int rc = writer.stepRetrying(made.get());
+      if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? std::string("the history has no index") : sqlite3_errmsg(db);
+      sql = columnText(made.get(), 0);
+    }
+    if (sql.find("prefix=") == std::string::npos && writer.execRetrying(kIndexWithPrefixes) != SQLITE_OK) {
+      return sqlite3_errmsg(db);
+    }
+    indexHasPrefixes = true;  // a file made again after damage has them from the start
+    return {};
   }
 
   // Drops what is older than the limit of days, then the oldest beyond the limit of messages.

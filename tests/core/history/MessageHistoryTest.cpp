@@ -191,6 +191,57 @@ TEST_F(HistoryTest, SearchFindsWordPrefixesAndTakesAnyCharacterAsText) {
   EXPECT_EQ(history.count(), 3u);
 }
 
+// A file made before the index listed the first characters of each word gets that index, built
+// from the messages it holds, at its first write; its searches find the same before and after.
+TEST_F(HistoryTest, AnOlderFilesIndexIsMadeAgainWithWordBeginningsAndFindsTheSame) {
+  {
+    MessageHistory made(file());
+    ASSERT_TRUE(recorded(made, {entry("+4915100000001", "a", "Your LoopChat code is 482913", "LoopChat", "482913")}));
+  }
+  // As an earlier version made it: the same index without the listed beginnings.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "DROP TABLE messages_text; CREATE VIRTUAL TABLE messages_text USING fts5(search, "
+                         "content='messages', content_rowid='id', tokenize='unicode61 remove_diacritics 2'); "
+                         "INSERT INTO messages_text(messages_text) VALUES('rebuild');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  const auto indexSql = [this] {
+    sqlite3* db = nullptr;
+    sqlite3_open(file().c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'messages_text'", -1, &s, nullptr);
+    std::string sql = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return sql;
+  };
+  ASSERT_EQ(indexSql().find("prefix"), std::string::npos);
+
+  MessageHistory history(file());
+  const auto found = [&history](const std::string& typed) {
+    HistoryQuery query;
+    query.text = typed;
+    return texts(history.search(query));
+  };
+  EXPECT_EQ(found("l"), std::vector<std::string>{"Your LoopChat code is 482913"});
+  ASSERT_TRUE(recorded(history, {entry("+4915100000002", "b", "Fernway: 5106 is your code", "Fernway", "5106")}));
+  EXPECT_NE(indexSql().find("prefix='1 2'"), std::string::npos);
+  for (const auto& [typed, texts] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"l", {"Your LoopChat code is 482913"}},
+           {"lo", {"Your LoopChat code is 482913"}},
+           {"4", {"Fernway: 5106 is your code", "Your LoopChat code is 482913"}},  // the numbers too
+           {"5", {"Fernway: 5106 is your code"}},
+           {"co", {"Fernway: 5106 is your code", "Your LoopChat code is 482913"}},
+           {"c 48", {"Your LoopChat code is 482913"}},
+       }) {
+    EXPECT_EQ(found(typed), texts) << typed;
+  }
+}
+
 TEST_F(HistoryTest, QueriesFilterByServiceTimeCodeAndNumberNewestFirst) {
   MessageHistory history(file());
   const auto t0 = std::chrono::system_clock::now() - 3h;
