@@ -140,6 +140,49 @@ TEST(NumberSearch, TypingOnFindsWhatAFreshSearchFinds) {
   }
 }
 
+TEST(NumberSearch, AnotherCountrysNumbersAreSearchedWholeForTheSameWords) {
+  // The same list version, other numbers shown (a country chosen): none is passed over because it
+  // was not among the last search's matches.
+  NumberSearch search(serviceBeforeCode, nullptr);
+  const auto numbers = listed();
+  const std::vector<TelefonDataPtr> britain = {numbers[0], numbers[3]};
+  const std::vector<TelefonDataPtr> unitedStates = {numbers[1], numbers[2]};
+  for (const char* query : {"loop", "loopc"}) {
+    const auto words = NumberSearch::words(QString::fromUtf8(query));
+    EXPECT_EQ(numbersOf(search.find(words, britain, kNow, 1)), std::vector<std::string>{"+447400123456"}) << query;
+    EXPECT_EQ(numbersOf(search.find(words, unitedStates, kNow, 1)), std::vector<std::string>{"+12025550143"}) << query;
+  }
+}
+
+TEST(NumberSearch, MessagesFoldedAheadNeedNoWorkAtTheFirstKeystrokeAndStayCurrent) {
+  int named = 0;
+  NumberSearch search(
+      [&named](const SmsData& sms) {
+        ++named;
+        return serviceBeforeCode(sms);
+      },
+      nullptr);
+  auto numbers = listed();
+  search.prepare(numbers, 1);
+  const int messages = named;
+  EXPECT_EQ(messages, 4);
+  const auto loop = NumberSearch::words(QStringLiteral("loop"));
+  EXPECT_EQ(numbersOf(search.find(loop, numbers, kNow, 1)),
+            (std::vector<std::string>{"+12025550143", "+447400123456"}));
+  EXPECT_EQ(named, messages);  // the keystroke named no service again
+
+  // The list changes and is folded ahead again while the user types on: the number that matches
+  // only now is found, although the last search (on the list before) did not match it.
+  auto changed = numbers[3]->smsList();
+  changed.insert(changed.begin(), dated("", "Your LoopChat code is 7", 1min));
+  numbers[3]->setSmsList(changed);
+  search.prepare(numbers, 2);
+  EXPECT_EQ(named, messages + 1);  // only the number whose messages changed
+  EXPECT_EQ(numbersOf(search.find(NumberSearch::words(QStringLiteral("loopc")), numbers, kNow, 2)),
+            (std::vector<std::string>{"+33612345678", "+12025550143", "+447400123456"}));
+  EXPECT_EQ(named, messages + 1);
+}
+
 TEST(NumberSearch, MessagesThatChangeAreSearchedAsTheyAreNow) {
   NumberSearch search(serviceBeforeCode, nullptr);
   auto numbers = listed();

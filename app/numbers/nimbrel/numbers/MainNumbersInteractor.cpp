@@ -279,6 +279,23 @@ void MainNumbersInteractor::search(const QString& text) {
   runSearch();
 }
 
+void MainNumbersInteractor::prepareSearch() {
+  auto engine = numberSearch_;
+  auto listed = std::make_shared<const std::vector<TelefonDataPtr>>(countryFiltered());
+  const std::uint64_t version = listVersion_;
+  auto latest = searchGeneration_;
+  const std::uint64_t generation = *searchGeneration_;
+  auto task = [engine, listed, version, latest, generation] {
+    // A search that came first folds what it needs itself.
+    if (*latest == generation) engine->prepare(*listed, version);
+  };
+  if (searchRunner_) {
+    searchRunner_(std::move(task));
+  } else {
+    searchQueue_->async(std::move(task));
+  }
+}
+
 void MainNumbersInteractor::runSearch() {
   if (searchWords_.isEmpty()) return;
   const std::uint64_t generation = ++*searchGeneration_;

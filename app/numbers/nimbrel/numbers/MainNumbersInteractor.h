@@ -57,6 +57,7 @@ class MainNumbersInteractor : public MainNumbersInteractorProtocol,
 
   void loadTelefons() override;
   void search(const QString& text) override;
+  void prepareSearch() override;
   void refreshTelefons() override;
   void selectCountry(int index) override;
   void updateTelefon(const TelefonDataPtr& telefonData) override;

@@ -62,6 +62,8 @@ bool MainNumbersPresenter::toggleFavorite(const TelefonDataPtr& telefonData) {
 
 void MainNumbersPresenter::searchChanged(const QString& text) { interactor().search(text); }
 
+void MainNumbersPresenter::searchWillStart() { interactor().prepareSearch(); }
+
 void MainNumbersPresenter::telefonsDidChange() {
   if (auto v = view.lock()) v->reloadList();
 }

@@ -27,6 +27,7 @@ class MainNumbersPresenter : public MainNumbersPresenterProtocol,
   void didSelectTelefon(int index) override;
   bool toggleFavorite(const TelefonDataPtr& telefonData) override;
   void searchChanged(const QString& text) override;
+  void searchWillStart() override;
 
   const std::vector<tolvane::LoadError>& loadFailures() const override { return loadFailures_; }
 

@@ -58,6 +58,10 @@ class MainNumbersInteractorProtocol {
   // Filters the list to the numbers whose messages match `text` (off the main thread; the list
   // changes when the answer is in). An empty text shows the whole list again.
   virtual void search(const QString& text) = 0;
+  // The user is about to search (the search field took the focus): the list's messages are
+  // made ready for it off the main thread, so that the first keystroke is answered as fast as
+  // the next ones.
+  virtual void prepareSearch() {}
   virtual void refreshTelefons() = 0;
   virtual void selectCountry(int index) = 0;
   virtual void updateTelefon(const TelefonDataPtr& telefonData) = 0;
@@ -83,6 +87,8 @@ class MainNumbersPresenterFromViewProtocol {
   virtual bool toggleFavorite(const TelefonDataPtr& telefonData) = 0;
   // The text of the search field changed.
   virtual void searchChanged(const QString& text) = 0;
+  // The search field took the focus.
+  virtual void searchWillStart() {}
   // Why sources failed in the load under way or the last one (a source's whole list, not a
   // number's messages), for the list to say when it has no numbers.
   virtual const std::vector<tolvane::LoadError>& loadFailures() const = 0;

@@ -4,6 +4,7 @@
 #include "nimbrel/numbers/MainNumbersView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QScrollBar>
 #include <QShortcut>
@@ -79,6 +80,11 @@ void MainNumbersView::viewDidLoad() {
   searchField->setAccessibleName(platform::localized("search_numbers_name"));
   QObject::connect(searchField, &QLineEdit::textChanged, searchField, [weakSelf](const QString& text) {
     if (auto s = weakSelf.lock()) s->searchTextChanged(text);
+  });
+  // The list's messages are made ready for a search as soon as the field takes the focus.
+  QObject::connect(qApp, &QApplication::focusChanged, searchField, [weakSelf](QWidget*, QWidget* now) {
+    auto s = weakSelf.lock();
+    if (s && s->searchField && now == s->searchField) s->presenterRef().searchWillStart();
   });
   // Ctrl+F finds (Escape in the field clears it).
   auto* find = new QShortcut(QKeySequence::Find, root);

@@ -4,7 +4,10 @@
 #include "nimbrel/numbers/NumberSearch.h"
 
 #include <QRegularExpression>
+#include <string.h>
+
 #include <algorithm>
+#include <future>
 #include <unordered_set>
 
 #include "nimbrel/platform/CharacterEntities.h"
@@ -54,9 +57,15 @@ bool isNumberWord(const QString& word) {
   return digit;
 }
 
-bool holdsEvery(const QStringList& words, const QString& haystack, const QString& digits) {
-  for (const QString& word : words) {
-    if (!haystack.contains(word) && !digits.contains(word)) return false;
+bool holds(std::string_view haystack, const std::string& word) {
+  return ::memmem(haystack.data(), haystack.size(), word.data(), word.size()) != nullptr;
+}
+
+// Folded words in UTF-8 (a byte search finds what a character search would: UTF-8 sequences
+// never start inside one another).
+bool holdsEvery(const std::vector<std::string>& words, std::string_view haystack, std::string_view digits) {
+  for (const std::string& word : words) {
+    if (!holds(haystack, word) && !holds(digits, word)) return false;
   }
   return true;
 }
@@ -95,13 +104,13 @@ void NumberSearch::noteLoaded(const std::string& number, const std::vector<tolva
 
 const NumberSearch::FoldedNumber& NumberSearch::folded(const TelefonDataPtr& record, bool checked) {
   auto& [owner, entry] = folded_[record.get()];
-  if (checked && !entry.digits.isNull() && owner.lock() == record) return entry;
+  if (checked && entry.ready && owner.lock() == record) return entry;
   const auto messages = record->smsList();
   const std::string newest =
       messages.empty() ? std::string() : messages.front().sender + '\x1f' + messages.front().text;
   // The same object with the same messages: folded already. A record that went and whose address
   // a new one took is folded anew.
-  if (owner.lock() == record && entry.count == messages.size() && entry.newest == newest && !entry.digits.isNull()) {
+  if (owner.lock() == record && entry.count == messages.size() && entry.newest == newest && entry.ready) {
     return entry;
   }
   const auto identities = tolvane::messageIdentities(messages);
@@ -109,7 +118,8 @@ const NumberSearch::FoldedNumber& NumberSearch::folded(const TelefonDataPtr& rec
   entry = {};
   entry.count = messages.size();
   entry.newest = newest;
-  entry.digits = digitsOf(QString::fromStdString(record->number));
+  entry.ready = true;
+  entry.digits = digitsOf(QString::fromStdString(record->number)).toStdString();
   entry.messages.reserve(messages.size());
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const auto& sms = messages[i];
@@ -119,9 +129,14 @@ const NumberSearch::FoldedNumber& NumberSearch::folded(const TelefonDataPtr& rec
     const QString text = platform::resolveCharacterEntities(QString::fromStdString(sms.text));
     // The service also as it groups ("Loop Chat" is found as "loopchat").
     const std::string key = service.empty() ? std::string() : tolvane::serviceKey(service);
-    message.haystack = (QString::fromStdString(service) + QLatin1Char('\n') + QString::fromStdString(key) +
-                        QLatin1Char('\n') + QString::fromStdString(sms.sender) + QLatin1Char('\n') + text)
-                           .toCaseFolded();
+    const std::string folded = (QString::fromStdString(service) + QLatin1Char('\n') + QString::fromStdString(key) +
+                                QLatin1Char('\n') + QString::fromStdString(sms.sender) + QLatin1Char('\n') + text)
+                                   .toCaseFolded()
+                                   .toStdString();
+    message.begin = entry.words.size();
+    message.length = folded.size();
+    entry.words += folded;
+    entry.words += '\n';
     message.identity = identities[i];
     message.receivedAt = sms.receivedAt;
     entry.messages.push_back(std::move(message));
@@ -134,68 +149,119 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
   const bool checked = listVersion && checkedVersion_ == listVersion;
   NumberSearchResult result;
   if (words.isEmpty()) return result;
-  // The same list and a query that only narrows the last one: the numbers whose messages did not
-  // match then cannot match now.
-  const bool narrowing = checked && narrows(words, lastWords_);
-  std::unordered_set<const tolvane::TelefonData*> matched;
+
+  // The history is asked on a thread of its own while the messages loaded now are matched here:
+  // a keystroke takes the longer of the two, not both.
+  std::future<std::optional<std::vector<HistoryMatch>>> fromHistory;
+  if (history_) {
+    fromHistory = std::async(std::launch::async, [history = history_, words] { return history->newestMatches(words); });
+  }
+
+  // The same numbers with the same messages, and a query that only narrows the last one: the
+  // numbers whose messages did not match then cannot match now.
+  std::vector<const tolvane::TelefonData*> searched;
+  searched.reserve(numbers.size());
+  for (const auto& record : numbers) searched.push_back(record.get());
+  const bool narrowing = checked && searched == lastSearched_ && narrows(words, lastWords_);
+  std::vector<std::string> needles;
+  for (const QString& word : words) needles.push_back(word.toStdString());
+  std::vector<bool> matched(numbers.size(), false);
+  struct Loaded {
+    const TelefonDataPtr* record;
+    std::optional<NumberMatch> best;  // the newest loaded message that matches
+    const std::string* identity = nullptr;
+  };
+  std::vector<Loaded> loaded;
+  loaded.reserve(numbers.size());
+  // While the list stays the same, every number of it is folded already and none is to be dropped.
+  std::unordered_set<const tolvane::TelefonData*> present;
+  for (std::size_t at = 0; at < numbers.size(); ++at) {
+    const auto& record = numbers[at];
+    if (!record) continue;
+    if (!checked) present.insert(record.get());
+    Loaded entry{&record, std::nullopt};
+    const bool candidate = !narrowing || lastMatched_[at];
+    static const FoldedNumber kNone;
+    const FoldedNumber* number = candidate ? &folded(record, checked) : &kNone;
+    // Newest message first: the first that matches is the number's newest match.
+    const bool someMessage = !number->messages.empty() && holdsEvery(needles, number->words, number->digits);
+    for (const auto& message : someMessage ? number->messages : kNone.messages) {
+      if (!holdsEvery(needles, std::string_view(number->words).substr(message.begin, message.length), number->digits))
+        continue;
+      SeenTime seen = now;
+      if (message.receivedAt) {
+        seen = *message.receivedAt;
+      } else {
+        auto& firstLoaded = loadedMessages();
+        std::lock_guard lock(firstLoaded.mutex);
+        if (auto it = firstLoaded.firstSeen.find(seenKey(record->number, message.identity));
+            it != firstLoaded.firstSeen.end())
+          seen = it->second;
+      }
+      entry.best = NumberMatch{record, message.service, seen};
+      entry.identity = &message.identity;
+      matched[at] = true;
+      break;
+    }
+    loaded.push_back(std::move(entry));
+  }
 
   // The history's newest match of each number, where the history can be read.
   std::unordered_map<std::string, HistoryMatch> inHistory;
-  if (history_) {
-    if (auto matches = history_->newestMatches(words)) {
+  if (fromHistory.valid()) {
+    if (auto matches = fromHistory.get()) {
       for (auto& match : *matches) inHistory.try_emplace(match.number, std::move(match));
     } else {
       result.historyFailed = true;
     }
   }
 
-  std::unordered_set<const tolvane::TelefonData*> present;
-  for (const auto& record : numbers) {
-    if (!record) continue;
-    present.insert(record.get());
-    std::optional<NumberMatch> best;
-    std::string bestIdentity;
-    const bool candidate = !narrowing || lastMatched_.contains(record.get());
-    static const FoldedNumber kNone;
-    const FoldedNumber* number = candidate ? &folded(record, checked) : &kNone;
-    // Newest message first: the first that matches is the number's newest match.
-    for (const auto& message : number->messages) {
-      if (!holdsEvery(words, message.haystack, number->digits)) continue;
-      SeenTime seen = now;
-      if (message.receivedAt) {
-        seen = *message.receivedAt;
-      } else {
-        auto& loaded = loadedMessages();
-        std::lock_guard lock(loaded.mutex);
-        if (auto it = loaded.firstSeen.find(seenKey(record->number, message.identity)); it != loaded.firstSeen.end())
-          seen = it->second;
-      }
-      best = NumberMatch{record, message.service, seen};
-      bestIdentity = message.identity;
-      matched.insert(record.get());
-      break;
-    }
-    if (auto it = inHistory.find(record->number); it != inHistory.end()) {
+  for (auto& [record, best, identity] : loaded) {
+    if (auto it = inHistory.find((*record)->number); it != inHistory.end()) {
       const HistoryMatch& old = it->second;
-      if (best && old.identity == bestIdentity) {
+      if (best && old.identity == *identity) {
         // The same message: the history knows when it was first seen, maybe before this run.
         best->seenAt = std::min(best->seenAt, old.seenAt);
       } else if (!best || old.seenAt > best->seenAt) {
-        best = NumberMatch{record, QString::fromStdString(old.service.empty() ? old.sender : old.service), old.seenAt};
+        best = NumberMatch{*record, QString::fromStdString(old.service.empty() ? old.sender : old.service), old.seenAt};
       }
     }
     if (best) result.matches.push_back(std::move(*best));
   }
 
-  checkedVersion_ = listVersion;
+  if (!checked) keepOnly(present, listVersion);
   lastWords_ = words;
+  lastSearched_ = std::move(searched);
   lastMatched_ = std::move(matched);
-  // Numbers no longer listed are not kept folded.
-  std::erase_if(folded_, [&](const auto& entry) { return !present.contains(entry.first); });
 
   std::stable_sort(result.matches.begin(), result.matches.end(),
                    [](const NumberMatch& a, const NumberMatch& b) { return a.seenAt > b.seenAt; });
   return result;
+}
+
+void NumberSearch::prepare(const std::vector<TelefonDataPtr>& numbers, std::optional<std::uint64_t> listVersion) {
+  const bool checked = listVersion && checkedVersion_ == listVersion;
+  if (checked) return;  // folded for this list already
+  std::unordered_set<const tolvane::TelefonData*> present;
+  for (const auto& record : numbers) {
+    if (!record) continue;
+    present.insert(record.get());
+    folded(record, false);
+  }
+  keepOnly(present, listVersion);
+}
+
+void NumberSearch::keepOnly(const std::unordered_set<const tolvane::TelefonData*>& present,
+                            std::optional<std::uint64_t> listVersion) {
+  if (!listVersion || checkedVersion_ != listVersion) {
+    // What the last search matched holds for the list it was made on only.
+    lastWords_.clear();
+    lastSearched_.clear();
+    lastMatched_.clear();
+  }
+  checkedVersion_ = listVersion;
+  // Numbers no longer listed are not kept folded.
+  std::erase_if(folded_, [&](const auto& entry) { return !present.contains(entry.first); });
 }
 
 }  // namespace nimbrel

@@ -76,33 +76,52 @@ class NumberSearch {
   NumberSearchResult find(const QStringList& words, const std::vector<TelefonDataPtr>& numbers, SeenTime now,
                           std::optional<std::uint64_t> listVersion = std::nullopt);
 
+  // Folds the messages of `numbers` for matching ahead of the first search of this list (naming
+  // each message's service is most of a first search's work), so that the keystroke that follows
+  // finds them folded. Numbers folded already are only checked; those no longer listed go.
+  void prepare(const std::vector<TelefonDataPtr>& numbers, std::optional<std::uint64_t> listVersion = std::nullopt);
+
   // When each message of the lists loaded so far was first seen in this run of the application,
   // for messages that neither the source nor the history dates. Any thread.
   static void noteLoaded(const std::string& number, const std::vector<tolvane::SmsData>& messages, SeenTime now);
 
  private:
   struct FoldedMessage {
-    QString haystack;  // service, its grouping form, sender and text, folded, one line each
-    QString service;   // as shown
+    // Where the message's words lie in its number's `words`: service, its grouping form, sender
+    // and text, folded, one line each.
+    std::size_t begin = 0;
+    std::size_t length = 0;
+    QString service;  // as shown
     std::string identity;
     std::optional<SeenTime> receivedAt;
   };
   struct FoldedNumber {
     std::size_t count = 0;
     std::string newest;  // the newest message's sender and text
-    QString digits;      // the number's digits
+    bool ready = false;
+    std::string digits;  // the number's digits
+    // Every message's words, one after the other, each message ending with a line feed (no word
+    // typed holds one), in UTF-8: a number none of whose messages holds a word is passed over at
+    // one look.
+    std::string words;
     std::vector<FoldedMessage> messages;
   };
   const FoldedNumber& folded(const TelefonDataPtr& record, bool checked);
+  // Forgets the folded messages of the numbers that are not in `present`, and what the last
+  // search matched when the list is not the one it was made on.
+  void keepOnly(const std::unordered_set<const tolvane::TelefonData*>& present,
+                std::optional<std::uint64_t> listVersion);
 
   ServiceOf serviceOf_;
   std::shared_ptr<MessageHistorySearch> history_;
   std::unordered_map<const tolvane::TelefonData*, std::pair<std::weak_ptr<tolvane::TelefonData>, FoldedNumber>> folded_;
   std::optional<std::uint64_t> checkedVersion_;  // the list version the folded messages were checked at
-  // The last search's words and the numbers whose loaded messages matched them: while the list
-  // stays the same and the user types on, only those can match.
+  // The last search's words, the numbers it searched, and by their place there those whose loaded
+  // messages matched: while the same numbers are searched (another country shows others) and the
+  // user types on, only those can match.
   QStringList lastWords_;
-  std::unordered_set<const tolvane::TelefonData*> lastMatched_;
+  std::vector<const tolvane::TelefonData*> lastSearched_;
+  std::vector<bool> lastMatched_;
 };
 
 }  // namespace nimbrel
