@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 #include <unordered_set>
 
 #include "nimbrel/platform/CharacterEntities.h"
@@ -154,7 +155,12 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
   // a keystroke takes the longer of the two, not both.
   std::future<std::optional<std::vector<HistoryMatch>>> fromHistory;
   if (history_) {
-    fromHistory = std::async(std::launch::async, [history = history_, words] { return history->newestMatches(words); });
+    auto ask = [history = history_, words] { return history->newestMatches(words); };
+    try {
+      fromHistory = std::async(std::launch::async, ask);
+    } catch (const std::system_error&) {
+      fromHistory = std::async(std::launch::deferred, ask);  // no thread to be had: asked below, here
+    }
   }
 
   // The same numbers with the same messages, and a query that only narrows the last one: the
