@@ -186,42 +186,6 @@ void recordInHistory(const std::vector<HistoryEntry>& entries) {
   shared->recordNow(entries);
 }
 
-HistoryRecorder::HistoryRecorder() : thread_([this] { run(); }) {}
-
-HistoryRecorder::~HistoryRecorder() { finish(); }
-
-void HistoryRecorder::add(std::vector<HistoryEntry> entries) {
-  if (entries.empty()) return;
-  {
-    std::lock_guard lock(mutex_);
-    if (finishing_) return;
-    waiting_.insert(waiting_.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
-  }
-  changed_.notify_one();
-}
-
-void HistoryRecorder::finish() {
-  {
-    std::lock_guard lock(mutex_);
-    finishing_ = true;
-  }
-  changed_.notify_one();
-  if (thread_.joinable()) thread_.join();
-}
-
-void HistoryRecorder::run() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return finishing_ || !waiting_.empty(); });
-    if (waiting_.empty()) return;  // finishing, and all written
-    std::vector<HistoryEntry> batch = std::move(waiting_);
-    waiting_.clear();
-    lock.unlock();
-    recordInHistory(batch);
-    lock.lock();
-  }
-}
-
 json numbersWithService(const std::vector<std::shared_ptr<TelefonData>>& numbers, const std::string& service,
                         const std::function<json(const TelefonData&)>& numberJson) {
   const std::string key = serviceKey(service);

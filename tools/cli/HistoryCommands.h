@@ -3,11 +3,8 @@
 
 #pragma once
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,31 +25,6 @@ void addHistoryCommands(Command app, int& status);
 // that cannot be written is said on standard error and changes no exit status: what was loaded
 // was printed.
 void recordInHistory(const std::vector<HistoryEntry>& entries);
-
-// Records what a load delivers while the load goes on, on a thread of its own: what comes while
-// a write runs goes into the next write, together, so that little is left to write when the last
-// answer is in. What is added after finish() is dropped.
-class HistoryRecorder {
- public:
-  HistoryRecorder();
-  ~HistoryRecorder();
-  HistoryRecorder(const HistoryRecorder&) = delete;
-  HistoryRecorder& operator=(const HistoryRecorder&) = delete;
-
-  // Any thread.
-  void add(std::vector<HistoryEntry> entries);
-  // Waits until everything added so far is written.
-  void finish();
-
- private:
-  void run();
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<HistoryEntry> waiting_;
-  bool finishing_ = false;
-  std::thread thread_;
-};
 
 // The numbers of the sources with their messages, as `numbers` loads them (defined beside it).
 // Failures are collected in `failures`.

@@ -200,9 +200,15 @@ class Deliveries : public std::enable_shared_from_this<Deliveries<T>> {
 
 std::vector<std::shared_ptr<TelefonData>> loadNumbers(std::vector<ServerType> sources, LoadFailures& failures) {
   if (sources.empty()) sources = ServerTypeDataProvider::standard().serverTypes;
-  // Each number's messages go into the history as they come, while the others are still loading.
-  // Shared with the deliveries: one may still come after the wait gave up on it (it is dropped).
-  auto recorder = std::make_shared<HistoryRecorder>();
+  // Each number's messages go into the history as they come, while the others are still loading
+  // (the history writes what came meanwhile together). A delivery after the wait gave up on it is
+  // dropped.
+  struct Recording {
+    std::mutex mutex;
+    bool open = true;
+  };
+  const auto history = MessageHistory::shared();
+  auto recording = std::make_shared<Recording>();
 
   auto converter = HTMLConverter::create(serviceAddresses());
   const std::string sourcesAsked = std::to_string(sources.size());
@@ -242,16 +248,24 @@ std::vector<std::shared_ptr<TelefonData>> loadNumbers(std::vector<ServerType> so
     for (const auto& data : found.back()) {
       const std::size_t slot = messages->add(Deliveries<std::vector<SmsData>>::expected(data->serverType));
       pending.emplace_back(data, slot);
-      auto deliver = [recorder, data, delivered = messages->completion(slot)](std::vector<SmsData> list) {
-        recorder->add(
-            MessageHistory::entriesOf(TelefonData(data->number, data->country, data->smsUrl, list, data->serverType)));
+      auto deliver = [history, recording, data, delivered = messages->completion(slot)](std::vector<SmsData> list) {
+        if (!list.empty()) {
+          auto entries =
+              MessageHistory::entriesOf(TelefonData(data->number, data->country, data->smsUrl, list, data->serverType));
+          std::lock_guard lock(recording->mutex);
+          if (recording->open) history->record(std::move(entries));
+        }
         delivered(std::move(list));
       };
       converter->requestSmsData(data->serverType, data->smsUrl, std::move(deliver), failures.handler());
     }
   }
   messages->wait();
-  recorder->finish();
+  {
+    std::lock_guard lock(recording->mutex);
+    recording->open = false;
+  }
+  history->flush();
   for (auto& [data, slot] : pending) data->setSmsList(messages->take(slot));
 
   std::vector<std::shared_ptr<TelefonData>> numbers;

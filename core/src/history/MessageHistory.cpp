@@ -210,6 +210,61 @@ struct MessageHistory::Impl {
   bool indexHasPrefixes = false;  // the writer's file was looked at (writeMutex)
   std::vector<HistoryEntry> pending;
 
+  // What record() was handed and no write has taken yet: what comes while a write runs goes into
+  // the next one, together, so that many small deliveries (a load's numbers, one by one) cost a
+  // few transactions, not one each. A clear divides them into before and after (the epoch).
+  struct Handed {
+    std::uint64_t epoch;
+    std::vector<HistoryEntry> entries;
+    Done done;
+  };
+  std::mutex handedMutex;
+  std::vector<Handed> handed;
+  std::uint64_t handedEpoch = 0;
+  bool writeQueued = false;  // a write is queued that has not taken what was handed yet
+
+  // Queues the write of what is handed from now on, unless one is queued already.
+  void queueWrite(const std::shared_ptr<Impl>& self) {
+    if (writeQueued) return;
+    writeQueued = true;
+    writes.async([self, epoch = handedEpoch] { self->writeHanded(epoch); });
+  }
+
+  // Stores everything handed before this write was queued's epoch ended, in one transaction.
+  void writeHanded(std::uint64_t epoch) {
+    std::vector<Handed> taken;
+    {
+      std::lock_guard lock(handedMutex);
+      auto end = std::find_if(handed.begin(), handed.end(), [epoch](const Handed& h) { return h.epoch != epoch; });
+      taken.assign(std::make_move_iterator(handed.begin()), std::make_move_iterator(end));
+      handed.erase(handed.begin(), end);
+      if (epoch == handedEpoch) writeQueued = false;
+    }
+    // The switch is read here too: the preferences are a file.
+    bool stored = false;
+    if (enabledSetting()) {
+      std::lock_guard lock(writeMutex);
+      // What could not be written before goes first, so that it keeps its older first-seen time.
+      std::vector<HistoryEntry> all = std::move(pending);
+      pending.clear();
+      const auto now = std::chrono::system_clock::now();
+      for (auto& one : taken) {
+        for (auto& entry : one.entries) {
+          if (entry.firstSeen == TimePoint{}) entry.firstSeen = now;
+          all.push_back(std::move(entry));
+        }
+      }
+      stored = store(all, limitsSetting());
+      if (!stored && usable()) {
+        if (all.size() > kPendingLimit) all.erase(all.begin(), all.end() - kPendingLimit);
+        pending = std::move(all);
+      }
+    }
+    for (auto& one : taken) {
+      if (one.done) one.done(stored);
+    }
+  }
+
   mutable std::mutex readMutex;  // the reader's connection
   mutable SqliteFile reader;
   mutable ino_t readerInode = 0;
@@ -515,28 +570,9 @@ std::vector<HistoryEntry> MessageHistory::entriesOf(const std::string& address,
 }
 
 void MessageHistory::record(std::vector<HistoryEntry> entries, Done done) {
-  // The switch is read on the queue too: the preferences are a file.
-  impl_->writes.async([impl = impl_, entries = std::move(entries), done = std::move(done)] {
-    const bool enabled = enabledSetting();
-    bool stored = false;
-    if (enabled) {
-      std::lock_guard lock(impl->writeMutex);
-      // What could not be written before goes first, so that it keeps its older first-seen time.
-      std::vector<HistoryEntry> all = std::move(impl->pending);
-      impl->pending.clear();
-      const auto now = std::chrono::system_clock::now();
-      for (auto entry : entries) {
-        if (entry.firstSeen == TimePoint{}) entry.firstSeen = now;
-        all.push_back(std::move(entry));
-      }
-      stored = impl->store(all, limitsSetting());
-      if (!stored && impl->usable()) {
-        if (all.size() > kPendingLimit) all.erase(all.begin(), all.end() - kPendingLimit);
-        impl->pending = std::move(all);
-      }
-    }
-    if (done) done(stored);
-  });
+  std::lock_guard lock(impl_->handedMutex);
+  impl_->handed.push_back({impl_->handedEpoch, std::move(entries), std::move(done)});
+  impl_->queueWrite(impl_);
 }
 
 bool MessageHistory::recordNow(const std::vector<HistoryEntry>& entries) {
@@ -581,6 +617,12 @@ std::vector<ServiceSummary> MessageHistory::services(const std::vector<std::stri
 }
 
 void MessageHistory::clear(Done done) {
+  {
+    // What is handed from now on is written after the clear, by a write queued after it.
+    std::lock_guard lock(impl_->handedMutex);
+    ++impl_->handedEpoch;
+    impl_->writeQueued = false;
+  }
   impl_->writes.async([impl = impl_, done = std::move(done)] {
     const bool cleared = impl->clear();
     if (done) done(cleared);

@@ -329,6 +329,34 @@ TEST_F(HistoryTest, ClearEmptiesItAndOffRecordsNothing) {
   EXPECT_EQ(history.count(), 0u);
 }
 
+// Deliveries handed over one by one from several threads (a load's numbers) are all stored and
+// all answered, written together where they come while a write runs; a clear in between keeps
+// its place: what was handed before it goes, what was handed after it stays.
+TEST_F(HistoryTest, ManySmallRecordsAreAllStoredAndAClearKeepsItsPlaceAmongThem) {
+  MessageHistory history(file());
+  std::atomic<int> answered = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&history, &answered, t] {
+      for (int i = 0; i < 25; ++i) {
+        const std::string id = std::to_string(t) + "-" + std::to_string(i);
+        history.record({entry("+4915100000" + std::to_string(t), id, "batch message " + id)},
+                       [&answered](bool stored) { answered += stored ? 1 : 1000; });
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  history.flush();
+  EXPECT_EQ(answered, 100);
+  EXPECT_EQ(history.count(), 100u);
+
+  history.record({entry("n", "before", "handed before the clear")});
+  history.clear();
+  history.record({entry("n", "after", "handed after the clear")});
+  history.flush();
+  EXPECT_EQ(texts(history.search({})), (std::vector<std::string>{"handed after the clear"}));
+}
+
 TEST_F(HistoryTest, NothingRecordedYetIsAnEmptyHistoryAndTheFilesArePrivate) {
   MessageHistory history(file());
   const auto answer = history.search({});

@@ -140,10 +140,11 @@ class TOLVANE_EXPORT MessageHistory {
                                              const std::vector<EmailsData::EmailData>& mails);
 
   // Stores the messages that are new, on the history's own queue, never on the caller's thread;
-  // the same messages seen again change nothing. `done` (optional) runs on that queue. Nothing
-  // is stored while the history is switched off (`done` gets false).
+  // the same messages seen again change nothing. What is handed over while a write runs goes into
+  // the next write, together. `done` (optional) runs on that queue. Nothing is stored while the
+  // history is switched off (`done` gets false).
   void record(std::vector<HistoryEntry> entries, Done done = {});
-  // The same, on the calling thread: for the command-line tool, which writes once at its end.
+  // The same, on the calling thread: for the command-line tool's commands that write once.
   bool recordNow(const std::vector<HistoryEntry>& entries);
 
   // Reads, on the calling thread (the index answers a keystroke's search in a few milliseconds),
