@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <future>
-#include <system_error>
 #include <unordered_set>
 
 #include "nimbrel/platform/CharacterEntities.h"
 #include "tolvane/codes/ServiceName.h"
+#include "tolvane/platform/Dispatch.h"
 #include "tolvane/sources/MessageIdentity.h"
 #include "tolvane/sources/TelefonData.h"
 
@@ -151,16 +151,19 @@ NumberSearchResult NumberSearch::find(const QStringList& words, const std::vecto
   NumberSearchResult result;
   if (words.isEmpty()) return result;
 
-  // The history is asked on a thread of its own while the messages loaded now are matched here:
-  // a keystroke takes the longer of the two, not both.
+  // The history is asked on another thread while the messages loaded now are matched here: a
+  // keystroke takes the longer of the two, not both.
   std::future<std::optional<std::vector<HistoryMatch>>> fromHistory;
   if (history_) {
-    auto ask = [history = history_, words] { return history->newestMatches(words); };
-    try {
-      fromHistory = std::async(std::launch::async, ask);
-    } catch (const std::system_error&) {
-      fromHistory = std::async(std::launch::deferred, ask);  // no thread to be had: asked below, here
-    }
+    auto asked = std::make_shared<std::promise<std::optional<std::vector<HistoryMatch>>>>();
+    fromHistory = asked->get_future();
+    tolvane::platform::Dispatch::global().async([asked, history = history_, words] {
+      try {
+        asked->set_value(history->newestMatches(words));
+      } catch (...) {
+        asked->set_exception(std::current_exception());
+      }
+    });
   }
 
   // The same numbers with the same messages, and a query that only narrows the last one: the
